@@ -1,0 +1,29 @@
+# Shared compile settings and small helpers for the project's targets.
+
+# Every project target links this: texts are written in UTF-8 in the sources and compiled into
+# code page 936 (GBK), the ANSI code page of the users' machines.
+add_library(qv_options INTERFACE)
+target_compile_options(qv_options INTERFACE
+  -finput-charset=UTF-8 -fexec-charset=GBK
+  -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+target_compile_definitions(qv_options INTERFACE
+  _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0600 NOMINMAX STRICT)
+target_link_options(qv_options INTERFACE -static -static-libgcc -static-libstdc++)
+target_include_directories(qv_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+
+# qv_library(name SOURCES... [LIBS ...]): a static library of one source folder.
+function(qv_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC qv_options ${ARG_LIBS})
+endfunction()
+
+# qv_test(name SOURCES... [LIBS ...]): one test executable and one ctest entry. Each Wine process
+# start costs about a second, so a folder's cases share one executable.
+function(qv_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE qv_test_support ${ARG_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()

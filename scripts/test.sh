@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds both architectures and runs every test under wine64 on an
+# Xvfb display. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+echo "== build i686 (release build, compiled and linked only)"
+bash scripts/build.sh i686
+root="${QV_BUILD_ROOT:-build}"
+for exe in "$root"/i686/src/app/qorvandu.exe; do
+  kind=$(file -b "$exe")
+  echo "$exe: $kind"
+  case "$kind" in
+    PE32\ executable*Intel*80386*) ;;
+    *) echo "test.sh: $exe is not a 32-bit PE executable" >&2; exit 1 ;;
+  esac
+done
+
+echo "== build x86_64"
+bash scripts/build.sh x86_64
+build="$root/x86_64"
+
+. scripts/wine-env.sh
+qv_wine_env "$PWD/$build"
+
+echo "== tests"
+status=0
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir "$build" --output-on-failure -j 2 "$@" || status=$?
+wineserver -k 2>/dev/null || true
+exit "$status"
