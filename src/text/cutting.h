@@ -17,8 +17,8 @@
 // variable too.
 [[nodiscard]] Text textBetween(std::string_view text, Text& left, Text& right,
                                bool caseSensitive = false);
-[[nodiscard]] Text textBetween(std::string_view text, std::string_view left,
-                               std::string_view right, bool caseSensitive = false);
+[[nodiscard]] Text textBetween(std::string_view text, std::string_view left, std::string_view right,
+                               bool caseSensitive = false);
 
 // Text after the last occurrence of `marker`, or empty.
 [[nodiscard]] Text textAfterLast(std::string_view text, std::string_view marker,

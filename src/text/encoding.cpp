@@ -1,0 +1,64 @@
+// Re-encoding response bytes into code page 936 through UTF-16.
+#include "text/encoding.h"
+
+#include <windows.h>
+
+#include <climits>
+#include <string>
+
+namespace {
+
+constexpr UINT kGbk = 936;
+constexpr UINT kBig5 = 950;
+constexpr LCID kSimplifiedChinese = 0x0804;
+
+// The bytes decoded from `codePage` into UTF-16; empty when they cannot be. Buffers are sized by
+// asking the conversion for the length it needs.
+std::wstring decode(std::string_view bytes, UINT codePage) {
+  if (bytes.empty() || bytes.size() > INT_MAX) return {};
+  const int size = static_cast<int>(bytes.size());
+  const int needed = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
+  if (needed <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(needed), L'\0');
+  const int written = MultiByteToWideChar(codePage, 0, bytes.data(), size, wide.data(), needed);
+  wide.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+  return wide;
+}
+
+// UTF-16 encoded in code page 936; characters it lacks become its default character.
+Text encodeGbk(std::wstring_view wide) {
+  if (wide.empty() || wide.size() > INT_MAX) return {};
+  const int size = static_cast<int>(wide.size());
+  const int needed = WideCharToMultiByte(kGbk, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  if (needed <= 0) return {};
+  Text text(static_cast<std::size_t>(needed), '\0');
+  const int written =
+      WideCharToMultiByte(kGbk, 0, wide.data(), size, text.data(), needed, nullptr, nullptr);
+  text.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+  return text;
+}
+
+// Traditional characters mapped to simplified ones. The mapping runs on UTF-16, where it keeps the
+// length, so no byte of the code page 936 text can be cut off; where the system has no such mapping
+// (or it fails) the text stays as it is.
+std::wstring simplified(const std::wstring& wide) {
+  if (wide.empty() || wide.size() > INT_MAX) return wide;
+  const int size = static_cast<int>(wide.size());
+  const int needed =
+      LCMapStringW(kSimplifiedChinese, LCMAP_SIMPLIFIED_CHINESE, wide.data(), size, nullptr, 0);
+  if (needed <= 0) return wide;
+  std::wstring mapped(static_cast<std::size_t>(needed), L'\0');
+  const int written = LCMapStringW(kSimplifiedChinese, LCMAP_SIMPLIFIED_CHINESE, wide.data(), size,
+                                   mapped.data(), needed);
+  if (written <= 0) return wide;
+  mapped.resize(static_cast<std::size_t>(written));
+  return mapped;
+}
+
+}  // namespace
+
+Text utf8ToGbk(std::string_view utf8) { return encodeGbk(decode(utf8, CP_UTF8)); }
+
+Text big5ToGbkSimplified(std::string_view big5) {
+  return encodeGbk(simplified(decode(big5, kBig5)));
+}

@@ -1,0 +1,49 @@
+// Splitting URLs into host, object path and port.
+#include "text/url.h"
+
+#include "text/cutting.h"
+#include "text/dbcs.h"
+
+namespace {
+
+// The text before the first `marker`, or the whole text when there is none.
+std::string_view upTo(std::string_view text, std::string_view marker) {
+  const int at = findText(text, marker);
+  return at == -1 ? text : text.substr(0, static_cast<std::size_t>(at) - 1);
+}
+
+}  // namespace
+
+Text urlHost(std::string_view url) {
+  const Text bare =
+      text_detail::replaceAll(text_detail::replaceAll(url, "https://", ""), "http://", "");
+  return text_detail::asciiLower(upTo(upTo(bare, "/"), ":"));
+}
+
+Text urlPath(std::string_view url) {
+  // Not found (-1) counts as position 1, as every start position below 1 does.
+  const int host = findText(url, urlHost(url), 1, true);
+  const int slash = findText(url, "/", host);
+  return slash == -1 ? Text("/") : Text(url.substr(static_cast<std::size_t>(slash) - 1));
+}
+
+int urlPort(std::string_view url) {
+  std::string_view hostAndPort;
+  if (findText(url.substr(0, 7), "http://", 1, true) == 1) {
+    hostAndPort = upTo(url.substr(7), "/");
+  } else {
+    hostAndPort = upTo(url, "/");
+  }
+  const int colon = findText(hostAndPort, ":");
+  if (colon == -1) return 80;
+  // The number written after the colon: its leading digits. None, or more than a port can be,
+  // gives 0.
+  int port = 0;
+  for (std::size_t pos = static_cast<std::size_t>(colon); pos < hostAndPort.size(); ++pos) {
+    const char c = hostAndPort[pos];
+    if (c < '0' || c > '9') break;
+    port = port * 10 + (c - '0');
+    if (port > 65535) return 0;
+  }
+  return port;
+}
