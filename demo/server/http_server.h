@@ -38,6 +38,9 @@ class HttpConnection {
   virtual bool stopping() const = 0;
   // Sleeps up to `ms`, returning early (false) when the server stops.
   virtual bool pause(int ms) = 0;
+  // True once the client has closed its side (or the connection was closed here): a handler that
+  // never answers can end early when the client gave up.
+  virtual bool peerClosed() { return false; }
 };
 
 using HttpHandler = std::function<void(const HttpRequest&, HttpConnection&)>;
@@ -59,6 +62,8 @@ class HttpServer {
   void clearRequests();
   // Largest number of handlers that ran at the same time.
   int peakConcurrentHandlers() const;
+  // Number of connections accepted so far (several requests may share one connection).
+  int connectionsAccepted() const;
 
  private:
   struct State;
