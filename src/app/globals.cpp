@@ -1,0 +1,41 @@
+#include "app/globals.h"
+
+std::vector<int> selectedRows;
+TextArray downloadLinks;
+Text downloadFolder;
+int queuePosition = 0;
+std::atomic<int> taskFinished{0};
+Text currentLink;
+std::atomic<double> totalSize{0.0};
+int batchKind = 0;
+TextArray batchItems;
+TextArray batchTitles;
+int defaultWorkerCount = 30;
+
+void initGlobals() {
+  selectedRows.clear();
+  downloadLinks.clear();
+  downloadFolder.clear();
+  queuePosition = 0;
+  taskFinished = 0;
+  currentLink.clear();
+  totalSize = 0.0;
+  batchKind = 0;
+  batchItems.clear();
+  batchTitles.clear();
+  defaultWorkerCount = 30;
+}
+
+void releaseGlobals() {
+  // Frees the memory now rather than at static destruction, so nothing of the run outlives the
+  // exit processing.
+  std::vector<int>().swap(selectedRows);
+  TextArray().swap(downloadLinks);
+  Text().swap(downloadFolder);
+  Text().swap(currentLink);
+  TextArray().swap(batchItems);
+  TextArray().swap(batchTitles);
+  queuePosition = 0;
+  taskFinished = 0;
+  totalSize = 0.0;
+}

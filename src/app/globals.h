@@ -1,0 +1,36 @@
+// The application's global state, shared by the handlers of the main window. It lives for the
+// whole run: `initGlobals` gives every value its initial state and `releaseGlobals` (run at
+// process exit) frees it.
+#pragma once
+
+#include <atomic>
+#include <vector>
+
+#include "text/types.h"
+
+// Rows of the batch list being downloaded, in selection order.
+extern std::vector<int> selectedRows;
+// Links queued for download (one-based in the program's rules: element 0 is link 1).
+extern TextArray downloadLinks;
+// Folder the videos are saved into.
+extern Text downloadFolder;
+// One-based index of the task now downloading (0: none).
+extern int queuePosition;
+// Set to 1 on the download thread when the current task has ended; read by the GUI timer.
+extern std::atomic<int> taskFinished;
+// Trimmed link of the task now downloading.
+extern Text currentLink;
+// Total length in bytes of the current download, written on the download thread and read by the
+// GUI timer: one atomic value so the reader never sees a torn double.
+extern std::atomic<double> totalSize;
+// 1 = fan-club page, 2 = playlist page.
+extern int batchKind;
+// Per batch item: MV page link (fan club) or video id (playlist), and its title. Complete before
+// the worker threads start and only read by them.
+extern TextArray batchItems;
+extern TextArray batchTitles;
+// Thread count of a batch that names none.
+extern int defaultWorkerCount;
+
+void initGlobals();
+void releaseGlobals();

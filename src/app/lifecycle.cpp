@@ -1,0 +1,35 @@
+#include "app/lifecycle.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "app/controls.h"
+#include "app/events.h"
+
+namespace {
+
+void doNothing() {}
+
+}  // namespace
+
+bool runModuleInitialisers() {
+  INITCOMMONCONTROLSEX controls{sizeof controls,
+                                ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS |
+                                    ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+  return InitCommonControlsEx(&controls) != FALSE;
+}
+
+void bindMainWindowEvents() {
+  // The batch list's double-click and the single list's right-button press do nothing.
+  bindControlEvent(超级列表框1, NM_DBLCLK, doNothing);
+  bindControlEvent(超级列表框2, NM_RCLICK, doNothing);
+}
+
+void onMainWindowCreated() {
+  // The set-up steps run here in a fixed order as their modules arrive: the window's skin, the
+  // worker pools, then the restore of pending downloads.
+}
+
+void onMainWindowDestroying() {
+  // Stops the worker pools once they exist.
+}

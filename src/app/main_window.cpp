@@ -1,0 +1,97 @@
+#include "app/main_window.h"
+
+#include <commctrl.h>
+
+#include "app/controls.h"
+#include "app/events.h"
+#include "app/lifecycle.h"
+#include "app/list_view.h"
+
+namespace {
+
+bool registerMainWindowClass(HINSTANCE instance);
+
+void showPageWindows(int page) {
+  for (int i = 0; i < kPageCount; ++i) {
+    for (HWND window : pageWindows(i)) ShowWindow(window, i == page ? SW_SHOW : SW_HIDE);
+  }
+}
+
+void onNotify(const NMHDR& header) {
+  if (header.hwndFrom == 超级列表框1 || header.hwndFrom == 超级列表框2) listTrackNotification(header);
+  if (header.hwndFrom == 选择夹1 && header.code == TCN_SELCHANGE) {
+    showPageWindows(currentPage());
+    return;
+  }
+  dispatchControlEvent(header.hwndFrom, header.code);
+}
+
+bool onCreate(HWND window) {
+  if (!createMainControls(window)) return false;
+  for (HWND container : {选择夹1, 分组框1, 分组框2, 分组框3, 分组框4, 分组框5, 分组框6}) {
+    if (!forwardNotifications(container)) return false;
+  }
+  setCurrentPage(0);
+  bindMainWindowEvents();
+  onMainWindowCreated();
+  return true;
+}
+
+LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      return onCreate(window) ? 0 : -1;
+    case WM_COMMAND:
+      if (lParam) dispatchControlEvent(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+      return 0;
+    case WM_NOTIFY:
+      if (lParam) onNotify(*reinterpret_cast<const NMHDR*>(lParam));
+      return 0;
+    case WM_DESTROY:
+      onMainWindowDestroying();
+      KillTimer(window, 时钟);
+      KillTimer(window, 时钟1);
+      clearControlEvents();
+      PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY:
+      forgetMainControls();
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool registerMainWindowClass(HINSTANCE instance) {
+  WNDCLASSEXA windowClass{};
+  if (GetClassInfoExA(instance, kMainWindowClass, &windowClass)) return true;
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.style = CS_DBLCLKS;
+  windowClass.lpfnWndProc = mainWindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+  windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kMainWindowClass;
+  return RegisterClassExA(&windowClass) != 0;
+}
+
+}  // namespace
+
+HWND createMainWindow(HINSTANCE instance) {
+  if (!registerMainWindowClass(instance)) return nullptr;
+  // No WS_CAPTION and no WS_THICKFRAME: the frame and caption are the skin's.
+  return CreateWindowExA(WS_EX_APPWINDOW, kMainWindowClass, kMainWindowCaption,
+                         WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 50, 50, 461, 574,
+                         nullptr, nullptr, instance, nullptr);
+}
+
+void setCurrentPage(int page) {
+  if (!选择夹1 || page < 0 || page >= kPageCount) return;
+  // TCM_SETCURSEL sends no TCN_SELCHANGE, so the page's controls are switched here.
+  SendMessageA(选择夹1, TCM_SETCURSEL, page, 0);
+  showPageWindows(page);
+}
+
+int currentPage() { return 选择夹1 ? static_cast<int>(SendMessageA(选择夹1, TCM_GETCURSEL, 0, 0)) : -1; }
