@@ -1,0 +1,61 @@
+// The site's knobs: per-kind latency, a media bandwidth limit, a media size override and faults
+// on demand. The same texts configure the program's options and the library's fields
+// (parseFaultRule / parseLatency), so scripts and tests speak one language.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "site/pages.h"
+
+namespace demosite {
+
+// What a request asks for, by path.
+enum class RequestKind { page, videoInfo, playlist, fanclub, media, other };
+inline constexpr int requestKindCount = 6;
+// "page", "videoinfo", "playlist", "fanclub", "media", "other".
+std::string_view requestKindName(RequestKind kind);
+std::optional<RequestKind> requestKindFromName(std::string_view name);
+
+enum class FaultAction {
+  refuse,       // the connection is closed right after the request arrives, before any byte is sent
+  notFound,     // a 404 response
+  serverError,  // a 500 response
+  closeAfter,   // the full headers (with the full Content-Length), then `closeAfterBytes` body bytes, then close
+  hang,         // nothing is ever sent; the connection is held until the site stops
+};
+
+// A fault for the requests that match: of one kind (or any kind) and of one MV (or any MV). The MV
+// of a request is the id of an MV page, of a video-info request or of a media path.
+struct FaultRule {
+  std::optional<RequestKind> kind;  // empty: every kind
+  int mvId = 0;                     // 0: every MV (and requests that name none)
+  FaultAction action = FaultAction::refuse;
+  unsigned long long closeAfterBytes = 0;
+  int times = 0;  // 0: every matching request; otherwise only the first `times`
+};
+
+// Text form: TARGET=ACTION[xTIMES], TARGET = KIND | ID | KIND:ID | all, ACTION = refuse | 404 |
+// 500 | hang | close-after-N. Examples: "media=close-after-65536", "videoinfo:1003=500x2",
+// "1005=hang", "all=refuse". Empty result on a malformed text.
+std::optional<FaultRule> parseFaultRule(std::string_view text);
+std::string faultRuleText(const FaultRule& rule);
+
+struct SiteKnobs {
+  std::array<int, requestKindCount> latencyMs{};              // before the answer, per RequestKind
+  unsigned long long mediaBytesPerSecond = 0;                 // per media response; 0: unlimited
+  unsigned long long mediaSizeOverride = 0;                   // every media stream this size; 0: the catalogue's
+  std::vector<FaultRule> faults;                              // the first matching rule applies
+  std::string mediaDomain = std::string(defaultMediaDomain);  // of the video links; must not hold "flv"
+
+  void setLatency(RequestKind kind, int ms) { latencyMs[static_cast<int>(kind)] = ms; }
+  int latency(RequestKind kind) const { return latencyMs[static_cast<int>(kind)]; }
+};
+
+// Latency text: KIND=MS or all=MS, applied to `knobs`; false on a malformed text.
+bool parseLatency(std::string_view text, SiteKnobs& knobs);
+
+}  // namespace demosite

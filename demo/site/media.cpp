@@ -1,0 +1,94 @@
+// Media streams: FLV header, then 64-bit words of a splitmix64 sequence keyed by MV, kind and word
+// index, so any range can be produced without producing what lies before it.
+#include "site/media.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
+namespace demosite {
+namespace {
+
+constexpr char header[] = {'F', 'L', 'V', 0x01, 0x05, 0x00, 0x00, 0x00, 0x09, 0x00, 0x00, 0x00, 0x00};
+
+std::uint64_t mix(std::uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+std::uint64_t streamKey(int id, LinkKind kind) {
+  return mix((static_cast<std::uint64_t>(static_cast<unsigned>(id)) << 8) | static_cast<unsigned>(kind));
+}
+
+}  // namespace
+
+std::string_view flvHeader() { return std::string_view(header, sizeof header); }
+
+unsigned long long mediaSize(const DemoMv& mv, LinkKind kind, unsigned long long sizeOverride) {
+  unsigned long long size = sizeOverride;
+  if (size == 0) {
+    switch (kind) {
+      case LinkKind::he:
+        size = mv.size;
+        break;
+      case LinkKind::hd:
+        size = mv.size / 4 * 3;
+        break;
+      default:
+        size = mv.size / 2;
+        break;
+    }
+  }
+  return std::max<unsigned long long>(size, sizeof header);
+}
+
+void fillMediaBytes(int id, LinkKind kind, unsigned long long offset, char* out, std::size_t length) {
+  const std::uint64_t key = streamKey(id, kind);
+  std::size_t done = 0;
+  while (done < length) {
+    const unsigned long long at = offset + done;
+    if (at < sizeof header) {
+      out[done++] = header[at];
+      continue;
+    }
+    const std::uint64_t word = mix(key ^ (at / 8));
+    const unsigned shift = static_cast<unsigned>(at % 8);
+    const std::size_t take = std::min<std::size_t>(8 - shift, length - done);
+    for (std::size_t i = 0; i < take; ++i) out[done + i] = static_cast<char>(word >> (8 * (shift + i)));
+    done += take;
+  }
+}
+
+std::string mediaBytes(int id, LinkKind kind, unsigned long long offset, std::size_t length) {
+  std::string bytes(length, '\0');
+  fillMediaBytes(id, kind, offset, bytes.data(), length);
+  return bytes;
+}
+
+std::string mediaPath(int id, LinkKind kind) {
+  return "/m/" + std::to_string(id) + "/" + std::to_string(static_cast<int>(kind)) + ".flv";
+}
+
+bool parseMediaPath(std::string_view path, int& id, LinkKind& kind) {
+  if (!path.starts_with("/m/")) return false;
+  path.remove_prefix(3);
+  const auto slash = path.find('/');
+  if (slash == std::string_view::npos || slash == 0) return false;
+  int parsedId = 0;
+  auto [end, error] = std::from_chars(path.data(), path.data() + slash, parsedId);
+  if (error != std::errc() || end != path.data() + slash) return false;
+  const std::string_view file = path.substr(slash + 1);
+  if (file.size() != 5 || file.substr(1) != ".flv" || file[0] < '1' || file[0] > '5') return false;
+  id = parsedId;
+  kind = static_cast<LinkKind>(file[0] - '0');
+  return true;
+}
+
+std::string mediaLink(int id, LinkKind kind, std::string_view domain, unsigned short port) {
+  return "http://" + std::string(kindHostLabel(kind)) + "." + std::string(domain) + ":" + std::to_string(port) +
+         mediaPath(id, kind);
+}
+
+}  // namespace demosite
