@@ -3,9 +3,11 @@
 // they need at the start of a request and never hold the mutex while sending.
 #include "site/demo_site.h"
 
-#include <windows.h>
+// winsock2.h must come before windows.h.
 #include <winsock2.h>
 #include <ws2tcpip.h>
+
+#include <windows.h>
 
 #include <algorithm>
 #include <atomic>
