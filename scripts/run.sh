@@ -6,8 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh x86_64 >/dev/null
-root="${QV_BUILD_ROOT:-build}"
-build="$PWD/$root/x86_64"
+root="$(realpath -m "${QV_BUILD_ROOT:-build}")"
+build="$root/x86_64"
 exe="$build/src/app/qorvandu.exe"
 . scripts/wine-env.sh
 qv_wine_env "$build"

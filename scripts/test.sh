@@ -7,7 +7,7 @@ bash scripts/setup.sh
 
 echo "== build i686 (release build, compiled and linked only)"
 bash scripts/build.sh i686
-root="${QV_BUILD_ROOT:-build}"
+root="$(realpath -m "${QV_BUILD_ROOT:-build}")"
 for exe in "$root"/i686/src/app/qorvandu.exe; do
   kind=$(file -b "$exe")
   echo "$exe: $kind"
@@ -22,7 +22,7 @@ bash scripts/build.sh x86_64
 build="$root/x86_64"
 
 . scripts/wine-env.sh
-qv_wine_env "$PWD/$build"
+qv_wine_env "$build"
 
 echo "== tests"
 status=0
