@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <climits>
+#include <memory>
 
 namespace {
 
@@ -23,6 +24,12 @@ long long unitFactor(std::optional<int> unit) {
       return *unit;
   }
 }
+
+// Closes the waitable timer on every way out.
+struct HandleCloser {
+  void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using TimerOwner = std::unique_ptr<void, HandleCloser>;
 
 // Waits without a timer object, for when the system gives none.
 void pumpUntil(ULONGLONG deadline) {
@@ -64,24 +71,23 @@ bool pumpingDelay(std::optional<int> amount, std::optional<int> unit) {
   if (count > 0 && factor > 0) ms = count > maxMs / factor ? maxMs : count * factor;
   if (ms <= 0) return true;
 
-  HANDLE timer = CreateWaitableTimerA(nullptr, FALSE, nullptr);
+  const TimerOwner timer(CreateWaitableTimerA(nullptr, FALSE, nullptr));
   LARGE_INTEGER due;
-  due.QuadPart = -ms * 10000;
-  if (!timer || !SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
-    if (timer) CloseHandle(timer);
+  due.QuadPart = -ms * 10000;  // negative: relative to now, in 100 ns units
+  if (!timer || !SetWaitableTimer(timer.get(), &due, 0, nullptr, nullptr, FALSE)) {
     pumpUntil(GetTickCount64() + static_cast<ULONGLONG>(ms));
     return true;
   }
+  HANDLE handle = timer.get();
   for (;;) {
-    const DWORD result = MsgWaitForMultipleObjects(1, &timer, FALSE, INFINITE, QS_ALLINPUT);
+    const DWORD result = MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT);
     if (result == WAIT_OBJECT_0) break;
     // A quit request stays queued for the message loop; waking on it again and again would spin,
     // so the rest of the wait does not process messages. The same holds if waiting fails.
     if (result != WAIT_OBJECT_0 + 1 || !pumpMessages()) {
-      WaitForSingleObject(timer, INFINITE);
+      WaitForSingleObject(handle, INFINITE);
       break;
     }
   }
-  CloseHandle(timer);
   return true;
 }
