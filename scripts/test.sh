@@ -22,11 +22,16 @@ bash scripts/build.sh x86_64
 build="$root/x86_64"
 
 . scripts/wine-env.sh
+. scripts/demo-hosts.sh
 qv_wine_env "$build"
+hosts="$build/demo-hosts"
+qv_write_demo_hosts "$hosts"
 
 echo "== tests"
 status=0
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+# Wine's server is started inside the namespace, so every test process sees the demo hosts.
+wineserver -k 2>/dev/null || true
+qv_with_demo_hosts "$hosts" xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir "$build" --output-on-failure -j 2 "$@" || status=$?
 wineserver -k 2>/dev/null || true
 exit "$status"
