@@ -1,6 +1,6 @@
-// Cutting texts and byte sets between literal markers. All positions are one-based, every search
-// is double-byte aware (a match never starts at the trail byte of a code page 936 character) and
-// nothing reads past its inputs.
+// Cutting texts and byte sets between literal markers. All positions are one-based, every text
+// search is double-byte aware (a match never starts at the trail byte of a code page 936
+// character), byte sets are searched byte by byte, and nothing reads past its inputs.
 #pragma once
 
 #include <string_view>
@@ -29,6 +29,7 @@
 [[nodiscard]] Text textBefore(std::string_view text, std::string_view marker, int start = 1,
                               bool ignoreCase = false);
 
-// Bytes between the first `left` and the next `right` after it (exact match), or empty.
+// Bytes between the first `left` and the next `right` after it (exact match at any byte offset:
+// a byte set is not a code page 936 text), or empty.
 [[nodiscard]] ByteSet bytesBetween(std::string_view bytes, std::string_view left,
                                    std::string_view right);
