@@ -1,0 +1,57 @@
+// HTTP requests over WinInet: the request thread's routine, which takes its inputs from a
+// FetchRequest block in an in-memory file and writes its results back there, and the synchronous
+// page fetch, which keeps the calling thread's windows alive while it reads.
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+
+#include "text/types.h"
+#include "web/memory_file.h"
+
+// WinInet's connect, send and receive time-out of a request that is given none.
+inline constexpr unsigned long defaultWireTimeoutMs = 60000;
+
+// Reads the block from the start of the file, performs the request and overwrites the file from
+// its start with the result block: body in slot 1, collected cookie text in slot 2, raw response
+// headers in slot 6. When no session, connection or request can be opened, or the verb is neither
+// "GET" nor "POST", slots 1 and 7 are emptied instead. A block that cannot be read is left alone.
+// Once the file is marked abandoned, reading the body stops early.
+void performRequest(MemoryFile& file, unsigned long wireTimeoutMs = defaultWireTimeoutMs);
+
+// What a request thread is started with; the thread owns it and deletes it when it is done. While
+// one exists it counts in runningRequestThreads().
+struct RequestThreadStart {
+  RequestThreadStart(MemoryFileHandle file, unsigned long wireTimeoutMs);
+  ~RequestThreadStart();
+  RequestThreadStart(const RequestThreadStart&) = delete;
+  RequestThreadStart& operator=(const RequestThreadStart&) = delete;
+
+  MemoryFileHandle file;  // the thread's own reference: the file outlives a caller that gave up
+  unsigned long wireTimeoutMs;
+};
+
+// Request thread entry: `start` is a RequestThreadStart made with new.
+DWORD WINAPI requestThreadMain(void* start);
+
+// Request threads started and not yet finished (including those whose caller stopped waiting).
+[[nodiscard]] int runningRequestThreads();
+
+// Fetches a page on the calling thread, processing its pending messages before each read: the
+// caller must tolerate re-entrant message handling. `url` is trimmed and gets "http://" unless it
+// has a scheme; `method` 0 is GET, 1 POST, any other value shows a message box and returns empty
+// without touching the network; the defaults are appended to `*headers` when given. `decoding` 1
+// converts a UTF-8 body, 2 a Big5 body, into code page 936. Empty on failure.
+[[nodiscard]] ByteSet fetchPage(Text& url, int method = 0, std::string_view proxy = {},
+                                Text* headers = nullptr, std::string_view body = {},
+                                std::string_view cookies = {}, int decoding = 0,
+                                Text* rawHeadersOut = nullptr);
+
+// A response body in code page 936: type 1 from UTF-8, 2 from Big5 (mapped to simplified
+// characters), anything else unchanged.
+[[nodiscard]] ByteSet decodeResponse(std::string_view body, int type);
+
+// Raises WinInet's process-wide limits of connections per server to 10 (the batch runs ten
+// requests to one host at once). Every request calls it; calling it again does nothing.
+void raiseConnectionLimits();

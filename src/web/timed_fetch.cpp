@@ -1,0 +1,94 @@
+// The timed request runner. The block travels in a reference-counted in-memory file: the caller
+// and the request thread each hold a reference, so whichever finishes last frees it. A late thread
+// is never killed (that could leave the heap or WinInet locked); it is marked abandoned, stops
+// reading, and WinInet's own time-outs (set to the caller's limit) end any call it is blocked in.
+#include "web/timed_fetch.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "text/delay.h"
+#include "web/fetch_request.h"
+#include "web/http_request.h"
+#include "web/url_rules.h"
+
+namespace {
+
+constexpr DWORD defaultTimeoutMs = 60000;
+
+class HandleOwner {
+ public:
+  explicit HandleOwner(HANDLE handle) : handle_(handle) {}
+  ~HandleOwner() {
+    if (handle_) CloseHandle(handle_);
+  }
+  HandleOwner(const HandleOwner&) = delete;
+  HandleOwner& operator=(const HandleOwner&) = delete;
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+// Waits for the thread up to `timeoutMs` from now, processing the calling thread's messages after
+// every wake-up. True when the thread ended in time.
+bool waitPumping(HANDLE thread, DWORD timeoutMs) {
+  const ULONGLONG start = GetTickCount64();
+  bool pumping = true;
+  for (;;) {
+    const ULONGLONG elapsed = GetTickCount64() - start;
+    if (elapsed >= timeoutMs) return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+    // Each wait runs only for what is left of the limit, so messages cannot stretch it.
+    const DWORD left = static_cast<DWORD>(timeoutMs - elapsed);
+    const DWORD result = pumping ? MsgWaitForMultipleObjects(1, &thread, FALSE, left, QS_ALLEVENTS)
+                                 : WaitForSingleObject(thread, left);
+    if (result == WAIT_OBJECT_0) return true;
+    if (result == WAIT_FAILED) return false;
+    // After a quit request only the thread is waited for: the quit stays queued for the message
+    // loop and would otherwise wake every wait at once.
+    if (pumping) pumping = pumpMessages();
+  }
+}
+
+}  // namespace
+
+ByteSet timedFetch(Text& url, int method, std::string_view proxy, std::string_view headers,
+                   std::string_view body, std::string_view cookies, std::optional<int> timeoutSeconds,
+                   Text* rawHeadersOut, int decoding, Text* cookiesOut, bool followRedirects) {
+  if (trimBlanks(url).empty()) return {};
+  addHttpScheme(url);
+
+  constexpr int longestSeconds = 0x7FFFFFFF / 1000;
+  const DWORD timeoutMs = timeoutSeconds && *timeoutSeconds > 0
+                              ? static_cast<DWORD>(std::min(*timeoutSeconds, longestSeconds)) * 1000
+                              : defaultTimeoutMs;
+  const FetchRequest request{url,
+                             method == 1 ? "POST" : "GET",
+                             ByteSet(proxy),
+                             ByteSet(headers),
+                             ByteSet(body),
+                             ByteSet(cookies),
+                             ByteSet(followRedirects ? followRedirectsWord : keepRedirectsWord)};
+  MemoryFileHandle file = createMemoryFile();
+  if (!file || !writeFetchRequest(*file, request)) return {};
+
+  auto* start = new RequestThreadStart(file, timeoutMs);
+  HandleOwner thread(CreateThread(nullptr, 0, requestThreadMain, start, 0, nullptr));
+  if (!thread.get()) {
+    delete start;
+    return {};
+  }
+
+  if (!waitPumping(thread.get(), timeoutMs)) {
+    file->abandon();  // the thread keeps its own reference and ends on its own
+    return ByteSet(timeOutMessage);
+  }
+
+  const auto slots = readFetchRequest(*file);
+  if (!slots || slots->empty()) return {};
+  if (slots->size() != fetchSlot::count) return (*slots)[fetchSlot::body];
+  if (rawHeadersOut) *rawHeadersOut = (*slots)[fetchSlot::responseHeaders];
+  if (cookiesOut) *cookiesOut = (*slots)[fetchSlot::collectedCookies];
+  return decodeResponse((*slots)[fetchSlot::body], decoding);
+}

@@ -1,0 +1,27 @@
+// One HTTP request with a time limit, run on its own request thread while the calling thread keeps
+// processing its messages.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "text/types.h"
+
+// The body a call returns when its time limit passed first.
+inline constexpr std::string_view timeOutMessage =
+    "超时返回，指定网站不能访问，或者你的网络出现问题，你可以把参数中的＂超时返回＂的值设置长一些。";
+
+// Runs the request on a new request thread and waits for it, sleeping until the thread ends,
+// input arrives or the time limit passes; the calling thread's messages are processed after every
+// wake-up (re-entrant calls are possible). `url` gets "http://" in front unless it has a scheme.
+// `method` 1 is POST, anything else GET. `timeoutSeconds` absent or not positive means 60.
+// `decoding` 1 converts a UTF-8 body, 2 a Big5 body, into code page 936. Result: the body; the
+// time-out message (undecoded, out arguments untouched) when the limit passed; empty when the URL
+// is blank. A late request thread is left to finish on its own: WinInet's time-outs end it, and it
+// writes only into its own reference of the exchange file.
+[[nodiscard]] ByteSet timedFetch(Text& url, int method = 0, std::string_view proxy = {},
+                                 std::string_view headers = {}, std::string_view body = {},
+                                 std::string_view cookies = {},
+                                 std::optional<int> timeoutSeconds = std::nullopt,
+                                 Text* rawHeadersOut = nullptr, int decoding = 0, Text* cookiesOut = nullptr,
+                                 bool followRedirects = true);

@@ -1,0 +1,128 @@
+// The WinInet side of a request. Every handle has an owner, so each exit path closes what it
+// opened; every request gets connect, send and receive time-outs so that a silent server cannot
+// hold a thread longer than the caller's time limit.
+#include "web/wire.h"
+
+#include <windows.h>
+#include <wininet.h>
+
+#include <mutex>
+
+#include "text/cutting.h"
+#include "text/delay.h"
+#include "web/http_request.h"
+
+namespace {
+
+class InetHandle {
+ public:
+  explicit InetHandle(HINTERNET handle = nullptr) : handle_(handle) {}
+  ~InetHandle() {
+    if (handle_) InternetCloseHandle(handle_);
+  }
+  InetHandle(const InetHandle&) = delete;
+  InetHandle& operator=(const InetHandle&) = delete;
+  HINTERNET get() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr; }
+
+ private:
+  HINTERNET handle_;
+};
+
+void setTimeouts(HINTERNET handle, DWORD ms) {
+  for (DWORD option :
+       {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT,
+        INTERNET_OPTION_DATA_SEND_TIMEOUT, INTERNET_OPTION_DATA_RECEIVE_TIMEOUT})
+    InternetSetOptionA(handle, option, &ms, sizeof ms);
+}
+
+// The whole raw header text. A fixed buffer would lose every header (and so every cookie) of an
+// answer whose header block is larger than the buffer.
+Text rawHeaders(HINTERNET request) {
+  Text text(2048, '\0');
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    DWORD size = static_cast<DWORD>(text.size());
+    if (HttpQueryInfoA(request, HTTP_QUERY_RAW_HEADERS_CRLF, text.data(), &size, nullptr)) {
+      text.resize(size);
+      return text;
+    }
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
+    text.assign(static_cast<std::size_t>(size) + 1, '\0');
+  }
+  return {};
+}
+
+}  // namespace
+
+void raiseConnectionLimits() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // Process-wide: the pool runs up to ten requests to one host at the same time, and WinInet
+    // would otherwise queue all but a few of them.
+    DWORD limit = 10;
+    InternetSetOptionA(nullptr, INTERNET_OPTION_MAX_CONNS_PER_SERVER, &limit, sizeof limit);
+    InternetSetOptionA(nullptr, INTERNET_OPTION_MAX_CONNS_PER_1_0_SERVER, &limit, sizeof limit);
+  });
+}
+
+WireResult sendPlannedRequest(const RequestPlan& plan, const ReadOptions& options) {
+  raiseConnectionLimits();
+  WireResult result;
+  InetHandle session(
+      plan.proxy.empty()
+          ? InternetOpenA(plan.agent.c_str(), INTERNET_OPEN_TYPE_DIRECT, "", "", 0)
+          : InternetOpenA(plan.agent.c_str(), INTERNET_OPEN_TYPE_PROXY, plan.proxy.c_str(), "", 0));
+  if (!session) return result;
+  setTimeouts(session.get(), options.wireTimeoutMs);
+  InetHandle connection(InternetConnectA(session.get(), plan.host.c_str(),
+                                         static_cast<INTERNET_PORT>(plan.port), "", "", INTERNET_SERVICE_HTTP,
+                                         0, 0));
+  if (!connection) return result;
+  setTimeouts(connection.get(), options.wireTimeoutMs);
+  InetHandle request(HttpOpenRequestA(connection.get(), plan.verb.c_str(), plan.object.c_str(), "HTTP/1.1",
+                                      "", nullptr, plan.flags, 0));
+  if (!request) return result;
+  setTimeouts(request.get(), options.wireTimeoutMs);
+  result.opened = true;
+
+  const BOOL sent = HttpSendRequestA(request.get(), plan.headers.empty() ? nullptr : plan.headers.c_str(),
+                                     static_cast<DWORD>(plan.headers.size()),
+                                     plan.body.empty() ? nullptr : const_cast<char*>(plan.body.data()),
+                                     static_cast<DWORD>(plan.body.size()));
+  if (!sent) return result;  // no answer: empty body and header text
+
+  bool pumping = options.pumpBeforeEachRead;
+  Text chunk(options.chunkBytes, '\0');
+  for (;;) {
+    if (pumping) pumping = pumpMessages();  // a quit request ends pumping, it stays queued for the loop
+    if (options.stopReading && options.stopReading()) break;
+    DWORD read = 0;
+    InternetReadFile(request.get(), chunk.data(), options.chunkBytes, &read);
+    if (read == 0) break;  // end of the body, or the connection was cut: keep what arrived
+    result.body.append(chunk.data(), read);
+  }
+  result.headerText = rawHeaders(request.get());
+  return result;
+}
+
+Text storeResponseCookies(std::string_view headerText, std::string_view host) {
+  constexpr std::string_view marker = "Set-Cookie: ";
+  Text collected;
+  if (findText(headerText, marker, 1, true) == -1) return collected;
+  const Text cookieUrl = "http://" + Text(host);
+  while (!headerText.empty()) {
+    const std::size_t end = headerText.find("\r\n");
+    std::string_view line = headerText.substr(0, end);
+    headerText.remove_prefix(end == std::string_view::npos ? headerText.size() : end + 2);
+    if (findText(line, marker, 1, true) == -1) continue;
+    line.remove_prefix(std::min(line.size(), marker.size()));
+    (collected += textBefore(line, ";")) += ';';
+    const std::size_t eq = line.find('=');
+    const Text name(line.substr(0, eq));
+    const Text data(eq == std::string_view::npos ? std::string_view() : line.substr(eq + 1));
+    // The plain call refuses "HttpOnly" cookies, which would silently lose a session cookie; the
+    // flag only permits them and changes nothing for the others.
+    InternetSetCookieExA(cookieUrl.c_str(), name.c_str(), data.c_str(), INTERNET_COOKIE_HTTPONLY, 0);
+  }
+  return collected;
+}

@@ -1,0 +1,31 @@
+// Sending a planned request through WinInet and reading its answer; storing response cookies.
+// Shared by the request thread's routine and the synchronous page fetch.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "text/types.h"
+#include "web/request_plan.h"
+
+struct ReadOptions {
+  unsigned long chunkBytes = 2048;      // the most one read asks for
+  unsigned long wireTimeoutMs = 60000;  // WinInet connect, send and receive time-outs
+  bool pumpBeforeEachRead = false;      // process the calling thread's messages before each read
+  std::function<bool()> stopReading;    // when it says true, reading ends early
+};
+
+struct WireResult {
+  bool opened = false;  // session, connection and request handles were all opened
+  ByteSet body;         // what the reads returned until the first read of 0 bytes
+  Text headerText;      // the raw response header lines, whole; empty when there was no answer
+};
+
+// Opens a session, a connection and a request, sends, reads the whole body and the raw headers,
+// and closes the three handles (request, connection, session). Never shows anything.
+[[nodiscard]] WireResult sendPlannedRequest(const RequestPlan& plan, const ReadOptions& options);
+
+// Hands every "Set-Cookie" line of the header text to the WinInet cookie store for
+// "http://" + host, and returns the collected cookie text: per line the part before its first ";"
+// and a ";" ("name=value;" entries, a line without ";" giving ";" alone).
+Text storeResponseCookies(std::string_view headerText, std::string_view host);
