@@ -29,7 +29,8 @@ constexpr const char* kAboutText =
     "单曲解析：把一首 MV 的页面链接粘贴到“单曲解析”页的地址框里，按“单曲解析”，"
     "再双击想要的清晰度，即可开始下载。文件保存在程序目录的 mv 文件夹中，以歌名和歌手命名。\r\n"
     "\r\n"
-    "批量解析：把一个歌单的链接，或者某位艺人粉丝团的全部 MV 页面链接，粘贴到“批量解析”页的地址框里，"
+    "批量解析：把一个歌单的链接，或者某位艺人粉丝团的全部 MV "
+    "页面链接，粘贴到“批量解析”页的地址框里，"
     "按“批量解析”。例如：\r\n"
     "    歌单：/playlist/1001\r\n"
     "    艺人全部 MV：/fanclub/2001/mv\r\n"
@@ -66,8 +67,7 @@ constexpr DWORD kButton = kChild | WS_TABSTOP | BS_PUSHBUTTON;
 const ControlRow kControls[] = {
     {&图片框1, "Static", kChild | SS_NOTIFY, 0, Parent::Main, 8, 32, 280, 72, "", -1},
     {&画板1, "Static", kChild | SS_NOTIFY, 0, Parent::Main, 304, 40, 136, 48, "", -1},
-    {&选择夹1, WC_TABCONTROLA, kChild | WS_CLIPSIBLINGS, 0, Parent::Main, 8, 112,
-     440, 392, "", -1},
+    {&选择夹1, WC_TABCONTROLA, kChild | WS_CLIPSIBLINGS, 0, Parent::Main, 8, 112, 440, 392, "", -1},
     {&分组框6, "Button", kGroup, 0, Parent::Main, 8, 504, 440, 64, "", -1},
     {&标签4, "Static", kLabel, 0, Parent::Group6, 8, 16, 144, 16, "MV信息", -1},
     {&标签1, "Static", kLabel, 0, Parent::Group6, 152, 16, 280, 16, "下载信息", -1},
@@ -106,14 +106,22 @@ std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> controlFont;
 
 HWND parentWindow(Parent parent, HWND window) {
   switch (parent) {
-    case Parent::Main: return window;
-    case Parent::Tab: return 选择夹1;
-    case Parent::Group1: return 分组框1;
-    case Parent::Group2: return 分组框2;
-    case Parent::Group3: return 分组框3;
-    case Parent::Group4: return 分组框4;
-    case Parent::Group5: return 分组框5;
-    case Parent::Group6: return 分组框6;
+    case Parent::Main:
+      return window;
+    case Parent::Tab:
+      return 选择夹1;
+    case Parent::Group1:
+      return 分组框1;
+    case Parent::Group2:
+      return 分组框2;
+    case Parent::Group3:
+      return 分组框3;
+    case Parent::Group4:
+      return 分组框4;
+    case Parent::Group5:
+      return 分组框5;
+    case Parent::Group6:
+      return 分组框6;
   }
   return nullptr;
 }
@@ -160,13 +168,13 @@ bool createMainControls(HWND window) {
   for (const ControlRow& row : kControls) {
     const HWND parent = parentWindow(row.parent, window);
     if (!parent) return false;
-    const HWND control = CreateWindowExA(row.exStyle, row.className, row.text, row.style, row.x,
-                                         row.y, row.width, row.height, parent,
-                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)),
-                                         instance, nullptr);
+    const HWND control = CreateWindowExA(
+        row.exStyle, row.className, row.text, row.style, row.x, row.y, row.width, row.height,
+        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
     if (!control) return false;
     *row.handle = control;
-    if (controlFont) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont.get()), FALSE);
+    if (controlFont)
+      SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont.get()), FALSE);
     if (row.page >= 0) pages[row.page].push_back(control);
   }
   addPageTabs();

@@ -45,7 +45,8 @@ bool forwardNotifications(HWND container) {
   if (previous == 0) return false;
   if (!SetPropA(container, kPreviousProcProperty, reinterpret_cast<HANDLE>(previous))) return false;
   SetLastError(0);
-  if (SetWindowLongPtrA(container, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&forwardingProc)) == 0 &&
+  if (SetWindowLongPtrA(container, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&forwardingProc)) ==
+          0 &&
       GetLastError() != 0) {
     RemovePropA(container, kPreviousProcProperty);
     return false;

@@ -74,7 +74,8 @@ std::vector<int> listSelectedRows(HWND list) {
     }
   }
   // Rows selected without a notification we saw keep the list's own order, after the others.
-  for (int row = -1; (row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, row, LVNI_SELECTED))) >= 0;) {
+  for (int row = -1;
+       (row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, row, LVNI_SELECTED))) >= 0;) {
     if (std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
   }
   return rows;

@@ -97,8 +97,8 @@ TEST_F(MainWindowTest, EveryControlHasItsPlaceSizeTextAndParent) {
 TEST_F(MainWindowTest, AboutTextExplainsUseAndNamesNoHost) {
   const std::string about = windowText(标签5);
   EXPECT_EQ(about.rfind("Qorvandu", 0), 0u) << "starts with the tool's name";
-  for (const char* part : {"单曲解析", "批量解析", "只选超清", "只选高清", "只选普清", "全选", "批量下载",
-                           "下载链接.txt", "mv"}) {
+  for (const char* part : {"单曲解析", "批量解析", "只选超清", "只选高清", "只选普清", "全选",
+                           "批量下载", "下载链接.txt", "mv"}) {
     EXPECT_NE(about.find(part), std::string::npos) << part;
   }
   for (const char* host : {"http", "www.", ".com", ".cn", "velvora."}) {
@@ -140,9 +140,12 @@ namespace {
 // The top-level controls of each page, and of no other page.
 std::vector<HWND> pageControls(int page) {
   switch (page) {
-    case 0: return {分组框3, 编辑框1, 按钮2, 分组框4, 超级列表框2};
-    case 1: return {分组框2, 编辑框2, 按钮1, 分组框1, 超级列表框1, 进度条1, 按钮3, 选择框1};
-    default: return {分组框5, 标签5};
+    case 0:
+      return {分组框3, 编辑框1, 按钮2, 分组框4, 超级列表框2};
+    case 1:
+      return {分组框2, 编辑框2, 按钮1, 分组框1, 超级列表框1, 进度条1, 按钮3, 选择框1};
+    default:
+      return {分组框5, 标签5};
   }
 }
 
@@ -150,7 +153,8 @@ void expectOnlyPageVisible(int shown) {
   for (int page = 0; page < 3; ++page) {
     for (HWND control : pageControls(page)) {
       EXPECT_EQ(IsWindowVisible(control) != FALSE, page == shown)
-          << "page " << page << " control " << GetDlgCtrlID(control) << " with page " << shown << " shown";
+          << "page " << page << " control " << GetDlgCtrlID(control) << " with page " << shown
+          << " shown";
     }
   }
   for (HWND always : {图片框1, 画板1, 选择夹1, 分组框6, 标签1, 标签2, 标签3, 标签4}) {
@@ -235,11 +239,12 @@ TEST_F(MainWindowTest, RoutingSurvivesALaterSubclassOfAContainer) {
   static int seen = 0;
   seen = 0;
   previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(分组框1, GWLP_WNDPROC));
-  SetWindowLongPtrA(分组框1, GWLP_WNDPROC,
-                    reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-                      if (m == WM_COMMAND) ++seen;
-                      return CallWindowProcA(previous, w, m, wp, lp);
-                    }));
+  SetWindowLongPtrA(
+      分组框1, GWLP_WNDPROC,
+      reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m == WM_COMMAND) ++seen;
+        return CallWindowProcA(previous, w, m, wp, lp);
+      }));
   clicks = 0;
   bindControlEvent(按钮3, BN_CLICKED, countClick3);
   setCurrentPage(1);

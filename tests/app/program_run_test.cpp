@@ -69,8 +69,8 @@ TEST(ProgramRun, FirstStartOpensTheWindowCreatesNoFileAndClosesCleanly) {
   STARTUPINFOA startup{sizeof startup};
   PROCESS_INFORMATION process{};
   std::string commandLine = "\"" + program + "\"";
-  ASSERT_TRUE(CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             folder.path.c_str(), &startup, &process));
+  ASSERT_TRUE(CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                             nullptr, folder.path.c_str(), &startup, &process));
   HWND window = nullptr;
   for (int i = 0; i < 300 && !window; ++i) {
     window = findProgramWindow(process.dwProcessId);
@@ -83,7 +83,8 @@ TEST(ProgramRun, FirstStartOpensTheWindowCreatesNoFileAndClosesCleanly) {
   EXPECT_EQ(rect.bottom - rect.top, 574);
 
   PostMessageA(window, WM_CLOSE, 0, 0);
-  EXPECT_EQ(WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0) << "the program did not end";
+  EXPECT_EQ(WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0)
+      << "the program did not end";
   DWORD exitCode = 99;
   GetExitCodeProcess(process.hProcess, &exitCode);
   EXPECT_EQ(exitCode, 0u);
