@@ -1,0 +1,117 @@
+#include "download/download_files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+class FileOwner {
+ public:
+  explicit FileOwner(HANDLE handle) : handle_(handle) {}
+  ~FileOwner() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  FileOwner(const FileOwner&) = delete;
+  FileOwner& operator=(const FileOwner&) = delete;
+  HANDLE get() const { return handle_; }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+Text besideProgram(const char* name) { return programFolder() + "\\" + name; }
+
+}  // namespace
+
+Text programFolder() {
+  std::vector<char> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return {};
+    if (length < buffer.size()) {
+      Text path(buffer.data(), length);
+      // The last separator that is not a trail byte: a code page 936 folder name may hold 0x5C as
+      // the second byte of a character.
+      std::size_t cut = Text::npos;
+      for (std::size_t pos = 0; pos < path.size();) {
+        const auto byte = static_cast<unsigned char>(path[pos]);
+        if (byte == '\\' || byte == '/') cut = pos;
+        pos += (byte >= 0x81 && byte <= 0xFE && pos + 1 < path.size()) ? 2 : 1;
+      }
+      return cut == Text::npos ? Text() : path.substr(0, cut);
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+Text settingsFilePath() { return besideProgram(settingsFileName); }
+Text linksFilePath() { return besideProgram(linksFileName); }
+Text videoFolderPath() { return besideProgram(videoFolderName); }
+
+bool writeWholeFile(const Text& path, std::string_view bytes) {
+  FileOwner file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) return false;
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 20));
+    DWORD done = 0;
+    if (!WriteFile(file.get(), bytes.data() + written, chunk, &done, nullptr) || done == 0) return false;
+    written += done;
+  }
+  return true;
+}
+
+TextArray readNonEmptyLines(const Text& path) {
+  TextArray lines;
+  FileOwner file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) return lines;
+  Text line;
+  const auto finishLine = [&] {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+    line.clear();
+  };
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    for (DWORD i = 0; i < got; ++i) {
+      if (buffer[i] == '\n') {
+        finishLine();
+      } else {
+        line.push_back(buffer[i]);
+      }
+    }
+  }
+  finishLine();
+  return lines;
+}
+
+bool writeDownloadSettings(const Text& folder, const Text& linksFile) {
+  const Text settings = settingsFilePath();
+  const bool folderWritten = WritePrivateProfileStringA(settingsSection, folderKey, folder.c_str(), settings.c_str());
+  const bool linksWritten = WritePrivateProfileStringA(settingsSection, linksFileKey, linksFile.c_str(), settings.c_str());
+  return folderWritten && linksWritten;
+}
+
+Text readSetting(const char* key) {
+  std::vector<char> buffer(1024);
+  for (;;) {
+    const DWORD length = GetPrivateProfileStringA(settingsSection, key, "", buffer.data(),
+                                                  static_cast<DWORD>(buffer.size()), settingsFilePath().c_str());
+    // A value that filled the buffer may have been cut: try again with more room.
+    if (length + 1 < buffer.size() || buffer.size() >= (1u << 16)) return Text(buffer.data(), length);
+    buffer.resize(buffer.size() * 4);
+  }
+}
+
+bool ensureFolder(const Text& folder) {
+  if (folder.empty()) return false;
+  const DWORD attributes = GetFileAttributesA(folder.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return CreateDirectoryA(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}

@@ -1,0 +1,35 @@
+// The two files the program keeps beside itself: the settings file "qorvandu.ini" (section
+// "qorvandu": where the links file and the download folder are) and the links file
+// "下载链接.txt" (the links of the last download start, code page 936).
+#pragma once
+
+#include <string_view>
+
+#include "text/types.h"
+
+inline constexpr const char* settingsFileName = "qorvandu.ini";
+inline constexpr const char* settingsSection = "qorvandu";
+inline constexpr const char* folderKey = "保存下载文件夹路径";
+inline constexpr const char* linksFileKey = "下载文件地址路径";
+inline constexpr const char* linksFileName = "下载链接.txt";
+inline constexpr const char* videoFolderName = "mv";
+
+// Folder of the program file, without a trailing backslash.
+[[nodiscard]] Text programFolder();
+[[nodiscard]] Text settingsFilePath();  // program folder + "\qorvandu.ini"
+[[nodiscard]] Text linksFilePath();     // program folder + "\下载链接.txt"
+[[nodiscard]] Text videoFolderPath();   // program folder + "\mv"
+
+// Creates or empties the file and writes the bytes. False on failure.
+bool writeWholeFile(const Text& path, std::string_view bytes);
+// The file's lines (split at LF, a CR before it dropped) that are not empty; none when the file
+// cannot be opened.
+[[nodiscard]] TextArray readNonEmptyLines(const Text& path);
+
+// Writes both keys of the settings file. False when either write failed.
+bool writeDownloadSettings(const Text& folder, const Text& linksFile);
+// The value of a key of the settings file (empty when absent).
+[[nodiscard]] Text readSetting(const char* key);
+
+// Creates the folder when it is missing. True when it exists afterwards.
+bool ensureFolder(const Text& folder);

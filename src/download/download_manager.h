@@ -1,0 +1,68 @@
+// The download manager: runs one HTTP download task at a time on a thread of its own, streaming
+// the body through a fixed block buffer straight into the file (never into the WinInet cache), and
+// reports through the task's event callback.
+//
+// Threads: the GUI thread adds tasks and polls the counters; the task thread writes them. The
+// counters are atomics; the task record, the file path and the outcome are behind one mutex.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <mutex>
+
+#include "download/download_task.h"
+
+enum class DownloadResult {
+  ok = 0,
+  stopped = 1,         // ended by end()
+  badTask = 2,         // not a download, or no source / no local file
+  cannotCreateFile = 3,
+  connectFailed = 4,   // refused, unknown host, time-out before an answer
+  httpError = 5,       // a status of 400 or above
+  cutShort = 6,        // fewer bytes than announced, or the connection failed while reading
+  writeFailed = 7,
+};
+
+struct DownloadOutcome {
+  DownloadResult result = DownloadResult::ok;
+  long long detail = 0;  // HTTP status or system error code
+  long long bytes = 0;   // body bytes written
+  Text path;             // the finished file (empty unless ok)
+};
+
+// Reason of a failure, in words for the user (empty for ok).
+[[nodiscard]] Text downloadResultText(const DownloadOutcome& outcome);
+
+class DownloadManager {
+ public:
+  DownloadManager();
+  ~DownloadManager();
+  DownloadManager(const DownloadManager&) = delete;
+  DownloadManager& operator=(const DownloadManager&) = delete;
+
+  // Copies the record and starts the transfer on a new thread. False (nothing done) while a task
+  // is still attached, or when no thread could be started.
+  bool addTask(const DownloadTask& task);
+  // True from a successful add until the ended task's callback has returned.
+  [[nodiscard]] bool busy() const;
+  // Bytes of the current (or last) task written so far.
+  [[nodiscard]] long long doneLength() const;
+  // Bytes received since the previous call.
+  long long speed();
+  // The file the current task writes now (its partial file while the transfer runs, the finished
+  // file afterwards); empty before the first task.
+  [[nodiscard]] Text localFilePath() const;
+  // How the last ended task ended.
+  [[nodiscard]] DownloadOutcome lastOutcome() const;
+  // Stops a running task: no event is delivered after this returns. Waits for the task thread up
+  // to `waitMs`; a thread blocked inside WinInet longer than that is left to its receive time-out
+  // (it owns everything it uses). The manager is idle and usable again afterwards.
+  void end(DWORD waitMs = 3000);
+
+  struct Run;  // one task's shared state (download_manager.cpp)
+
+ private:
+  std::shared_ptr<Run> current_;  // GUI thread only
+  HANDLE thread_ = nullptr;       // GUI thread only
+};

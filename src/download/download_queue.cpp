@@ -1,0 +1,145 @@
+#include "download/download_queue.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <map>
+
+#include "app/controls.h"
+#include "app/globals.h"
+#include "app/list_view.h"
+#include "download/download_files.h"
+#include "download/file_names.h"
+
+namespace {
+
+// GUI thread only: written by the start handlers and the single parse, read by the timers.
+TextArray titles;
+TextArray failures;
+std::map<Text, Text> videoIds;
+
+Text trimmed(const Text& text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && blank(text[begin])) ++begin;
+  while (end > begin && blank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+bool runUnderway() { return 按钮3 && !IsWindowEnabled(按钮3); }
+
+void startTimers(UINT progressPeriod) {
+  SetTimer(MainWindow, 时钟, progressPeriod, nullptr);
+  SetTimer(MainWindow, 时钟1, 1000, nullptr);
+}
+
+// The common part of both starts, after the links file has been written: settings, state, first
+// task. An empty queue ends the start here.
+void startRun(UINT progressPeriod) {
+  downloadFolder = videoFolderPath();
+  writeDownloadSettings(downloadFolder, linksFilePath());
+  if (downloadLinks.empty()) return;
+  ensureFolder(downloadFolder);
+  failures.clear();
+  EnableWindow(按钮3, FALSE);
+  startTimers(progressPeriod);
+  queuePosition = 1;
+  taskFinished = 0;
+  prepareCurrentTask();
+  startCurrentDownload();
+}
+
+}  // namespace
+
+const TextArray& queuedTitles() { return titles; }
+const TextArray& failedDownloads() { return failures; }
+
+void rememberVideoId(const Text& link, const Text& videoId) { videoIds[trimmed(link)] = videoId; }
+
+void prepareCurrentTask() {
+  if (queuePosition < 1 || queuePosition > static_cast<int>(titles.size())) return;
+  const Text& title = titles[queuePosition - 1];
+  SetWindowTextA(标签4, title.c_str());
+  const Text link = queuePosition <= static_cast<int>(downloadLinks.size()) ? trimmed(downloadLinks[queuePosition - 1]) : Text();
+  const auto id = videoIds.find(link);
+  downloadTask.localFile =
+      downloadFolder + "\\" + safeFileTitle(title, id == videoIds.end() ? Text() : id->second) + ".flv";
+}
+
+void onBatchDownloadClicked() {
+  SendMessageA(进度条1, PBM_SETRANGE32, 0, 100);
+  if (runUnderway()) return;  // one run at a time: a second start would be refused by the manager
+  selectedRows = listSelectedRows(超级列表框1);
+  if (selectedRows.empty()) return;
+  downloadLinks.clear();
+  titles.clear();
+  Text fileText;
+  for (int row : selectedRows) {
+    const Text link = listCell(超级列表框1, row, 2);
+    fileText += link + "\r\n";
+    if (link.empty()) continue;
+    downloadLinks.push_back(link);
+    // Titles follow the links, so a row without a link cannot shift the names of the others.
+    titles.push_back(listCell(超级列表框1, row, 1));
+  }
+  writeWholeFile(linksFilePath(), fileText);
+  startRun(50);
+}
+
+void onSingleResultDoubleClicked() {
+  if (runUnderway()) return;
+  selectedRows = listSelectedRows(超级列表框2);
+  if (selectedRows.empty()) return;
+  const int row = selectedRows.front();
+  const Text link = listCell(超级列表框2, row, 2);
+  downloadLinks.clear();
+  titles.clear();
+  writeWholeFile(linksFilePath(), link);
+  if (!link.empty()) {
+    downloadLinks.push_back(link);
+    titles.push_back(listCell(超级列表框2, row, 1));
+  }
+  startRun(100);
+}
+
+bool startCurrentDownload() {
+  if (queuePosition < 1 || queuePosition > static_cast<int>(downloadLinks.size())) return false;
+  currentLink = trimmed(downloadLinks[queuePosition - 1]);
+  downloadTask.kind = downloadKind;
+  downloadTask.source = currentLink;
+  downloadTask.rateLimit = 0;
+  downloadTask.waitMs = 1000;
+  downloadTask.flag6 = 1;
+  downloadTask.connectTimeoutMs = 5000;
+  downloadTask.sendTimeoutMs = 5001;
+  downloadTask.receiveTimeoutMs = 10000;
+  downloadTask.blockSize = 20480;
+  downloadTask.callback = onDownloadEvent;
+  // A new task never shows its percentage against the previous task's total. The manager's thread
+  // writes the total only after the add below, so this reset cannot overwrite it.
+  totalSize = 0.0;
+  return downloadManager.addTask(downloadTask);
+}
+
+int onDownloadEvent(int event, long long, long long a3, long long, long long) {
+  if (event == 3) totalSize = static_cast<double>(a3);
+  if (event == 4) taskFinished = 1;
+  return 0;
+}
+
+void noteTaskEnded() {
+  const DownloadOutcome outcome = downloadManager.lastOutcome();
+  if (outcome.result == DownloadResult::ok) return;
+  const Text title = queuePosition >= 1 && queuePosition <= static_cast<int>(titles.size())
+                         ? titles[queuePosition - 1]
+                         : currentLink;
+  failures.push_back((title.empty() ? currentLink : title) + "：" + downloadResultText(outcome));
+}
+
+void restorePendingDownloads() {
+  const Text linksFile = readSetting(linksFileKey);
+  if (!linksFile.empty()) {
+    for (Text& line : readNonEmptyLines(linksFile)) downloadLinks.push_back(std::move(line));
+  }
+  downloadFolder = readSetting(folderKey);
+}

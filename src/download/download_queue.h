@@ -1,0 +1,35 @@
+// Starting downloads from the main window: the double-click on a single-parse row, the batch
+// download button, the start of the task at the queue position, the manager's event callback, and
+// the restore of the pending links at start-up. GUI thread, except `onDownloadEvent`.
+#pragma once
+
+#include "text/types.h"
+
+// `按钮3`: downloads every selected row of `超级列表框1`, in selection order.
+void onBatchDownloadClicked();
+// Double-click on `超级列表框2`: downloads the first selected row.
+void onSingleResultDoubleClicked();
+
+// Starts the link at `queuePosition`, saving it under the title queued with it. False when there
+// is no such link or the manager refused the task (it is still busy with the ended one).
+bool startCurrentDownload();
+
+// The manager's event callback (its thread): event 3 stores the total length, event 4 marks the
+// task finished. Returns 0.
+int onDownloadEvent(int event, long long a2, long long a3, long long a4, long long a5);
+
+// Reloads `downloadLinks` from the links file named in the settings file and `downloadFolder` from
+// the settings file. Nothing is downloaded.
+void restorePendingDownloads();
+
+// The video id a parsed link came from: the file name of a video whose page has no title.
+void rememberVideoId(const Text& link, const Text& videoId);
+
+// Titles of the queued links (element i belongs to link i + 1 of `downloadLinks`), GUI thread.
+[[nodiscard]] const TextArray& queuedTitles();
+// The tasks of the current run that failed, as "title: reason", GUI thread. Emptied at every start.
+[[nodiscard]] const TextArray& failedDownloads();
+// Records how the task at `queuePosition` ended (called by the progress timer after event 4).
+void noteTaskEnded();
+// Starts the title of task `queuePosition` in `标签4` and its local path in the task record.
+void prepareCurrentTask();

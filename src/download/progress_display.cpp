@@ -1,0 +1,93 @@
+#include "download/progress_display.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/controls.h"
+#include "app/globals.h"
+#include "download/download_queue.h"
+
+namespace {
+
+long long rounded(double value) { return std::llround(value); }
+
+long long fileSizeOnDisk(const Text& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (path.empty() || !GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool runUnderway() { return 按钮3 && !IsWindowEnabled(按钮3); }
+
+void showProgress() {
+  // One atomic read: the manager's thread may replace the total at any moment.
+  const double total = totalSize.load();
+  const long long done = downloadManager.doneLength();
+  SetWindowTextA(标签1, percentageText(done, total).c_str());
+  SendMessageA(进度条1, PBM_SETPOS, progressPosition(done, total), 0);
+  SetWindowTextA(标签2, sizesText(done, fileSizeOnDisk(downloadManager.localFilePath())).c_str());
+}
+
+void endRun() {
+  SetWindowTextA(标签1, runFinishedText);
+  SetWindowTextA(标签2, runFinishedText);
+  taskFinished = 0;
+  KillTimer(MainWindow, 时钟);
+  KillTimer(MainWindow, 时钟1);
+  EnableWindow(按钮3, TRUE);
+  // A failed task is named after the closing words, so the user knows which video is missing.
+  Text message = downloadsDoneText;
+  if (!failedDownloads().empty()) {
+    message += "\n\n以下任务未能完成：";
+    for (const Text& failure : failedDownloads()) message += "\n" + failure;
+  }
+  MessageBoxA(nullptr, message.c_str(), "信息：", MB_OK | MB_TASKMODAL);
+}
+
+}  // namespace
+
+Text percentageText(long long done, double total) {
+  if (std::fabs(total) <= 1e-7) return "下载中...已完成：0%";
+  return "下载中...已完成：" + std::to_string(rounded(static_cast<double>(done) / total * 100.0)) + "%";
+}
+
+int progressPosition(long long done, double total) {
+  if (std::fabs(total) <= 1e-7) return 0;
+  return static_cast<int>(std::clamp<long long>(rounded(static_cast<double>(done) / total * 100.0), 0, 100));
+}
+
+Text sizesText(long long done, long long fileSize) {
+  return "已经下载：" + std::to_string(rounded(done / 1024.0)) + "KB(文件总大小：" +
+         std::to_string(rounded(fileSize / 1024.0)) + "KB)";
+}
+
+Text speedText(long long bytesPerSecond) {
+  return "下载速度：" + std::to_string(rounded(bytesPerSecond / 1024.0)) + "KB/秒";
+}
+
+void onProgressTimer() {
+  if (runUnderway()) showProgress();
+
+  const int count = static_cast<int>(downloadLinks.size());
+  if (taskFinished != 1) return;
+  // The ended task is released once its callback has returned; until then the next add would be
+  // refused, so the step waits for a later tick.
+  if (downloadManager.busy()) return;
+  if (count != 1 && queuePosition < count) {
+    noteTaskEnded();
+    taskFinished = 0;
+    ++queuePosition;
+    prepareCurrentTask();
+    startCurrentDownload();
+    return;
+  }
+  noteTaskEnded();
+  endRun();
+}
+
+void onSpeedTimer() {
+  if (runUnderway()) SetWindowTextA(标签3, speedText(downloadManager.speed()).c_str());
+}

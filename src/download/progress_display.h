@@ -1,0 +1,17 @@
+// The two timers of a download run: `时钟` shows percentage and sizes and advances the queue,
+// `时钟1` shows the speed. Both run on the GUI thread and poll the download manager.
+#pragma once
+
+#include "text/types.h"
+
+void onProgressTimer();
+void onSpeedTimer();
+
+// The texts shown, from the numbers (values rounded to the nearest whole number).
+[[nodiscard]] Text percentageText(long long done, double total);      // "下载中...已完成：N%"
+[[nodiscard]] int progressPosition(long long done, double total);      // 0..100
+[[nodiscard]] Text sizesText(long long done, long long fileSize);      // "已经下载：NKB(文件总大小：NKB)"
+[[nodiscard]] Text speedText(long long bytesPerSecond);                // "下载速度：NKB/秒"
+
+inline constexpr const char* runFinishedText = "任务已完成，等候指令……";
+inline constexpr const char* downloadsDoneText = "下载完毕!";

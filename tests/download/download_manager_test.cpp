@@ -1,0 +1,192 @@
+// The download manager against the demo site over real loopback HTTP: the bytes on disk, the
+// events, the counters, the faults, and stopping.
+#include <gtest/gtest.h>
+
+#include "download/download_manager.h"
+#include "download/file_names.h"
+#include "download_test_util.h"
+#include "site/demo_site.h"
+#include "site/media.h"
+
+using namespace demosite;
+using dltest::EventRecorder;
+
+namespace {
+
+class DownloadManagerTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(site.start()); }
+
+  DownloadTask taskFor(const std::string& source, const std::string& file) const {
+    DownloadTask task;
+    task.kind = downloadKind;
+    task.source = source;
+    task.localFile = file;
+    task.connectTimeoutMs = 5000;
+    task.sendTimeoutMs = 5001;
+    task.receiveTimeoutMs = 10000;
+    task.callback = EventRecorder::callback;
+    return task;
+  }
+  std::string media(int id, LinkKind kind) const { return site.url(mediaPath(id, kind)); }
+  void useFault(const std::string& text) {
+    SiteKnobs knobs = site.knobs();
+    knobs.faults = {*parseFaultRule(text)};
+    site.setKnobs(knobs);
+  }
+  static std::string expectedBytes(int id, LinkKind kind) {
+    return mediaBytes(id, kind, 0, static_cast<std::size_t>(mediaSize(*findDemoMv(id), kind)));
+  }
+
+  DemoSite site;
+  dltest::TempFolder folder;
+  EventRecorder recorder;
+  DownloadManager manager;
+};
+
+}  // namespace
+
+TEST_F(DownloadManagerTest, DownloadsTheSitesBytesAndReportsTotalThenEnd) {
+  const std::string target = folder.file("星河漫游.flv");
+  ASSERT_TRUE(manager.addTask(taskFor(media(ids::allKinds, LinkKind::hd), target)));
+  ASSERT_TRUE(recorder.waitFor(downloadEvent::ended, 20000));
+  EXPECT_TRUE([&] { for (int i = 0; i < 200 && manager.busy(); ++i) Sleep(10); return !manager.busy(); }());
+
+  const std::string expected = expectedBytes(ids::allKinds, LinkKind::hd);
+  EXPECT_EQ(dltest::readFile(target), expected);
+  const auto events = recorder.events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].code, downloadEvent::totalKnown);
+  EXPECT_EQ(events[0].a3, static_cast<long long>(expected.size()));
+  EXPECT_EQ(events[1].code, downloadEvent::ended);
+  EXPECT_EQ(events[1].a2, static_cast<long long>(DownloadResult::ok));
+  EXPECT_EQ(events[1].a4, static_cast<long long>(expected.size()));
+  EXPECT_EQ(manager.doneLength(), static_cast<long long>(expected.size()));
+  EXPECT_EQ(manager.localFilePath(), target);
+  EXPECT_EQ(manager.lastOutcome().path, target);
+  // Only the video is left in the folder: no partial file.
+  EXPECT_EQ(dltest::folderEntries(folder.path), std::vector<std::string>{"星河漫游.flv"});
+  // The speed counts every byte once and restarts at every query.
+  EXPECT_EQ(manager.speed(), static_cast<long long>(expected.size()));
+  EXPECT_EQ(manager.speed(), 0);
+  // The request went out once, without a cache of its own: a second task fetches afresh.
+  EXPECT_EQ(site.log().entries().size(), 1u);
+}
+
+TEST_F(DownloadManagerTest, RefusesASecondTaskWhileOneIsAttachedAndAcceptsItAfterTheEnd) {
+  SiteKnobs knobs = site.knobs();
+  knobs.mediaBytesPerSecond = 200 * 1024;
+  site.setKnobs(knobs);
+  ASSERT_TRUE(manager.addTask(taskFor(media(ids::tiny, LinkKind::he), folder.file("a.flv"))));
+  EXPECT_FALSE(manager.addTask(taskFor(media(ids::tiny, LinkKind::hc), folder.file("b.flv"))));
+  ASSERT_TRUE(recorder.waitFor(downloadEvent::ended, 20000));
+  for (int i = 0; i < 200 && manager.busy(); ++i) Sleep(10);
+  ASSERT_TRUE(manager.addTask(taskFor(media(ids::tiny, LinkKind::hc), folder.file("b.flv"))));
+  for (int i = 0; i < 2000 && recorder.count(downloadEvent::ended) < 2; ++i) Sleep(10);
+  EXPECT_EQ(dltest::readFile(folder.file("a.flv")), expectedBytes(ids::tiny, LinkKind::he));
+  EXPECT_EQ(dltest::readFile(folder.file("b.flv")), expectedBytes(ids::tiny, LinkKind::hc));
+}
+
+TEST_F(DownloadManagerTest, NeverOverwritesAnotherFile) {
+  const std::string taken = folder.file("同名.flv");
+  {
+    const HANDLE file = CreateFileA(taken.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, "mine", 4, &written, nullptr);
+    CloseHandle(file);
+  }
+  const std::string before = dltest::readFile(taken);
+  for (int round = 0; round < 2; ++round) {
+    while (manager.busy()) Sleep(10);
+    ASSERT_TRUE(manager.addTask(taskFor(media(ids::tiny, LinkKind::he), taken)));
+    for (int i = 0; i < 2000 && recorder.count(downloadEvent::ended) <= round; ++i) Sleep(10);
+  }
+  EXPECT_EQ(dltest::readFile(taken), before);
+  EXPECT_EQ(dltest::readFile(folder.file("同名 (2).flv")), expectedBytes(ids::tiny, LinkKind::he));
+  EXPECT_EQ(dltest::readFile(folder.file("同名 (3).flv")), expectedBytes(ids::tiny, LinkKind::he));
+  EXPECT_EQ(manager.lastOutcome().path, folder.file("同名 (3).flv"));
+}
+
+TEST_F(DownloadManagerTest, EveryFailureEndsWithEventFourAndLeavesNoFile) {
+  struct Case {
+    std::string name;
+    std::string fault;  // empty: none
+    std::string source;
+    std::string file;
+    DownloadResult result;
+    long long detail;  // -1: any
+  };
+  const std::string good = media(ids::allKinds, LinkKind::he);
+  const std::string refusedPort = "http://127.0.0.1:" + std::to_string(unusedLoopbackPort()) + "/m/1/1.flv";
+  const std::vector<Case> cases = {
+      {"refused by the site", "media=refuse", good, folder.file("1.flv"), DownloadResult::cutShort, -1},
+      {"nothing listens", "", refusedPort, folder.file("2.flv"), DownloadResult::connectFailed, -1},
+      {"404", "media=404", good, folder.file("3.flv"), DownloadResult::httpError, 404},
+      {"500", "media=500", good, folder.file("4.flv"), DownloadResult::httpError, 500},
+      {"cut after 65536 bytes", "media=close-after-65536", good, folder.file("5.flv"), DownloadResult::cutShort, -1},
+      {"folder missing", "", good, folder.file("missing\\6.flv"), DownloadResult::cannotCreateFile, -1},
+      {"no source", "", "", folder.file("7.flv"), DownloadResult::badTask, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EventRecorder events;
+    if (!c.fault.empty()) useFault(c.fault);
+    else site.setKnobs({});
+    ASSERT_TRUE(manager.addTask(taskFor(c.source, c.file)));
+    ASSERT_TRUE(events.waitFor(downloadEvent::ended, 30000));
+    for (int i = 0; i < 200 && manager.busy(); ++i) Sleep(10);
+    EXPECT_FALSE(manager.busy());
+    EXPECT_EQ(events.count(downloadEvent::ended), 1);
+    const DownloadOutcome outcome = manager.lastOutcome();
+    // A refused connection shows either way, depending on when WinInet notices it.
+    if (c.name == "refused by the site") {
+      EXPECT_TRUE(outcome.result == DownloadResult::cutShort || outcome.result == DownloadResult::connectFailed);
+    } else {
+      EXPECT_EQ(outcome.result, c.result);
+    }
+    if (c.detail >= 0) EXPECT_EQ(outcome.detail, c.detail);
+    EXPECT_FALSE(downloadResultText(outcome).empty());
+    EXPECT_TRUE(dltest::folderEntries(folder.path).empty());
+  }
+}
+
+TEST_F(DownloadManagerTest, ASiteThatNeverAnswersEndsAtTheReceiveTimeOut) {
+  useFault("media=hang");
+  DownloadTask task = taskFor(media(ids::tiny, LinkKind::he), folder.file("h.flv"));
+  task.receiveTimeoutMs = 1000;
+  const ULONGLONG start = GetTickCount64();
+  ASSERT_TRUE(manager.addTask(task));
+  ASSERT_TRUE(recorder.waitFor(downloadEvent::ended, 30000));
+  const ULONGLONG took = GetTickCount64() - start;
+  EXPECT_GE(took, 900u);
+  EXPECT_LT(took, 15000u);
+  EXPECT_NE(manager.lastOutcome().result, DownloadResult::ok);
+  EXPECT_TRUE(dltest::folderEntries(folder.path).empty());
+}
+
+TEST_F(DownloadManagerTest, EndStopsARunningTaskSilentlyAndRemovesItsPartialFile) {
+  SiteKnobs knobs = site.knobs();
+  knobs.mediaBytesPerSecond = 256 * 1024;
+  site.setKnobs(knobs);
+  ASSERT_TRUE(manager.addTask(taskFor(media(ids::allKinds, LinkKind::he), folder.file("slow.flv"))));
+  ASSERT_TRUE(recorder.waitFor(downloadEvent::totalKnown, 10000));
+  for (int i = 0; i < 500 && manager.doneLength() == 0; ++i) Sleep(10);
+  EXPECT_GT(manager.doneLength(), 0);
+  // While running, the partial file already has the file's full size on disk.
+  const std::string partial = manager.localFilePath();
+  EXPECT_EQ(partial, folder.file("slow.flv") + ".part");
+  const ULONGLONG start = GetTickCount64();
+  manager.end();
+  EXPECT_LT(GetTickCount64() - start, 3500u);
+  Sleep(300);
+  EXPECT_EQ(recorder.count(downloadEvent::ended), 0);
+  EXPECT_FALSE(manager.busy());
+  EXPECT_TRUE(dltest::folderEntries(folder.path).empty());
+  // Usable again.
+  site.setKnobs({});
+  ASSERT_TRUE(manager.addTask(taskFor(media(ids::tiny, LinkKind::flv), folder.file("after.flv"))));
+  ASSERT_TRUE(recorder.waitFor(downloadEvent::ended, 20000));
+  for (int i = 0; i < 200 && manager.busy(); ++i) Sleep(10);
+  EXPECT_EQ(dltest::readFile(folder.file("after.flv")), expectedBytes(ids::tiny, LinkKind::flv));
+}

@@ -1,0 +1,47 @@
+// Helpers of the download tests: a scratch folder, whole-file reads, and a recorder of the
+// manager's events (the callback runs on the manager's thread, so the recorder has a mutex).
+#pragma once
+
+#include <windows.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace dltest {
+
+struct TempFolder {
+  std::string path;  // no trailing backslash
+  TempFolder();
+  ~TempFolder();     // removes the folder and every file in it
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  std::string file(const std::string& name) const { return path + "\\" + name; }
+};
+
+std::vector<std::string> folderEntries(const std::string& folder);
+std::string readFile(const std::string& path);
+bool fileExists(const std::string& path);
+
+struct Event {
+  int code;
+  long long a2, a3, a4;
+};
+
+// One recorder at a time (the callback is a plain function).
+class EventRecorder {
+ public:
+  EventRecorder();
+  ~EventRecorder();
+  static int callback(int event, long long a2, long long a3, long long a4, long long a5);
+  std::vector<Event> events() const;
+  int count(int code) const;
+  // Waits (sleeping, no messages needed) until an event of `code` was seen or the time is up.
+  bool waitFor(int code, int timeoutMs) const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Event> events_;
+};
+
+}  // namespace dltest
