@@ -7,6 +7,8 @@ int queuePosition = 0;
 std::atomic<int> taskFinished{0};
 Text currentLink;
 std::atomic<double> totalSize{0.0};
+DownloadTask downloadTask;
+DownloadManager downloadManager;
 int batchKind = 0;
 TextArray batchItems;
 TextArray batchTitles;
@@ -20,6 +22,8 @@ void initGlobals() {
   taskFinished = 0;
   currentLink.clear();
   totalSize = 0.0;
+  downloadTask = DownloadTask{};
+  downloadManager.end();
   batchKind = 0;
   batchItems.clear();
   batchTitles.clear();
@@ -27,6 +31,9 @@ void initGlobals() {
 }
 
 void releaseGlobals() {
+  // First the download manager: a running task is stopped before the state it reports into goes.
+  downloadManager.end();
+  downloadTask = DownloadTask{};
   // Frees the memory now rather than at static destruction, so nothing of the run outlives the
   // exit processing.
   std::vector<int>().swap(selectedRows);

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <vector>
 
+#include "download/download_manager.h"
+#include "download/download_task.h"
 #include "text/types.h"
 
 // Rows of the batch list being downloaded, in selection order.
@@ -23,6 +25,10 @@ extern Text currentLink;
 // Total length in bytes of the current download, written on the download thread and read by the
 // GUI timer: one atomic value so the reader never sees a torn double.
 extern std::atomic<double> totalSize;
+// The parameter record handed to the download manager (GUI thread; the manager copies it).
+extern DownloadTask downloadTask;
+// Runs one download task at a time on its own thread.
+extern DownloadManager downloadManager;
 // 1 = fan-club page, 2 = playlist page.
 extern int batchKind;
 // Per batch item: MV page link (fan club) or video id (playlist), and its title. Complete before

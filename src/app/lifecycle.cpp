@@ -5,6 +5,8 @@
 
 #include "app/controls.h"
 #include "app/events.h"
+#include "app/single_parse.h"
+#include "download/download_queue.h"
 
 namespace {
 
@@ -23,11 +25,15 @@ void bindMainWindowEvents() {
   // The batch list's double-click and the single list's right-button press do nothing.
   bindControlEvent(超级列表框1, NM_DBLCLK, doNothing);
   bindControlEvent(超级列表框2, NM_RCLICK, doNothing);
+  bindControlEvent(按钮2, BN_CLICKED, onSingleParseClicked);
+  bindControlEvent(超级列表框2, NM_DBLCLK, onSingleResultDoubleClicked);
+  bindControlEvent(按钮3, BN_CLICKED, onBatchDownloadClicked);
 }
 
 void onMainWindowCreated() {
   // The set-up steps run here in a fixed order as their modules arrive: the window's skin, the
   // worker pools, then the restore of pending downloads.
+  restorePendingDownloads();
 }
 
 void onMainWindowDestroying() {

@@ -6,6 +6,7 @@
 #include "app/events.h"
 #include "app/lifecycle.h"
 #include "app/list_view.h"
+#include "download/progress_display.h"
 
 namespace {
 
@@ -46,6 +47,10 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return 0;
     case WM_NOTIFY:
       if (lParam) onNotify(*reinterpret_cast<const NMHDR*>(lParam));
+      return 0;
+    case WM_TIMER:
+      if (wParam == 时钟) onProgressTimer();
+      if (wParam == 时钟1) onSpeedTimer();
       return 0;
     case WM_DESTROY:
       onMainWindowDestroying();

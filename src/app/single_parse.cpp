@@ -1,0 +1,93 @@
+#include "app/single_parse.h"
+
+#include <windows.h>
+
+#include "app/controls.h"
+#include "app/list_view.h"
+#include "download/download_queue.h"
+#include "text/cutting.h"
+#include "text/delay.h"
+#include "text/hex.h"
+#include "web/process_window.h"
+#include "web/timed_fetch.h"
+
+namespace {
+
+struct Quality {
+  std::string_view prefix;  // hex digits when `prefixIsHex`
+  bool prefixIsHex;
+  const char* caption;
+  std::string_view plainPrefix;
+};
+
+constexpr Quality qualities[] = {
+    {"687474703A2F2F68652E", true, "超清", "http://he."},
+    {"687474703A2F2F68642E", true, "高清", "http://hd."},
+    {"687474703A2F2F68632E", true, "普清", "http://hc."},
+    {"http://hcflv.", false, "普清", "http://hcflv."},
+    {"http://flv.", false, "普清", "http://flv."},
+};
+
+constexpr std::string_view endMarkerHex = "666C76";  // "flv"
+
+Text windowTextOf(HWND window) {
+  Text text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+}  // namespace
+
+std::array<ByteSet, 5> scanVideoInfo(std::string_view videoInfo) {
+  std::array<ByteSet, 5> bodies;
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    const Quality& quality = qualities[i];
+    const ByteSet prefix = quality.prefixIsHex ? hexToBytes(quality.prefix) : ByteSet(quality.prefix);
+    const ByteSet end = quality.prefixIsHex ? hexToBytes(endMarkerHex) : ByteSet("flv");
+    bodies[i] = bytesBetween(videoInfo, prefix, end);
+  }
+  return bodies;
+}
+
+Text siteOrigin(std::string_view address) {
+  std::size_t hostStart = 0;
+  if (const std::size_t scheme = address.find("://"); scheme != std::string_view::npos) hostStart = scheme + 3;
+  const std::size_t hostEnd = address.find_first_of("/?#", hostStart);
+  return Text(address.substr(0, hostEnd == std::string_view::npos ? address.size() : hostEnd));
+}
+
+void onSingleParseClicked() {
+  const Text address = windowTextOf(编辑框1);
+  if (address.empty()) return;
+  SetWindowTextA(分组框4, "链接解析中，请稍候...");
+  listDeleteAllRows(超级列表框2);
+
+  const Text videoId = textAfterLast(address, "/");
+
+  Text pageUrl = address;
+  const ByteSet page = timedFetch(pageUrl, 0, {}, {}, {}, {}, std::nullopt, nullptr, 1);
+  const Text title = textBetween(page, "og:title\" content=\"", "\"");
+
+  // The video info comes from the site the address belongs to.
+  Text infoUrl = siteOrigin(address) + Text(videoInfoPath) + videoId;
+  const ByteSet videoInfo = timedFetch(infoUrl);
+  const std::array<ByteSet, 5> bodies = scanVideoInfo(videoInfo);
+
+  bool anyLink = false;
+  for (const ByteSet& body : bodies) anyLink = anyLink || !body.empty();
+  if (!anyLink) {
+    ownedMessageBox("获取下载地址失败！", MB_ICONINFORMATION, "提示信息", MainWindow);
+    return;
+  }
+
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    if (bodies[i].empty()) continue;
+    const int row = listAppendRow(超级列表框2, qualities[i].caption);
+    pumpingDelay(500);
+    const Text link = Text(qualities[i].plainPrefix) + bodies[i] + "flv";
+    listSetCell(超级列表框2, row, 1, title);
+    listSetCell(超级列表框2, row, 2, link);
+    rememberVideoId(link, videoId);
+  }
+  SetWindowTextA(分组框4, "解析完毕！");
+}

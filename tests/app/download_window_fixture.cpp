@@ -1,0 +1,75 @@
+#include "download_window_fixture.h"
+
+#include <commctrl.h>
+
+#include "app/controls.h"
+#include "download/download_files.h"
+#include "site/pages.h"
+#include "support/wait.h"
+#include "text/encoding.h"
+
+void DownloadWindowTest::removeProgramFiles() {
+  DeleteFileA(settingsFilePath().c_str());
+  DeleteFileA(linksFilePath().c_str());
+  const std::string folder = videoFolderPath();
+  WIN32_FIND_DATAA entry;
+  const HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      DeleteFileA((folder + "\\" + entry.cFileName).c_str());
+    } while (FindNextFileA(find, &entry));
+    FindClose(find);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
+void DownloadWindowTest::SetUp() {
+  removeProgramFiles();
+  ASSERT_TRUE(site.start());
+  MainWindowTest::SetUp();
+}
+
+void DownloadWindowTest::TearDown() {
+  MainWindowTest::TearDown();
+  site.stop();
+  removeProgramFiles();
+}
+
+bool DownloadWindowTest::parse(const std::string& address, int timeoutMs) {
+  SetWindowTextA(编辑框1, address.c_str());
+  const std::size_t boxesBefore = boxes.seen().size();
+  PostMessageA(按钮2, BM_CLICK, 0, 0);
+  testsupport::pumpFor(50);
+  return testsupport::waitUntil(
+      [&] { return windowText(分组框4) == "解析完毕！" || boxes.seen().size() > boxesBefore; }, timeoutMs);
+}
+
+void DownloadWindowTest::doubleClickRow(int row) {
+  RECT rect{LVIR_LABEL};
+  SendMessageA(超级列表框2, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
+  const LPARAM point = MAKELPARAM(rect.left + 10, (rect.top + rect.bottom) / 2);
+  // Posted like real input: the list tracks the mouse between button down and up from its queue.
+  PostMessageA(超级列表框2, WM_LBUTTONDOWN, MK_LBUTTON, point);
+  PostMessageA(超级列表框2, WM_LBUTTONUP, 0, point);
+  PostMessageA(超级列表框2, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+  PostMessageA(超级列表框2, WM_LBUTTONUP, 0, point);
+  testsupport::pumpFor(100);
+}
+
+bool DownloadWindowTest::waitForRunEnd(int timeoutMs) {
+  return testsupport::waitUntil([&] { return !closingBox().text.empty() && IsWindowEnabled(按钮3); }, timeoutMs);
+}
+
+SeenMessageBox DownloadWindowTest::closingBox() const {
+  for (const SeenMessageBox& box : boxes.seen()) {
+    if (box.caption == "信息：") return box;
+  }
+  return {};
+}
+
+std::string DownloadWindowTest::mvFolder() const { return videoFolderPath(); }
+
+std::string DownloadWindowTest::gbkTitle(int id) const {
+  const demosite::DemoMv& mv = *demosite::findDemoMv(id);
+  return mv.emptyOgTitle ? std::string() : utf8ToGbk(demosite::toolTitle(mv));
+}

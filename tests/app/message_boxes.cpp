@@ -1,0 +1,56 @@
+#include "message_boxes.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string textOf(HWND window) {
+  char buffer[2048] = {};
+  GetWindowTextA(window, buffer, sizeof buffer);
+  return buffer;
+}
+
+}  // namespace
+
+MessageBoxCloser::MessageBoxCloser() : thread_([this] { watch(); }) {}
+
+MessageBoxCloser::~MessageBoxCloser() {
+  stop_ = true;
+  thread_.join();
+}
+
+std::vector<SeenMessageBox> MessageBoxCloser::seen() const {
+  std::lock_guard lock(mutex_);
+  return seen_;
+}
+
+void MessageBoxCloser::watch() {
+  while (!stop_) {
+    {
+      // A closed box's handle may come back for a later box.
+      std::lock_guard lock(mutex_);
+      std::erase_if(answered_, [](HWND window) { return !IsWindow(window); });
+    }
+    EnumWindows(visit, reinterpret_cast<LPARAM>(this));
+    Sleep(30);
+  }
+}
+
+BOOL CALLBACK MessageBoxCloser::visit(HWND window, LPARAM parameter) {
+  auto* self = reinterpret_cast<MessageBoxCloser*>(parameter);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+  char className[16] = {};
+  GetClassNameA(window, className, sizeof className);
+  if (std::string(className) != "#32770") return TRUE;
+  {
+    std::lock_guard lock(self->mutex_);
+    if (std::find(self->answered_.begin(), self->answered_.end(), window) != self->answered_.end()) return TRUE;
+    self->answered_.push_back(window);
+    // The text of a message box is its static control 0xFFFF.
+    self->seen_.push_back({textOf(window), textOf(GetDlgItem(window, 0xFFFF))});
+  }
+  PostMessageA(window, WM_COMMAND, IDOK, 0);
+  return TRUE;
+}
