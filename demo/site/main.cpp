@@ -3,6 +3,9 @@
 // serves until it is told to stop.
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <atomic>
 #include <charconv>
 #include <cstdio>
@@ -18,7 +21,7 @@ namespace {
 const char usage[] =
     "usage: velvora-demo-site [PORT] [options]\n"
     "Serves the Velvora demo site on 127.0.0.1:PORT (0 or none: a free port).\n"
-    "On start it prints, one per line and then flushes:\n"
+    "On start it prints, one per line (LF line ends) and then flushes:\n"
     "  origin http://127.0.0.1:PORT\n"
     "  NAME URL            for every demo page (mv-all-kinds, playlist-12, fanclub-12, ...)\n"
     "  ready\n"
@@ -80,6 +83,8 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Lines end in LF alone, so shell scripts on the Unix side can read them as they are.
+  _setmode(_fileno(stdout), _O_BINARY);
   demosite::SiteKnobs knobs;
   unsigned long long port = 0, maxSeconds = 0;
   bool keepAlive = false, printHosts = false, stopOnStdinEof = false;
