@@ -1,11 +1,15 @@
 // The loopback HTTP/1.1 server: an accept thread, one thread per connection, keep-alive, and a
 // request log. Sockets are waited on with select() in short slices so that stop() ends every thread
 // promptly; stop() also shuts the live sockets down so that a handler blocked in send() returns.
-#include "http_server.h"
 
-#include <windows.h>
+// winsock2.h must come before windows.h, which would otherwise bring in the old Winsock API.
+// clang-format off
 #include <winsock2.h>
 #include <ws2tcpip.h>
+#include <windows.h>
+// clang-format on
+
+#include "http_server.h"
 
 #include <algorithm>
 #include <atomic>

@@ -3,9 +3,11 @@
 #include "server/http_server.h"
 
 #include <gtest/gtest.h>
-#include <windows.h>
+// clang-format off
 #include <winsock2.h>
 #include <ws2tcpip.h>
+#include <windows.h>
+// clang-format on
 
 #include <atomic>
 #include <thread>

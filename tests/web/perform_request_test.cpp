@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <cstdio>
+
 #include "support/scripted_server.h"
 #include "web/http_request.h"
 #include "web/request_plan.h"
@@ -197,6 +199,23 @@ TEST(FetchRequestStorage, SlotsRoundTripAndDamagedStorageIsRejected) {
   EXPECT_FALSE(decodeSlots(stored->substr(0, stored->size() - 1)));
   EXPECT_FALSE(decodeSlots(""));
   EXPECT_EQ(decodeSlots(*encodeSlots({})), std::vector<ByteSet>{});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PerformRequest, WireTimeOutEndsARequestToASilentServer) {
+  ScriptedServer server;
+  server.answer("/silent", {.neverAnswer = true});
+  MemoryFileHandle file = createMemoryFile();
+  ASSERT_TRUE(writeFetchRequest(*file, webtest::block(server.url("/silent"))));
+  const ULONGLONG start = GetTickCount64();
+  performRequest(*file, 1000);
+  const ULONGLONG elapsed = GetTickCount64() - start;
+  std::printf("[ figure   ] a 1000 ms wire time-out ended the silent request after %llu ms\n", elapsed);
+  EXPECT_LT(elapsed, 5000u);
+  EXPECT_EQ(readFetchRequest(*file)->at(fetchSlot::body), "");
 }
 
 }  // namespace

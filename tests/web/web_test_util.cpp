@@ -43,3 +43,97 @@ std::vector<std::string> headerNames(const HttpRequest& request) {
 }
 
 }  // namespace webtest
+
+#include <tlhelp32.h>
+
+namespace webtest {
+
+CountingWindow::CountingWindow() {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = procedure;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "QvWebTestWindow";
+  RegisterClassA(&wc);  // a second registration fails harmlessly
+  // Under Wine on a bare X server, hiding or destroying a window that was activated costs two
+  // seconds; a visible window that never takes activation is destroyed at once.
+  window_ = CreateWindowExA(WS_EX_NOACTIVATE, "QvWebTestWindow", "web test", WS_POPUP, 10, 10, 200, 100,
+                            nullptr, nullptr, wc.hInstance, nullptr);
+  SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  ShowWindow(window_, SW_SHOWNA);
+}
+
+CountingWindow::~CountingWindow() { DestroyWindow(window_); }
+
+LRESULT CALLBACK CountingWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<CountingWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (self && message == WM_TIMER) ++self->timerTicks_;
+  if (self && message == WM_APP) ++self->appMessages_;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+namespace {
+struct BoxSearch {
+  HWND box = nullptr;
+};
+BOOL CALLBACK findBox(HWND window, LPARAM param) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  char className[64] = {};
+  GetClassNameA(window, className, sizeof className);
+  if (pid == GetCurrentProcessId() && std::string(className) == "#32770" && IsWindowVisible(window)) {
+    reinterpret_cast<BoxSearch*>(param)->box = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+}  // namespace
+
+BoxCloser::BoxCloser() {
+  thread_ = std::thread([this] {
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    while (!stop_ && GetTickCount64() < deadline) {
+      BoxSearch search;
+      EnumWindows(findBox, reinterpret_cast<LPARAM>(&search));
+      if (search.box) {
+        char buffer[512] = {};
+        GetWindowTextA(search.box, buffer, sizeof buffer);
+        caption = buffer;
+        GetDlgItemTextA(search.box, 0xFFFF, buffer, sizeof buffer);
+        text = buffer;
+        owner = GetWindow(search.box, GW_OWNER);
+        PostMessageA(search.box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(search.box, IDOK)));
+        closed_ = true;
+        return;
+      }
+      Sleep(20);
+    }
+  });
+}
+
+BoxCloser::~BoxCloser() {
+  stop_ = true;
+  thread_.join();
+}
+
+double threadCpuMs() {
+  FILETIME created, exited, kernel, user;
+  GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+  const auto ms = [](FILETIME t) {
+    return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
+  };
+  return ms(kernel) + ms(user);
+}
+
+int processThreadCount() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  int count = 0;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+  CloseHandle(snapshot);
+  return count;
+}
+
+}  // namespace webtest

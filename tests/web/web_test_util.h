@@ -23,3 +23,49 @@ std::vector<std::string> headerValues(const HttpRequest& request, const std::str
 std::vector<std::string> headerNames(const HttpRequest& request);
 
 }  // namespace webtest
+
+#include <windows.h>
+
+#include <atomic>
+#include <thread>
+
+namespace webtest {
+
+// A visible top-level window on the calling thread that counts the timer ticks and the WM_APP
+// messages it handles.
+class CountingWindow {
+ public:
+  CountingWindow();
+  ~CountingWindow();
+  HWND handle() const { return window_; }
+  int timerTicks() const { return timerTicks_; }
+  int appMessages() const { return appMessages_; }
+
+ private:
+  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  HWND window_ = nullptr;
+  std::atomic<int> timerTicks_{0};
+  std::atomic<int> appMessages_{0};
+};
+
+// Watches for a message box of this process, records its caption, text and owner, and closes it.
+class BoxCloser {
+ public:
+  BoxCloser();
+  ~BoxCloser();
+  bool closed() const { return closed_; }
+  std::string caption, text;
+  HWND owner = nullptr;
+
+ private:
+  std::atomic<bool> closed_{false}, stop_{false};
+  std::thread thread_;
+};
+
+// CPU time (user + kernel) the calling thread has used, in milliseconds.
+double threadCpuMs();
+
+// Threads of this process.
+int processThreadCount();
+
+}  // namespace webtest
