@@ -1,41 +1,94 @@
 #!/usr/bin/env bash
-# Builds the tool and starts it under Wine. On a display (DISPLAY set and reachable) the window is
-# left to the user. Without one, the tool runs on a private Xvfb display: a screenshot of the main
-# window is saved to the path printed at the end, and the script exits.
+# Builds the tool and the Velvora demo site and runs them under Wine, with the site's video hosts
+# mapped to loopback in a private mount namespace (the machine's /etc/hosts is never touched).
+#
+# On a display (DISPLAY set and reachable): starts the demo site and the tool, prints a few demo
+# addresses to paste, and leaves both to the user until the tool is closed.
+#
+# Without one: a demonstration on a private Xvfb display, driven with real input events (xdotool)
+# as a person would: type a demo MV address, press "单曲解析", double-click the first row, wait for
+# "下载完毕!". A screenshot of each step goes to out/screenshots; the script prints what was
+# listed and what was downloaded, and exits 0 only if the downloaded bytes are the site's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/build.sh x86_64 >/dev/null
 root="$(realpath -m "${QV_BUILD_ROOT:-build}")"
 build="$root/x86_64"
-exe="$build/src/app/qorvandu.exe"
 . scripts/wine-env.sh
-qv_wine_env "$build"
+. scripts/demo-hosts.sh
 
-if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
-  echo "run: starting Qorvandu on $DISPLAY"
-  exec wine64 "$exe"
+if [ -z "${QV_RUN_INSIDE:-}" ]; then
+  bash scripts/setup.sh
+  bash scripts/build.sh x86_64 >/dev/null
+  qv_wine_env "$build"
+  hosts="$build/demo-hosts"
+  qv_write_demo_hosts "$hosts"
+  # Wine's server is started inside the namespace, like every process of the run.
+  wineserver -k 2>/dev/null || true
+  status=0
+  QV_RUN_INSIDE=1 qv_with_demo_hosts "$hosts" bash "$0" "$@" || status=$?
+  wineserver -k 2>/dev/null || true
+  exit "$status"
 fi
 
-out="$PWD/out/screenshots"
-mkdir -p "$out"
+qv_wine_env "$build"
+site_exe="$build/demo/site/velvora-demo-site.exe"
+out="$PWD/out"
+run_dir="$out/run"          # the program runs from here: its "mv" folder and files land here
+shots="$out/screenshots"
+mkdir -p "$run_dir" "$shots"
+rm -rf "$run_dir/mv" "$run_dir/qorvandu.ini" "$run_dir/下载链接.txt"
+cp "$build/src/app/qorvandu.exe" "$run_dir/qorvandu.exe"
+
+pids=()
+xvfb_pid=""
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wineserver -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+start_site() {  # start_site [options...]: sets origin
+  local ready="$run_dir/site-port"
+  rm -f "$ready"
+  wine64 "$site_exe" --ready-file 'Z:'"${ready//\//\\}" "$@" >"$run_dir/site.out" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 300); do [ -s "$ready" ] && break; sleep 0.1; done
+  if [ ! -s "$ready" ]; then
+    echo "run: the demo site did not start" >&2
+    cat "$run_dir/site.out" >&2
+    exit 1
+  fi
+  origin="http://127.0.0.1:$(tr -d '\r\n' <"$ready")"
+}
+
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  start_site
+  echo "run: the Velvora demo site is serving at $origin"
+  echo "run: paste one of these addresses into the tool's address box and press 单曲解析:"
+  for id in 1001 1002 1004 1012 1006; do echo "  $origin/video/$id"; done
+  echo "run: all demo pages are listed at $origin/"
+  echo "run: starting Qorvandu on $DISPLAY (videos are saved in $run_dir/mv)"
+  (cd "$run_dir" && wine64 qorvandu.exe) || true
+  exit 0
+fi
+
 display=":$(( 90 + RANDOM % 100 ))"
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY="$display"
-tool_pid=""
-cleanup() {
-  [ -n "$tool_pid" ] && kill "$tool_pid" 2>/dev/null || true
-  wineserver -k 2>/dev/null || true
-  kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-wine64 "$exe" &
-tool_pid=$!
+# The transfer is slowed to about 2 MB/s so the progress can be seen in a screenshot.
+start_site --bandwidth 2M
+mv_id=1001
+address="$origin/video/$mv_id"
+echo "run: demo site at $origin; MV address $address"
+
+(cd "$run_dir" && exec wine64 qorvandu.exe) &
+pids+=($!)
 window=""
-for _ in $(seq 100); do
+for _ in $(seq 150); do
   window=$(xdotool search --onlyvisible --class qorvandu.exe 2>/dev/null | head -n 1 || true)
   [ -n "$window" ] && break
   sleep 0.2
@@ -44,7 +97,81 @@ if [ -z "$window" ]; then
   echo "run: the main window did not appear" >&2
   exit 1
 fi
-sleep 1  # let the first paint finish
-shot="$out/main-window.png"
-import -window "$window" "$shot"
-echo "run: the main window is shown; screenshot saved to $shot"
+sleep 1
+step=0
+shot() {  # shot NAME
+  step=$((step + 1))
+  local file
+  file="$shots/$(printf '%02d' "$step")-$1.png"
+  import -window root "$file"
+  echo "run: screenshot $file"
+}
+shot started
+
+# Places in the window's client area (the window has no system frame): the address box, the
+# single-parse button and the first row of the result list (below its header).
+edit_x=184 edit_y=148
+button_x=400 button_y=148
+row_x=60 row_y=224
+
+xdotool mousemove --window "$window" "$edit_x" "$edit_y" click 1
+sleep 0.3
+xdotool type --delay 20 "$address"
+sleep 0.3
+shot address-typed
+xdotool mousemove --window "$window" "$button_x" "$button_y" click 1
+
+# The parse lists its rows half a second apart; it has ended when the site has answered both
+# requests and the rows had time to appear.
+sleep 4
+shot parsed
+
+info=$(curl -s "$origin/insite/get-video-info?flex=true&videoId=$mv_id")
+echo "run: listed for $address:"
+for prefix in "http://he.:超清" "http://hd.:高清" "http://hc.:普清" "http://hcflv.:普清" "http://flv.:普清"; do
+  p="${prefix%:*}"; caption="${prefix##*:}"
+  rest="${info#*"$p"}"
+  [ "$rest" = "$info" ] && continue
+  case "$rest" in *flv*) echo "  $caption  $p${rest%%flv*}flv" ;; esac
+done
+
+xdotool mousemove --window "$window" "$row_x" "$row_y" click --repeat 2 --delay 80 1
+sleep 1.5
+shot downloading
+
+# The end of the run is the "下载完毕!" box (caption "信息："): a new visible window of the tool.
+box=""
+for _ in $(seq 600); do
+  box=$(xdotool search --onlyvisible --name '信息' 2>/dev/null | head -n 1 || true)
+  [ -n "$box" ] && break
+  sleep 0.2
+done
+if [ -z "$box" ]; then
+  shot no-end
+  echo "run: the download did not end with 下载完毕!" >&2
+  exit 1
+fi
+sleep 0.5
+shot done
+xdotool key --window "$box" Return || true
+sleep 0.5
+shot closed-box
+
+# What was downloaded, checked against the site's own bytes for the first row (超清).
+file=$(find "$run_dir/mv" -maxdepth 1 -type f -name '*.flv' | head -n 1)
+if [ -z "$file" ]; then
+  echo "run: nothing was downloaded into $run_dir/mv" >&2
+  exit 1
+fi
+echo "run: downloaded $file ($(stat -c %s "$file") bytes)"
+curl -s -o "$run_dir/expected.flv" "$origin/m/$mv_id/1.flv"
+if cmp -s "$file" "$run_dir/expected.flv"; then
+  echo "run: the downloaded bytes are the site's ($(stat -c %s "$run_dir/expected.flv") bytes)"
+  rm -f "$run_dir/expected.flv"
+else
+  echo "run: the downloaded bytes differ from the site's" >&2
+  exit 1
+fi
+echo "run: links file: $(cat "$run_dir/下载链接.txt")"
+echo "run: settings file:"
+iconv -f GBK -t UTF-8 "$run_dir/qorvandu.ini" | sed 's/^/  /'

@@ -144,8 +144,8 @@ std::optional<UrlParts> splitUrl(const Text& url) {
   UrlParts result;
   result.host = host;
   result.port = parts.nPort;
-  result.object = Text(path.data()) + extra.data();
-  if (result.object.empty()) result.object = "/";
+  Text object = Text(path.data()) + extra.data();
+  result.object = object.empty() ? Text(1, '/') : std::move(object);
   result.secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
   return result;
 }

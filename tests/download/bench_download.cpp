@@ -1,1 +1,78 @@
-int main() { return 0; }
+// bench_download URL FILE [BLOCK-SIZE]: downloads URL into FILE with the tool's download manager and prints
+// one line of figures: bytes, seconds, MB/s, and the process's memory before and at its peak
+// during the transfer (working set and private bytes, sampled every 10 ms). Not a test: run by
+// scripts/bench-download.sh, which also times curl against the same demo site.
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "download/download_manager.h"
+
+namespace {
+
+std::atomic<bool> ended{false};
+
+int onEvent(int event, long long, long long, long long, long long) {
+  if (event == downloadEvent::ended) ended = true;
+  return 0;
+}
+
+PROCESS_MEMORY_COUNTERS_EX memoryNow() {
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
+  return counters;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: bench_download URL FILE [BLOCK-SIZE]\n");
+    return 2;
+  }
+  DeleteFileA(argv[2]);
+  DownloadTask task;
+  task.kind = downloadKind;
+  task.source = argv[1];
+  task.localFile = argv[2];
+  // The values the program sets for every task.
+  task.connectTimeoutMs = 5000;
+  task.sendTimeoutMs = 5001;
+  task.receiveTimeoutMs = 10000;
+  task.blockSize = argc == 4 ? std::atoi(argv[3]) : 20480;
+  task.callback = onEvent;
+
+  DownloadManager manager;
+  const PROCESS_MEMORY_COUNTERS_EX before = memoryNow();
+  SIZE_T peakWorkingSet = before.WorkingSetSize;
+  SIZE_T peakPrivate = before.PrivateUsage;
+  LARGE_INTEGER frequency, start, end;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  if (!manager.addTask(task)) return 1;
+  while (!ended) {
+    Sleep(10);
+    const PROCESS_MEMORY_COUNTERS_EX now = memoryNow();
+    peakWorkingSet = std::max(peakWorkingSet, now.WorkingSetSize);
+    peakPrivate = std::max(peakPrivate, now.PrivateUsage);
+  }
+  QueryPerformanceCounter(&end);
+  const DownloadOutcome outcome = manager.lastOutcome();
+  const double seconds = double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart);
+  const double megabytes = double(outcome.bytes) / (1024.0 * 1024.0);
+  std::printf("result=%d bytes=%lld seconds=%.3f mbps=%.1f ws_before_kb=%llu ws_peak_kb=%llu "
+              "private_before_kb=%llu private_peak_kb=%llu\n",
+              static_cast<int>(outcome.result), outcome.bytes, seconds, megabytes / seconds,
+              static_cast<unsigned long long>(before.WorkingSetSize / 1024),
+              static_cast<unsigned long long>(peakWorkingSet / 1024),
+              static_cast<unsigned long long>(before.PrivateUsage / 1024),
+              static_cast<unsigned long long>(peakPrivate / 1024));
+  std::fflush(stdout);
+  return outcome.result == DownloadResult::ok ? 0 : 1;
+}

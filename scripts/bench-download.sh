@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Download throughput benchmark (not a test): the demo site serves one 256 MB media stream; the
+# tool's download manager (bench_download.exe under Wine) and curl (native) download it in turn,
+# twice each, into files of the same folder. Prints each run, the ratio of the best throughputs
+# and the manager's peak memory for a 64 MB and a 256 MB file (it must not grow with the size).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$(realpath -m "${QV_BUILD_ROOT:-build}")"
+build="$root/x86_64"
+cmake --build "$build" --target bench_download velvora-demo-site -j 2 >/dev/null
+. scripts/wine-env.sh
+qv_wine_env "$build"
+export DISPLAY="${DISPLAY:-}"
+
+work="$(mktemp -d /tmp/qv-bench.XXXXXX)"
+site_pid=""
+cleanup() {
+  [ -n "$site_pid" ] && kill "$site_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_site() {  # start_site SIZE
+  rm -f "$work/port"
+  wine64 "$build/demo/site/velvora-demo-site.exe" --media-size "$1" --ready-file "$(winepath -w "$work/port")" \
+    </dev/null >"$work/site.log" 2>&1 &
+  site_pid=$!
+  for _ in $(seq 200); do [ -s "$work/port" ] && break; sleep 0.1; done
+  [ -s "$work/port" ] || { echo "bench: the demo site did not start" >&2; cat "$work/site.log" >&2; exit 1; }
+  port=$(tr -d '\r\n' <"$work/port")
+  url="http://127.0.0.1:$port/m/1011/1.flv"
+}
+stop_site() { kill "$site_pid" 2>/dev/null || true; wait "$site_pid" 2>/dev/null || true; site_pid=""; }
+
+manager_run() {  # prints the bench line, sets mbps_m
+  local line
+  line=$(wine64 "$build/tests/download/bench_download.exe" "$url" "$(winepath -w "$work/manager.flv")" </dev/null | tr -d '\r')
+  echo "manager: $line"
+  [ "$(stat -c %s "$work/manager.flv")" -eq "$expected" ] || { echo "bench: wrong size" >&2; exit 1; }
+  last_manager_line="$line"
+}
+curl_run() {
+  local speed
+  speed=$(curl -s -o "$work/curl.flv" -w '%{speed_download} %{time_total} %{size_download}' "$url")
+  echo "curl:    bytes=$(echo "$speed" | cut -d' ' -f3) seconds=$(echo "$speed" | cut -d' ' -f2) mbps=$(awk -v s="${speed%% *}" 'BEGIN{printf "%.1f", s/1048576}')"
+  last_curl_mbps=$(awk -v s="${speed%% *}" 'BEGIN{printf "%.3f", s/1048576}')
+  rm -f "$work/curl.flv"
+}
+field() { echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
+
+# Boot the prefix with null standard streams: its services outlive this script and must not hold
+# the caller's output open.
+wine64 cmd /c exit </dev/null >/dev/null 2>&1 || true
+echo "== 64 MB"
+start_site 64M
+expected=$((64 * 1024 * 1024))
+manager_run
+small_peak=$(field "$last_manager_line" private_peak_kb); small_before=$(field "$last_manager_line" private_before_kb)
+small_ws=$(field "$last_manager_line" ws_peak_kb)
+stop_site
+
+echo "== 256 MB"
+start_site 256M
+expected=$((256 * 1024 * 1024))
+best_curl=0; best_manager=0
+for round in 1 2; do
+  curl_run
+  best_curl=$(awk -v a="$best_curl" -v b="$last_curl_mbps" 'BEGIN{print (b>a)?b:a}')
+  manager_run
+  m=$(field "$last_manager_line" mbps)
+  best_manager=$(awk -v a="$best_manager" -v b="$m" 'BEGIN{print (b>a)?b:a}')
+done
+big_peak=$(field "$last_manager_line" private_peak_kb); big_before=$(field "$last_manager_line" private_before_kb)
+big_ws=$(field "$last_manager_line" ws_peak_kb)
+stop_site
+
+echo "== figures"
+echo "best throughput: manager ${best_manager} MB/s, curl ${best_curl} MB/s, ratio $(awk -v m="$best_manager" -v c="$best_curl" 'BEGIN{printf "%.2f", m/c}')"
+echo "manager private bytes growth during the transfer: 64 MB file $((small_peak - small_before)) KB, 256 MB file $((big_peak - big_before)) KB"
+echo "manager peak working set: 64 MB file ${small_ws} KB, 256 MB file ${big_ws} KB"
