@@ -241,7 +241,9 @@ TEST_F(DownloadRunTest, FaultsEndTheirTaskTheQueueGoesOnAndTheFailuresAreNamed) 
   EXPECT_EQ(readFile(mvFolder() + "\\正常.flv"), mediaOf(ids::onlyHcflv, LinkKind::hcflv));
   EXPECT_EQ(windowText(标签1), "任务已完成，等候指令……");
   EXPECT_EQ(freeze.stalls(), 0);
-  EXPECT_LT(freeze.longest(), 2000u);
+  // The hanging task takes 10 s; the window must answer well within that. (Closing a message box
+  // under Wine without a window manager alone can hold the window for about 2 s.)
+  EXPECT_LT(freeze.longest(), 5000u);
 }
 
 TEST_F(DownloadRunTest, AStartWhoseLinksAreAllEmptyStartsNothing) {
