@@ -12,7 +12,6 @@ DownloadManager downloadManager;
 int batchKind = 0;
 TextArray batchItems;
 TextArray batchTitles;
-int defaultWorkerCount = 30;
 
 void initGlobals() {
   selectedRows.clear();

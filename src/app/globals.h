@@ -35,7 +35,7 @@ extern int batchKind;
 // the worker threads start and only read by them.
 extern TextArray batchItems;
 extern TextArray batchTitles;
-// Thread count of a batch that names none.
+// Thread count of a batch that names none (owned by the worker pools, workers/worker_pool.h).
 extern int defaultWorkerCount;
 
 void initGlobals();

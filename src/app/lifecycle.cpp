@@ -7,6 +7,7 @@
 #include "app/events.h"
 #include "app/single_parse.h"
 #include "download/download_queue.h"
+#include "workers/worker_pool.h"
 
 namespace {
 
@@ -33,9 +34,11 @@ void bindMainWindowEvents() {
 void onMainWindowCreated() {
   // The set-up steps run here in a fixed order as their modules arrive: the window's skin, the
   // worker pools, then the restore of pending downloads.
+  initWorkerPools(1);
   restorePendingDownloads();
 }
 
 void onMainWindowDestroying() {
-  // Stops the worker pools once they exist.
+  // No batch thread touches a control once this has returned (workers/worker_pool.h).
+  stopWorkerPools();
 }

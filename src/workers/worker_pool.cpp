@@ -1,0 +1,141 @@
+// The pool object: registering, running, waiting for and stopping its batches.
+#include "workers/worker_pool.h"
+
+#include <process.h>
+
+#include <algorithm>
+
+#include "workers/worker_run.h"
+
+namespace {
+
+// What a run thread is started with; the thread owns it.
+struct RunThreadStart {
+  std::shared_ptr<WorkerRun> batch;
+  int run;  // one-based run number; 0: the remainder
+};
+
+unsigned __stdcall runThreadMain(void* argument) {
+  const std::unique_ptr<RunThreadStart> start(static_cast<RunThreadStart*>(argument));
+  if (start->run == 0) {
+    start->batch->runRemainder();
+  } else {
+    start->batch->runChunk(start->run);
+  }
+  return 0;
+}
+
+// Starts one thread of the batch unless it has been stopped. The handle is added under the
+// batch's mutex, so a `stop` that has closed the gate sees every thread that will ever exist.
+void startRunThread(const std::shared_ptr<WorkerRun>& batch, int run) {
+  const std::lock_guard lock(batch->mutex);
+  if (batch->gate.closed()) return;
+  auto start = std::make_unique<RunThreadStart>(RunThreadStart{batch, run});
+  const uintptr_t thread = _beginthreadex(nullptr, 0, runThreadMain, start.get(), 0, nullptr);
+  if (thread == 0) return;  // its items are never run
+  start.release();
+  batch->threads.emplace_back(reinterpret_cast<HANDLE>(thread));
+}
+
+ULONGLONG nowMs() { return GetTickCount64(); }
+
+// Waits for the thread until the deadline while delivering the messages sent to this thread (a
+// pool thread may be waiting in SendMessage for it). True when the thread has ended.
+bool waitDelivering(HANDLE thread, ULONGLONG deadline) {
+  for (;;) {
+    const ULONGLONG now = nowMs();
+    const DWORD left = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+    const DWORD result = MsgWaitForMultipleObjects(1, &thread, FALSE, left, QS_SENDMESSAGE);
+    if (result == WAIT_OBJECT_0) return true;
+    if (result != WAIT_OBJECT_0 + 1) return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+    deliverSentMessages(0);
+  }
+}
+
+}  // namespace
+
+WorkerPool::~WorkerPool() {
+  // Whatever still runs may no longer touch a control; nothing is waited for here.
+  stop(0);
+}
+
+std::shared_ptr<WorkerRun> WorkerPool::prepare(WorkerRoutine routine, int itemCount, int threadCount,
+                                               int userValue) {
+  // Zero items would divide by a thread count of zero: nothing to run, nothing started.
+  if (!routine || itemCount <= 0 || threadCount <= 0) return nullptr;
+  auto run = std::make_shared<WorkerRun>(routine, itemCount, threadCount, userValue);
+  const std::lock_guard lock(mutex_);
+  std::erase_if(runs_, [](const std::shared_ptr<WorkerRun>& old) { return old->finished.load(); });
+  current_ = run;
+  runs_.push_back(run);
+  return run;
+}
+
+void WorkerPool::execute(const std::shared_ptr<WorkerRun>& run) {
+  for (int k = 1; k <= run->threadCount; ++k) startRunThread(run, k);
+  if (run->remainder != 0) startRunThread(run, 0);
+  // The handles cannot change any more (every start above has returned).
+  for (HANDLE thread : run->threadHandles()) WaitForSingleObject(thread, INFINITE);
+  run->finished = true;
+}
+
+bool WorkerPool::start(WorkerRoutine routine, int itemCount, int threadCount, int userValue, int slot) {
+  const std::shared_ptr<WorkerRun> run = prepare(routine, itemCount, threadCount, userValue);
+  if (!run) return false;
+  execute(run);
+  return true;
+}
+
+bool WorkerPool::waitAll(std::optional<DWORD> totalMs) {
+  std::shared_ptr<WorkerRun> run;
+  {
+    const std::lock_guard lock(mutex_);
+    run = current_;
+  }
+  if (!run) return false;
+  const std::vector<HANDLE> threads = run->threadHandles();
+  if (threads.empty()) return false;
+  const DWORD each = totalMs ? *totalMs / static_cast<DWORD>(threads.size()) : INFINITE;
+  bool anyRunning = false;
+  for (HANDLE thread : threads) {
+    if (WaitForSingleObject(thread, 0) != WAIT_TIMEOUT) continue;
+    anyRunning = true;
+    WaitForSingleObject(thread, each);
+  }
+  return anyRunning;
+}
+
+int WorkerPool::stop(DWORD waitMs) {
+  std::shared_ptr<WorkerRun> current;
+  std::vector<std::shared_ptr<WorkerRun>> runs;
+  {
+    const std::lock_guard lock(mutex_);
+    current = current_;
+    runs = runs_;
+  }
+  const bool anyRunning =
+      std::any_of(runs.begin(), runs.end(), [](const auto& run) { return !run->finished.load(); });
+  // First close every gate: from here on no item starts and no control changes, whatever the
+  // threads are doing. Then give them the time to leave.
+  for (const auto& run : runs) run->gate.close();
+  const ULONGLONG deadline = nowMs() + waitMs;
+  for (const auto& run : runs) {
+    for (HANDLE thread : run->threadHandles()) waitDelivering(thread, deadline);
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    std::erase_if(runs_, [](const std::shared_ptr<WorkerRun>& old) { return old->finished.load(); });
+  }
+  if (!anyRunning || !current) return 0;
+  return current->itemCount - current->doneCount();
+}
+
+int WorkerPool::doneCount() const {
+  const std::lock_guard lock(mutex_);
+  return current_ ? current_->doneCount() : 0;
+}
+
+bool WorkerPool::running() const {
+  const std::lock_guard lock(mutex_);
+  return current_ && !current_->finished;
+}

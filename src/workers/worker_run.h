@@ -1,0 +1,61 @@
+// One batch of a worker pool: the split of its items, its threads, the done flags and the gate of
+// its control updates. Shared by the pool and every thread of the batch, so a thread left running
+// after a stop still owns what it uses.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "workers/update_gate.h"
+#include "workers/worker_pool.h"
+
+// Owns one thread handle.
+class ThreadHandle {
+ public:
+  explicit ThreadHandle(HANDLE handle) : handle_(handle) {}
+  ~ThreadHandle() {
+    if (handle_) CloseHandle(handle_);
+  }
+  ThreadHandle(ThreadHandle&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+  ThreadHandle& operator=(ThreadHandle&&) = delete;
+  ThreadHandle(const ThreadHandle&) = delete;
+  ThreadHandle& operator=(const ThreadHandle&) = delete;
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+struct WorkerRun {
+  WorkerRun(WorkerRoutine routine, int itemCount, int threadCount, int userValue);
+
+  // Runs items (run - 1) * runLength + 1 .. run * runLength (run is one-based).
+  void runChunk(int run);
+  // Runs the items after the full runs.
+  void runRemainder();
+  // Runs one item unless the batch is stopped.
+  void runItem(int item);
+  [[nodiscard]] int doneCount() const;
+  // Handles of the threads started so far (valid while the record lives).
+  [[nodiscard]] std::vector<HANDLE> threadHandles() const;
+
+  const WorkerRoutine routine;
+  const int userValue;
+  const int itemCount;
+  int threadCount = 0;  // threads that take a full run
+  int runLength = 0;
+  int remainder = 0;    // items of the extra thread; 0: no extra thread
+  std::unique_ptr<std::atomic<bool>[]> done;
+  std::atomic<bool> finished{false};  // set when `execute` has seen every thread end
+
+  UpdateGate gate;
+
+  // Handles of the started threads (the extra thread's last). Filled by the coordinator, read by
+  // `stop` on the GUI thread; guarded by mutex.
+  mutable std::mutex mutex;
+  std::vector<ThreadHandle> threads;
+};
