@@ -4,7 +4,9 @@
 #include <commctrl.h>
 
 #include "app/controls.h"
+#include "app/batch_parse.h"
 #include "app/events.h"
+#include "app/quality_selection.h"
 #include "app/single_parse.h"
 #include "download/download_queue.h"
 #include "workers/worker_pool.h"
@@ -29,6 +31,11 @@ void bindMainWindowEvents() {
   bindControlEvent(按钮2, BN_CLICKED, onSingleParseClicked);
   bindControlEvent(超级列表框2, NM_DBLCLK, onSingleResultDoubleClicked);
   bindControlEvent(按钮3, BN_CLICKED, onBatchDownloadClicked);
+  bindControlEvent(按钮1, BN_CLICKED, onBatchParseClicked);
+  bindControlEvent(选择框1, BN_CLICKED, onSelectAllClicked);
+  bindControlEvent(选择框2, BN_CLICKED, onOnlySuperQualityClicked);
+  bindControlEvent(选择框3, BN_CLICKED, onOnlyHighQualityClicked);
+  bindControlEvent(选择框4, BN_CLICKED, onOnlyNormalQualityClicked);
 }
 
 void onMainWindowCreated() {

@@ -1,0 +1,103 @@
+#include "app/batch_parse.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "app/batch_resolve.h"
+#include "app/controls.h"
+#include "app/globals.h"
+#include "app/list_view.h"
+#include "app/single_parse.h"
+#include "text/cutting.h"
+#include "text/encoding.h"
+#include "text/regex_matcher.h"
+#include "web/http_request.h"
+#include "web/process_window.h"
+#include "workers/worker_pool.h"
+
+namespace {
+
+constexpr int playlistThreads = 10;
+constexpr int fanclubThreads = 5;
+constexpr std::string_view anchorLinkMarker = "\" href=\"";
+
+Text windowTextOf(HWND window) {
+  Text text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// Nothing to resolve: the batch ends here, as the last item would end it.
+void endEmptyBatch() {
+  SetWindowTextA(标签1, batchDoneText);
+  EnableWindow(按钮1, TRUE);
+}
+
+}  // namespace
+
+int batchKindOf(std::string_view address) {
+  if (address.find("playlist") != std::string_view::npos) return 2;
+  if (address.find("fanclub") != std::string_view::npos) return 1;
+  return 0;
+}
+
+BatchPage playlistItems(std::string_view page) {
+  BatchPage result;
+  result.kind = 2;
+  allBetween(page, "<span name=\"videoId\">", "</span>", result.items);
+  allBetween(page, "<span name=\"title\">", "</span>", result.titles);
+  // Paired by index: extra titles are never used, missing ones are empty.
+  result.titles.resize(result.items.size());
+  return result;
+}
+
+BatchPage fanclubItems(std::string_view page, std::string_view origin) {
+  BatchPage result;
+  result.kind = 1;
+  const Text list = textBetween(page, "<div class=\"mv_list\">", "<div class=\"page-nav\">");
+  TextArray anchors;
+  allBetween(list, "<a target=\"_blank\" title=\"", "\"><img", anchors);
+  for (const Text& anchor : anchors) {
+    const int split = findText(anchor, anchorLinkMarker);
+    if (split < 1) continue;
+    result.titles.push_back(anchor.substr(0, static_cast<std::size_t>(split - 1)));
+    result.items.push_back(Text(origin) + anchor.substr(static_cast<std::size_t>(split - 1) + anchorLinkMarker.size()));
+  }
+  return result;
+}
+
+void onBatchParseClicked() {
+  const Text address = windowTextOf(编辑框2);
+  const int kind = batchKindOf(address);
+  if (kind == 0) {
+    ownedMessageBox(batchAddressMessage, MB_ICONINFORMATION, "提示信息", MainWindow);
+    return;
+  }
+  SetWindowTextA(标签1, batchParsingText);
+  listDeleteAllRows(超级列表框1);
+  SendMessageA(进度条1, PBM_SETPOS, 0, 0);
+  EnableWindow(按钮1, FALSE);
+
+  // The fetch processes this thread's messages while it reads: the window may be gone after it.
+  Text url = address;
+  const Text page = utf8ToGbk(fetchPage(url));
+  if (!MainWindow) return;
+
+  const Text origin = siteOrigin(address);
+  BatchPage found = kind == 2 ? playlistItems(page) : fanclubItems(page, origin);
+  // Written before the pool starts; the pool threads only read them.
+  batchKind = found.kind;
+  batchItems = std::move(found.items);
+  batchTitles = std::move(found.titles);
+  batchSite = origin;
+  const int count = static_cast<int>(batchItems.size());
+  SendMessageA(进度条1, PBM_SETRANGE32, 0, count);
+  if (count == 0) {
+    endEmptyBatch();
+    return;
+  }
+  SetWindowTextA(标签1, batchFetchingText);
+  if (!startBatchWork(resolveBatchItem, std::nullopt, count, kind == 2 ? playlistThreads : fanclubThreads, 1)) {
+    endEmptyBatch();
+  }
+}

@@ -1,0 +1,31 @@
+// Page 2: the address of a playlist page or of an artist's fan-club MV page becomes one item per
+// MV (its title and its video id or page link), which the worker pool then resolves
+// (app/batch_resolve.h). GUI thread.
+#pragma once
+
+#include <string_view>
+
+#include "text/types.h"
+
+inline constexpr const char* batchParsingText = "  ----  链接分析中......  ----  ";
+inline constexpr const char* batchFetchingText = "  ----  分析完毕，链接获取中......  ----  ";
+inline constexpr const char* batchAddressMessage = "请输入歌单地址或艺人MV页面地址！";
+
+// The items of one page, paired by index.
+struct BatchPage {
+  int kind = 0;       // 1 = fan-club page, 2 = playlist page
+  TextArray items;    // video ids (playlist) or absolute MV page links (fan club)
+  TextArray titles;   // one per item; a playlist with fewer titles than ids gets empty ones
+};
+
+// The kind an address names by its exact-case markers: 2 when it contains "playlist", else 1
+// when it contains "fanclub", else 0.
+[[nodiscard]] int batchKindOf(std::string_view address);
+// The items of a playlist page (code page 936).
+[[nodiscard]] BatchPage playlistItems(std::string_view page);
+// The items of a fan-club page: the anchors between its MV-list and page-navigation markers, made
+// absolute with `origin`. An anchor without a link part is skipped.
+[[nodiscard]] BatchPage fanclubItems(std::string_view page, std::string_view origin);
+
+// Click handler of `按钮1`.
+void onBatchParseClicked();

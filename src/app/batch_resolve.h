@@ -1,0 +1,32 @@
+// Per-MV resolution of a batch: the routine the worker pool runs once for every batch item. It
+// finds the item's video id, fetches the video info, keeps the best quality on offer as one row of
+// `超级列表框1`, steps `进度条1` and, for the last item, announces completion and re-enables
+// `按钮1`. Runs on pool threads, several at a time.
+//
+// Every access to the main window's controls and to the batch arrays goes through the pool's
+// update gate (workers/worker_pool.h): appending a row is one list message, so each thread gets
+// its own row index; the progress step and the completion check are one gated update, so exactly
+// one item announces completion; once the window is being destroyed nothing is touched any more.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "text/types.h"
+
+inline constexpr const char* batchDoneText = "  ----  链接已全部解析完毕  ----  ";
+
+// The site the batch came from ("http://host:port"): the video info of every item is asked there.
+// Written by the batch parse before the pool starts, read by the pool threads.
+extern Text batchSite;
+
+// The best link of a video-info response: the first of 超清 "http://he.", 高清 "http://hd.",
+// 普清 "http://hc.", "http://hcflv.", "http://flv." with a link body.
+struct QualityChoice {
+  Text caption;  // "超清", "高清" or "普清"
+  Text link;     // prefix + body + "flv"
+};
+[[nodiscard]] std::optional<QualityChoice> bestQualityLink(std::string_view videoInfo);
+
+// The pool routine for item `item` (one-based); `userValue` is not used.
+void resolveBatchItem(int item, int userValue);
