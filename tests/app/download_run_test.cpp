@@ -15,37 +15,16 @@
 #include "download_window_fixture.h"
 #include "site/media.h"
 #include "site/pages.h"
+#include "support/files.h"
 #include "support/wait.h"
 
 using namespace demosite;
 
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::string bytes;
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return bytes;
-  char buffer[65536];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
-  CloseHandle(file);
-  return bytes;
-}
-
-std::vector<std::string> filesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA entry;
-  const HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::string name = entry.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(find, &entry));
-  FindClose(find);
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testsupport::readFile;
+// Names in the folder, sorted.
+const auto& filesIn = testsupport::folderEntries;
 
 std::string mediaOf(int id, LinkKind kind) {
   return mediaBytes(id, kind, 0, static_cast<std::size_t>(mediaSize(*findDemoMv(id), kind)));

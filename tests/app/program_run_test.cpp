@@ -8,44 +8,13 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "support/files.h"
 
 namespace {
 
-std::string windowsPath(std::string path) {
-  if (!path.empty() && path[0] == '/') path = "Z:" + path;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
-
-std::vector<std::string> folderEntries(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA entry;
-  const HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::string name = entry.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(find, &entry));
-  FindClose(find);
-  return names;
-}
-
-struct TempFolder {
-  std::string path;
-  TempFolder() {
-    char base[MAX_PATH];
-    GetTempPathA(MAX_PATH, base);
-    path = std::string(base) + "qorvandu-run-" + std::to_string(GetCurrentProcessId()) + "-" +
-           std::to_string(GetTickCount64());
-    CreateDirectoryA(path.c_str(), nullptr);
-  }
-  ~TempFolder() {
-    for (const std::string& name : folderEntries(path)) DeleteFileA((path + "\\" + name).c_str());
-    RemoveDirectoryA(path.c_str());
-  }
-};
+using testsupport::folderEntries;
+using testsupport::TempFolder;
+using testsupport::windowsPath;
 
 HWND findProgramWindow(DWORD processId) {
   HWND found = nullptr;

@@ -5,48 +5,7 @@
 namespace dltest {
 namespace {
 std::atomic<EventRecorder*> activeRecorder{nullptr};
-std::atomic<int> folderCounter{0};
 }  // namespace
-
-TempFolder::TempFolder() {
-  char base[MAX_PATH];
-  GetTempPathA(MAX_PATH, base);
-  path = std::string(base) + "qv-dl-" + std::to_string(GetCurrentProcessId()) + "-" +
-         std::to_string(GetTickCount64()) + "-" + std::to_string(folderCounter++);
-  CreateDirectoryA(path.c_str(), nullptr);
-}
-
-TempFolder::~TempFolder() {
-  for (const std::string& name : folderEntries(path)) DeleteFileA((path + "\\" + name).c_str());
-  RemoveDirectoryA(path.c_str());
-}
-
-std::vector<std::string> folderEntries(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA entry;
-  const HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::string name = entry.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(find, &entry));
-  FindClose(find);
-  return names;
-}
-
-std::string readFile(const std::string& path) {
-  std::string bytes;
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return bytes;
-  char buffer[65536];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
-  CloseHandle(file);
-  return bytes;
-}
-
-bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 EventRecorder::EventRecorder() { activeRecorder = this; }
 EventRecorder::~EventRecorder() { activeRecorder = nullptr; }

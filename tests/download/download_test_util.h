@@ -1,5 +1,5 @@
-// Helpers of the download tests: a scratch folder, whole-file reads, and a recorder of the
-// manager's events (the callback runs on the manager's thread, so the recorder has a mutex).
+// Helpers of the download tests: the shared file helpers, and a recorder of the manager's events
+// (the callback runs on the manager's thread, so the recorder has a mutex).
 #pragma once
 
 #include <windows.h>
@@ -8,20 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+
 namespace dltest {
 
-struct TempFolder {
-  std::string path;  // no trailing backslash
-  TempFolder();
-  ~TempFolder();     // removes the folder and every file in it
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  std::string file(const std::string& name) const { return path + "\\" + name; }
-};
-
-std::vector<std::string> folderEntries(const std::string& folder);
-std::string readFile(const std::string& path);
-bool fileExists(const std::string& path);
+using testsupport::fileExists;
+using testsupport::folderEntries;
+using testsupport::readFile;
+using testsupport::TempFolder;
 
 struct Event {
   int code;

@@ -1,0 +1,71 @@
+#include "support/files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace testsupport {
+
+namespace {
+std::atomic<int> folderCounter{0};
+}  // namespace
+
+TempFolder::TempFolder() {
+  char base[MAX_PATH];
+  GetTempPathA(MAX_PATH, base);
+  path = std::string(base) + "qv-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+         std::to_string(GetTickCount64()) + "-" + std::to_string(folderCounter++);
+  CreateDirectoryA(path.c_str(), nullptr);
+}
+
+TempFolder::~TempFolder() {
+  for (const std::string& name : folderEntries(path)) {
+    const std::string entry = path + "\\" + name;
+    if (!DeleteFileA(entry.c_str())) {
+      // A sub-folder (the program's "mv" folder, say) with files of its own.
+      for (const std::string& inner : folderEntries(entry)) DeleteFileA((entry + "\\" + inner).c_str());
+      RemoveDirectoryA(entry.c_str());
+    }
+  }
+  RemoveDirectoryA(path.c_str());
+}
+
+std::vector<std::string> folderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA entry;
+  const HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = entry.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(find, &entry));
+  FindClose(find);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string readFile(const std::string& path) {
+  std::string bytes;
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return bytes;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+  CloseHandle(file);
+  return bytes;
+}
+
+bool fileExists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string windowsPath(std::string path) {
+  if (!path.empty() && path[0] == '/') path = "Z:" + path;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+}  // namespace testsupport
