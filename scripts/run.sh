@@ -175,3 +175,64 @@ fi
 echo "run: links file: $(cat "$run_dir/下载链接.txt")"
 echo "run: settings file:"
 iconv -f GBK -t UTF-8 "$run_dir/qorvandu.ini" | sed 's/^/  /'
+
+# A batch in the same window: the 12-MV playlist on page 2, "全选", "批量下载". A second demo site
+# serves small media streams (256 KB) so that the eleven downloads (one MV has no links) take
+# seconds; its request log tells when all twelve video-info requests have been answered.
+rm -rf "$run_dir/mv"
+batch_log="$run_dir/batch-site.log"
+rm -f "$batch_log"
+start_site --media-size 256K --log-file 'Z:'"${batch_log//\//\\}"
+playlist="$origin/playlist/12"
+echo "run: batch: playlist address $playlist"
+# Page 2 by keyboard: a click on the first tab header gives the tab control the focus.
+tab_x=20 tab_y=124
+check_all_x=36 check_all_y=476
+download_x=392 download_y=476
+xdotool mousemove --window "$window" "$tab_x" "$tab_y" click 1
+sleep 0.3
+xdotool key --window "$window" Right
+sleep 0.5
+xdotool mousemove --window "$window" "$edit_x" "$edit_y" click 1
+sleep 0.3
+xdotool type --delay 20 "$playlist"
+sleep 0.3
+shot batch-address-typed
+xdotool mousemove --window "$window" "$button_x" "$button_y" click 1
+for _ in $(seq 300); do
+  [ "$(grep -c $'\tvideoinfo\t' "$batch_log" 2>/dev/null || true)" -ge 12 ] && break
+  sleep 0.1
+done
+# The last rows get their title and link half a second after they appear.
+sleep 2
+shot batch-parsed
+xdotool mousemove --window "$window" "$check_all_x" "$check_all_y" click 1
+sleep 0.5
+shot batch-all-selected
+xdotool mousemove --window "$window" "$download_x" "$download_y" click 1
+box=""
+for _ in $(seq 600); do
+  box=$(xdotool search --onlyvisible --name '信息' 2>/dev/null | head -n 1 || true)
+  [ -n "$box" ] && break
+  sleep 0.2
+done
+if [ -z "$box" ]; then
+  shot batch-no-end
+  echo "run: the batch download did not end with 下载完毕!" >&2
+  exit 1
+fi
+sleep 0.5
+shot batch-done
+xdotool key --window "$box" Return || true
+links=$(tr -d '\r' <"$run_dir/下载链接.txt" | grep -c . || true)
+echo "run: batch: links file holds $links CR LF-terminated links; downloaded into $run_dir/mv:"
+files=0
+while IFS= read -r -d '' f; do
+  files=$((files + 1))
+  printf '  %8d bytes  %s\n' "$(stat -c %s "$f")" "$(basename "$f")"
+done < <(find "$run_dir/mv" -maxdepth 1 -type f -name '*.flv' -print0 | sort -z)
+echo "run: batch: $files files for $links links"
+if [ "$files" -ne 11 ] || [ "$links" -ne 11 ]; then
+  echo "run: the batch should have downloaded the eleven MVs of the playlist that have links" >&2
+  exit 1
+fi
