@@ -21,11 +21,6 @@ constexpr int playlistThreads = 10;
 constexpr int fanclubThreads = 5;
 constexpr std::string_view anchorLinkMarker = "\" href=\"";
 
-Text windowTextOf(HWND window) {
-  Text text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
 
 // Nothing to resolve: the batch ends here, as the last item would end it.
 void endEmptyBatch() {

@@ -16,30 +16,11 @@
 
 Text batchSite;
 
-namespace {
 
-struct Quality {
-  const char* caption;
-  const char* prefix;
-};
-
-// In the order of scanVideoInfo's bodies, which is also the order of preference.
-constexpr std::array<Quality, 5> preference = {{
-    {"超清", "http://he."},
-    {"高清", "http://hd."},
-    {"普清", "http://hc."},
-    {"普清", "http://hcflv."},
-    {"普清", "http://flv."},
-}};
-
-}  // namespace
-
-std::optional<QualityChoice> bestQualityLink(std::string_view videoInfo) {
-  const std::array<ByteSet, 5> bodies = scanVideoInfo(videoInfo);
-  for (std::size_t i = 0; i < bodies.size(); ++i) {
-    if (!bodies[i].empty()) return QualityChoice{preference[i].caption, preference[i].prefix + bodies[i] + "flv"};
-  }
-  return std::nullopt;
+std::optional<QualityLink> bestQualityLink(std::string_view videoInfo) {
+  std::vector<QualityLink> links = qualityLinks(videoInfo);
+  if (links.empty()) return std::nullopt;
+  return std::move(links.front());
 }
 
 void resolveBatchItem(int item, int) {
@@ -56,7 +37,7 @@ void resolveBatchItem(int item, int) {
 
   Text url = site + Text(videoInfoPath) + videoId;
   const ByteSet videoInfo = timedFetch(url);
-  const std::optional<QualityChoice> choice = bestQualityLink(videoInfo);
+  const std::optional<QualityLink> choice = bestQualityLink(videoInfo);
 
   if (choice) {
     int row = -1;

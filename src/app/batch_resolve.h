@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/single_parse.h"
 #include "text/types.h"
 
 inline constexpr const char* batchDoneText = "  ----  链接已全部解析完毕  ----  ";
@@ -22,11 +23,7 @@ extern Text batchSite;
 
 // The best link of a video-info response: the first of 超清 "http://he.", 高清 "http://hd.",
 // 普清 "http://hc.", "http://hcflv.", "http://flv." with a link body.
-struct QualityChoice {
-  Text caption;  // "超清", "高清" or "普清"
-  Text link;     // prefix + body + "flv"
-};
-[[nodiscard]] std::optional<QualityChoice> bestQualityLink(std::string_view videoInfo);
+[[nodiscard]] std::optional<QualityLink> bestQualityLink(std::string_view videoInfo);
 
 // The pool routine for item `item` (one-based); `userValue` is not used.
 void resolveBatchItem(int item, int userValue);

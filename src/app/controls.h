@@ -6,6 +6,8 @@
 
 #include <span>
 
+#include "text/types.h"
+
 extern HWND MainWindow;
 
 extern HWND 图片框1;  // hosts the page button bar
@@ -29,6 +31,9 @@ constexpr int kPageCount = 3;
 // Creates every control of the main window at its place, with its text and parent. False when a
 // control could not be created.
 [[nodiscard]] bool createMainControls(HWND window);
+
+// The text of a window (a control's caption or contents), in code page 936.
+[[nodiscard]] Text windowTextOf(HWND window);
 
 // Clears the handles (the windows themselves are destroyed with their parent).
 void forgetMainControls();

@@ -30,11 +30,6 @@ constexpr Quality qualities[] = {
 
 constexpr std::string_view endMarkerHex = "666C76";  // "flv"
 
-Text windowTextOf(HWND window) {
-  Text text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
 
 }  // namespace
 
@@ -47,6 +42,17 @@ std::array<ByteSet, 5> scanVideoInfo(std::string_view videoInfo) {
     bodies[i] = bytesBetween(videoInfo, prefix, end);
   }
   return bodies;
+}
+
+std::vector<QualityLink> qualityLinks(std::string_view videoInfo) {
+  const std::array<ByteSet, 5> bodies = scanVideoInfo(videoInfo);
+  std::vector<QualityLink> links;
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    if (!bodies[i].empty()) {
+      links.push_back({qualities[i].caption, Text(qualities[i].plainPrefix) + bodies[i] + "flv"});
+    }
+  }
+  return links;
 }
 
 Text siteOrigin(std::string_view address) {
@@ -71,23 +77,18 @@ void onSingleParseClicked() {
   // The video info comes from the site the address belongs to.
   Text infoUrl = siteOrigin(address) + Text(videoInfoPath) + videoId;
   const ByteSet videoInfo = timedFetch(infoUrl);
-  const std::array<ByteSet, 5> bodies = scanVideoInfo(videoInfo);
-
-  bool anyLink = false;
-  for (const ByteSet& body : bodies) anyLink = anyLink || !body.empty();
-  if (!anyLink) {
+  const std::vector<QualityLink> links = qualityLinks(videoInfo);
+  if (links.empty()) {
     ownedMessageBox("获取下载地址失败！", MB_ICONINFORMATION, "提示信息", MainWindow);
     return;
   }
 
-  for (std::size_t i = 0; i < bodies.size(); ++i) {
-    if (bodies[i].empty()) continue;
-    const int row = listAppendRow(超级列表框2, qualities[i].caption);
+  for (const QualityLink& link : links) {
+    const int row = listAppendRow(超级列表框2, link.caption);
     pumpingDelay(500);
-    const Text link = Text(qualities[i].plainPrefix) + bodies[i] + "flv";
     listSetCell(超级列表框2, row, 1, title);
-    listSetCell(超级列表框2, row, 2, link);
-    rememberVideoId(link, videoId);
+    listSetCell(超级列表框2, row, 2, link.link);
+    rememberVideoId(link.link, videoId);
   }
   SetWindowTextA(分组框4, "解析完毕！");
 }

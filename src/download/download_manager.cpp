@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "download/file_names.h"
+#include "web/internet_handle.h"
 
 struct DownloadManager::Run {
   DownloadTask task;  // copy owned by the run; read only after the start
@@ -33,19 +34,6 @@ namespace {
 
 using Run = DownloadManager::Run;
 
-class InternetHandle {
- public:
-  explicit InternetHandle(HINTERNET handle) : handle_(handle) {}
-  ~InternetHandle() {
-    if (handle_) InternetCloseHandle(handle_);
-  }
-  InternetHandle(const InternetHandle&) = delete;
-  InternetHandle& operator=(const InternetHandle&) = delete;
-  HINTERNET get() const { return handle_; }
-
- private:
-  HINTERNET handle_;
-};
 
 // The partial file: deleted on destruction unless it was completed and renamed.
 class PartialFile {

@@ -4,7 +4,8 @@
 #include <windows.h>
 
 #include <climits>
-#include <memory>
+
+#include "text/unique_handle.h"
 
 namespace {
 
@@ -25,11 +26,6 @@ long long unitFactor(std::optional<int> unit) {
   }
 }
 
-// Closes the waitable timer on every way out.
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using TimerOwner = std::unique_ptr<void, HandleCloser>;
 
 // Waits without a timer object, for when the system gives none.
 void pumpUntil(ULONGLONG deadline) {
@@ -71,7 +67,7 @@ bool pumpingDelay(std::optional<int> amount, std::optional<int> unit) {
   if (count > 0 && factor > 0) ms = count > maxMs / factor ? maxMs : count * factor;
   if (ms <= 0) return true;
 
-  const TimerOwner timer(CreateWaitableTimerA(nullptr, FALSE, nullptr));
+  const KernelHandle timer(CreateWaitableTimerA(nullptr, FALSE, nullptr));
   LARGE_INTEGER due;
   due.QuadPart = -ms * 10000;  // negative: relative to now, in 100 ns units
   if (!timer || !SetWaitableTimer(timer.get(), &due, 0, nullptr, nullptr, FALSE)) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "text/delay.h"
+#include "text/unique_handle.h"
 #include "web/fetch_request.h"
 #include "web/http_request.h"
 #include "web/url_rules.h"
@@ -17,19 +18,6 @@ namespace {
 
 constexpr DWORD defaultTimeoutMs = 60000;
 
-class HandleOwner {
- public:
-  explicit HandleOwner(HANDLE handle) : handle_(handle) {}
-  ~HandleOwner() {
-    if (handle_) CloseHandle(handle_);
-  }
-  HandleOwner(const HandleOwner&) = delete;
-  HandleOwner& operator=(const HandleOwner&) = delete;
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 // Waits for the thread up to `timeoutMs` from now, processing the calling thread's messages after
 // every wake-up. True when the thread ended in time.
@@ -74,7 +62,7 @@ ByteSet timedFetch(Text& url, int method, std::string_view proxy, std::string_vi
   if (!file || !writeFetchRequest(*file, request)) return {};
 
   auto* start = new RequestThreadStart(file, timeoutMs);
-  HandleOwner thread(CreateThread(nullptr, 0, requestThreadMain, start, 0, nullptr));
+  KernelHandle thread(CreateThread(nullptr, 0, requestThreadMain, start, 0, nullptr));
   if (!thread.get()) {
     delete start;
     return {};

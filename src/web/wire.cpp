@@ -12,23 +12,10 @@
 #include "text/cutting.h"
 #include "text/delay.h"
 #include "web/http_request.h"
+#include "web/internet_handle.h"
 
 namespace {
 
-class InetHandle {
- public:
-  explicit InetHandle(HINTERNET handle = nullptr) : handle_(handle) {}
-  ~InetHandle() {
-    if (handle_) InternetCloseHandle(handle_);
-  }
-  InetHandle(const InetHandle&) = delete;
-  InetHandle& operator=(const InetHandle&) = delete;
-  HINTERNET get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-
- private:
-  HINTERNET handle_;
-};
 
 void setTimeouts(HINTERNET handle, DWORD ms) {
   for (DWORD option :
@@ -69,18 +56,18 @@ void raiseConnectionLimits() {
 WireResult sendPlannedRequest(const RequestPlan& plan, const ReadOptions& options) {
   raiseConnectionLimits();
   WireResult result;
-  InetHandle session(
+  InternetHandle session(
       plan.proxy.empty()
           ? InternetOpenA(plan.agent.c_str(), INTERNET_OPEN_TYPE_DIRECT, "", "", 0)
           : InternetOpenA(plan.agent.c_str(), INTERNET_OPEN_TYPE_PROXY, plan.proxy.c_str(), "", 0));
   if (!session) return result;
   setTimeouts(session.get(), options.wireTimeoutMs);
-  InetHandle connection(InternetConnectA(session.get(), plan.host.c_str(),
+  InternetHandle connection(InternetConnectA(session.get(), plan.host.c_str(),
                                          static_cast<INTERNET_PORT>(plan.port), "", "", INTERNET_SERVICE_HTTP,
                                          0, 0));
   if (!connection) return result;
   setTimeouts(connection.get(), options.wireTimeoutMs);
-  InetHandle request(HttpOpenRequestA(connection.get(), plan.verb.c_str(), plan.object.c_str(), "HTTP/1.1",
+  InternetHandle request(HttpOpenRequestA(connection.get(), plan.verb.c_str(), plan.object.c_str(), "HTTP/1.1",
                                       "", nullptr, plan.flags, 0));
   if (!request) return result;
   setTimeouts(request.get(), options.wireTimeoutMs);

@@ -50,7 +50,7 @@ int WorkerRun::doneCount() const {
 std::vector<HANDLE> WorkerRun::threadHandles() const {
   const std::lock_guard lock(mutex);
   std::vector<HANDLE> handles;
-  for (const ThreadHandle& thread : threads) handles.push_back(thread.get());
+  for (const KernelHandle& thread : threads) handles.push_back(thread.get());
   return handles;
 }
 

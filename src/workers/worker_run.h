@@ -10,25 +10,10 @@
 #include <mutex>
 #include <vector>
 
+#include "text/unique_handle.h"
 #include "workers/update_gate.h"
 #include "workers/worker_pool.h"
 
-// Owns one thread handle.
-class ThreadHandle {
- public:
-  explicit ThreadHandle(HANDLE handle) : handle_(handle) {}
-  ~ThreadHandle() {
-    if (handle_) CloseHandle(handle_);
-  }
-  ThreadHandle(ThreadHandle&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
-  ThreadHandle& operator=(ThreadHandle&&) = delete;
-  ThreadHandle(const ThreadHandle&) = delete;
-  ThreadHandle& operator=(const ThreadHandle&) = delete;
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 struct WorkerRun {
   WorkerRun(WorkerRoutine routine, int itemCount, int threadCount, int userValue);
@@ -57,5 +42,5 @@ struct WorkerRun {
   // Handles of the started threads (the extra thread's last). Filled by the coordinator, read by
   // `stop` on the GUI thread; guarded by mutex.
   mutable std::mutex mutex;
-  std::vector<ThreadHandle> threads;
+  std::vector<KernelHandle> threads;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/controls.h"
 #include "app/globals.h"
 #include "app/lifecycle.h"
 #include "app/main_window.h"
@@ -30,12 +31,7 @@ RECT childRect(HWND child) {
   return rect;
 }
 
-std::string windowText(HWND window) {
-  std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-  text.resize(
-      static_cast<size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
+std::string windowText(HWND window) { return windowTextOf(window); }
 
 std::string className(HWND window) {
   char name[64] = {};

@@ -325,7 +325,7 @@ TEST(BatchParseTest, FanClubAnchorsInsideTheListOnlyAndWithALinkPart) {
 }
 
 TEST(BatchParseTest, BestQualityFollowsThePreference) {
-  const std::pair<const char*, QualityChoice> cases[] = {
+  const std::pair<const char*, QualityLink> cases[] = {
       {"http://hd.a/1.flv http://he.a/1.flv", {"超清", "http://he.a/1.flv"}},
       {"x http://flv.a/5.flv?t=1", {"普清", "http://flv.a/5.flv"}},
       {"http://hcflv.a/4.flv", {"普清", "http://hcflv.a/4.flv"}},

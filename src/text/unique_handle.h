@@ -1,0 +1,46 @@
+// Move-only owners of the handles the system hands out. One template serves every kind; a traits
+// struct says what the empty value is and how a handle is closed.
+#pragma once
+
+#include <windows.h>
+
+#include <utility>
+
+template <typename Traits>
+class UniqueHandle {
+ public:
+  using Handle = typename Traits::Handle;
+
+  UniqueHandle() noexcept = default;
+  explicit UniqueHandle(Handle handle) noexcept : handle_(handle) {}
+  ~UniqueHandle() { reset(); }
+  UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
+  UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+    if (this != &other) reset(other.release());
+    return *this;
+  }
+  UniqueHandle(const UniqueHandle&) = delete;
+  UniqueHandle& operator=(const UniqueHandle&) = delete;
+
+  [[nodiscard]] Handle get() const noexcept { return handle_; }
+  explicit operator bool() const noexcept { return handle_ != Traits::empty(); }
+
+  // Gives the handle up without closing it.
+  [[nodiscard]] Handle release() noexcept { return std::exchange(handle_, Traits::empty()); }
+
+  void reset(Handle handle = Traits::empty()) noexcept {
+    const Handle old = std::exchange(handle_, handle);
+    if (old != Traits::empty()) Traits::close(old);
+  }
+
+ private:
+  Handle handle_ = Traits::empty();
+};
+
+// Kernel objects closed with CloseHandle whose failure value is null (threads, events, timers).
+struct KernelHandleTraits {
+  using Handle = HANDLE;
+  static Handle empty() noexcept { return nullptr; }
+  static void close(Handle handle) noexcept { CloseHandle(handle); }
+};
+using KernelHandle = UniqueHandle<KernelHandleTraits>;
