@@ -110,11 +110,11 @@ TEST(TimedFetch, WaitingUsesNoCpu) {
 }
 
 TEST(TimedFetch, LateRequestThreadsNeverHurtTheirCallers) {
+  const int threadsBefore = webtest::processThreadCount();  // before the server's own threads
   ScriptedServer server;
   server.answer("/slow", {.body = "too late", .delayMs = 1300});
   server.answer("/silent", {.neverAnswer = true});
   server.answer("/fast", {.body = "in time"});
-  const int threadsBefore = webtest::processThreadCount();
   const int requestThreadsBefore = runningRequestThreads();
 
   std::atomic<int> timeOuts{0}, goodAnswers{0}, wrong{0};
@@ -140,8 +140,11 @@ TEST(TimedFetch, LateRequestThreadsNeverHurtTheirCallers) {
   EXPECT_TRUE(testsupport::waitUntil([&] { return runningRequestThreads() == requestThreadsBefore; }, 15000));
   std::printf("[ figure   ] abandoned request threads all ended %llu ms after the last caller returned\n",
               GetTickCount64() - start);
+  // The server's connection threads serve WinInet's kept-alive connections; they end with it.
+  // WinInet may keep one thread of its own for its connection pool.
+  server.server().stop();
   EXPECT_TRUE(
-      testsupport::waitUntil([&] { return webtest::processThreadCount() <= threadsBefore + 2; }, 5000))
+      testsupport::waitUntil([&] { return webtest::processThreadCount() <= threadsBefore + 1; }, 5000))
       << webtest::processThreadCount() << " threads, " << threadsBefore << " before";
 }
 
