@@ -135,22 +135,25 @@ for prefix in "http://he.:超清" "http://hd.:高清" "http://hc.:普清" "http:
   case "$rest" in *flv*) echo "  $caption  $p${rest%%flv*}flv" ;; esac
 done
 
+# The end of a run is the "下载完毕!" box (caption "信息："): a new visible window of the tool.
+# wait_for_end_box SHOT-NAME WHAT: sets $box, or saves a screenshot and fails.
+wait_for_end_box() {
+  box=""
+  for _ in $(seq 600); do
+    box=$(xdotool search --onlyvisible --name '信息' 2>/dev/null | head -n 1 || true)
+    [ -n "$box" ] && return 0
+    sleep 0.2
+  done
+  shot "$1"
+  echo "run: $2 did not end with 下载完毕!" >&2
+  exit 1
+}
+
 xdotool mousemove --window "$window" "$row_x" "$row_y" click --repeat 2 --delay 80 1
 sleep 1.5
 shot downloading
 
-# The end of the run is the "下载完毕!" box (caption "信息："): a new visible window of the tool.
-box=""
-for _ in $(seq 600); do
-  box=$(xdotool search --onlyvisible --name '信息' 2>/dev/null | head -n 1 || true)
-  [ -n "$box" ] && break
-  sleep 0.2
-done
-if [ -z "$box" ]; then
-  shot no-end
-  echo "run: the download did not end with 下载完毕!" >&2
-  exit 1
-fi
+wait_for_end_box no-end "the download"
 sleep 0.5
 shot done
 xdotool key --window "$box" Return || true
@@ -210,17 +213,7 @@ xdotool mousemove --window "$window" "$check_all_x" "$check_all_y" click 1
 sleep 0.5
 shot batch-all-selected
 xdotool mousemove --window "$window" "$download_x" "$download_y" click 1
-box=""
-for _ in $(seq 600); do
-  box=$(xdotool search --onlyvisible --name '信息' 2>/dev/null | head -n 1 || true)
-  [ -n "$box" ] && break
-  sleep 0.2
-done
-if [ -z "$box" ]; then
-  shot batch-no-end
-  echo "run: the batch download did not end with 下载完毕!" >&2
-  exit 1
-fi
+wait_for_end_box batch-no-end "the batch download"
 sleep 0.5
 shot batch-done
 xdotool key --window "$box" Return || true

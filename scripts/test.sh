@@ -29,9 +29,13 @@ qv_write_demo_hosts "$hosts"
 
 echo "== tests"
 status=0
-# Wine's server is started inside the namespace, so every test process sees the demo hosts.
+# One persistent Wine server for the whole run, started before any test with its output going
+# nowhere: a server started by the first test would inherit that test's output pipe, and ctest
+# would wait for the server (that is, for every other test) before it sees the test end.
 wineserver -k 2>/dev/null || true
-qv_with_demo_hosts "$hosts" xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$build" --output-on-failure -j 2 "$@" || status=$?
+qv_with_demo_hosts "$hosts" sh -c '
+  wineserver -p </dev/null >/dev/null 2>&1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$0" --output-on-failure -j 2 "$@"
+' "$build" "$@" || status=$?
 wineserver -k 2>/dev/null || true
 exit "$status"

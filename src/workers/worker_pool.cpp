@@ -76,7 +76,7 @@ void WorkerPool::execute(const std::shared_ptr<WorkerRun>& run) {
   if (run->remainder != 0) startRunThread(run, 0);
   // The handles cannot change any more (every start above has returned).
   for (HANDLE thread : run->threadHandles()) WaitForSingleObject(thread, INFINITE);
-  run->finished = true;
+  run->markFinished();
 }
 
 bool WorkerPool::start(WorkerRoutine routine, int itemCount, int threadCount, int userValue, int slot) {
@@ -121,6 +121,9 @@ int WorkerPool::stop(DWORD waitMs) {
   const ULONGLONG deadline = nowMs() + waitMs;
   for (const auto& run : runs) {
     for (HANDLE thread : run->threadHandles()) waitDelivering(thread, deadline);
+    // The coordinator marks the batch finished just after its threads end (or, if it had not got
+    // to starting them, once it sees the closed gate).
+    if (!run->finished && run->finishedEvent) waitDelivering(run->finishedEvent.get(), deadline);
   }
   {
     const std::lock_guard lock(mutex_);

@@ -36,6 +36,12 @@ struct WorkerRun {
   int remainder = 0;    // items of the extra thread; 0: no extra thread
   std::unique_ptr<std::atomic<bool>[]> done;
   std::atomic<bool> finished{false};  // set when `execute` has seen every thread end
+  // Signalled together with `finished`, so `stop` can wait for the coordinator too.
+  KernelHandle finishedEvent{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+  void markFinished() {
+    finished = true;
+    if (finishedEvent) SetEvent(finishedEvent.get());
+  }
 
   UpdateGate gate;
 

@@ -56,7 +56,7 @@ bool startBatchWork(WorkerRoutine routine, std::optional<int> userValue, int ite
   auto start = std::make_unique<CoordinatorStart>(CoordinatorStart{pool, run});
   const uintptr_t thread = _beginthreadex(nullptr, 0, runWorkerPool, start.get(), 0, nullptr);
   if (thread == 0) {
-    run->finished = true;
+    run->markFinished();
     return false;
   }
   start.release();
