@@ -29,13 +29,15 @@ qv_write_demo_hosts "$hosts"
 
 echo "== tests"
 status=0
-# One persistent Wine server for the whole run, started before any test with its output going
-# nowhere: a server started by the first test would inherit that test's output pipe, and ctest
-# would wait for the server (that is, for every other test) before it sees the test end.
+# One persistent Wine server and Wine's own background processes (services, explorer, ...) are
+# started before any test, with their output going nowhere. Started by the first test, they would
+# inherit that test's output pipe, and ctest would wait for them (that is, for the whole run and
+# longer) before it saw that test end.
 wineserver -k 2>/dev/null || true
-qv_with_demo_hosts "$hosts" sh -c '
+qv_with_demo_hosts "$hosts" xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   wineserver -p </dev/null >/dev/null 2>&1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$0" --output-on-failure -j 2 "$@"
+  wine64 cmd /c exit </dev/null >/dev/null 2>&1
+  exec ctest --test-dir "$0" --output-on-failure -j 2 "$@"
 ' "$build" "$@" || status=$?
 wineserver -k 2>/dev/null || true
 exit "$status"
