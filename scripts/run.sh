@@ -180,7 +180,7 @@ echo "run: settings file:"
 iconv -f GBK -t UTF-8 "$run_dir/qorvandu.ini" | sed 's/^/  /'
 
 # A batch in the same window: the 12-MV playlist on page 2, "全选", "批量下载". A second demo site
-# serves small media streams (256 KB) so that the eleven downloads (one MV has no links) take
+# serves small media streams (256 KB) so that the twelve downloads take
 # seconds; its request log tells when all twelve video-info requests have been answered.
 rm -rf "$run_dir/mv"
 batch_log="$run_dir/batch-site.log"
@@ -225,7 +225,7 @@ while IFS= read -r -d '' f; do
   printf '  %8d bytes  %s\n' "$(stat -c %s "$f")" "$(basename "$f")"
 done < <(find "$run_dir/mv" -maxdepth 1 -type f -name '*.flv' -print0 | sort -z)
 echo "run: batch: $files files for $links links"
-if [ "$files" -ne 11 ] || [ "$links" -ne 11 ]; then
-  echo "run: the batch should have downloaded the eleven MVs of the playlist that have links" >&2
+if [ "$files" -ne 12 ] || [ "$links" -ne 12 ]; then
+  echo "run: the batch should have downloaded the twelve MVs of the playlist" >&2
   exit 1
 fi

@@ -68,6 +68,13 @@ std::vector<int> idRange(int first, int count) {
   return ids;
 }
 
+std::vector<int> playlist12() {
+  std::vector<int> list = idRange(1001, 12);
+  std::erase(list, ids::noLinks);
+  list.push_back(2001);
+  return list;
+}
+
 }  // namespace
 
 std::string_view kindHostLabel(LinkKind kind) {
@@ -99,7 +106,10 @@ const DemoMv* findDemoMv(int id) {
 
 const std::vector<DemoList>& demoPlaylists() {
   static const std::vector<DemoList> lists = {
-      {"playlist-12", "/playlist/12", utf8(u8"精选十二首"), idRange(1001, 12), {}},
+      // Twelve MVs that all offer links (the hard titles among them); the MV without links is on a
+      // playlist of its own, between two that have links.
+      {"playlist-12", "/playlist/12", utf8(u8"精选十二首"), playlist12(), {}},
+      {"playlist-gap", "/playlist/3", utf8(u8"缺链歌单"), {ids::allKinds, ids::noLinks, ids::onlyFlv}, {}},
       {"playlist-100", "/playlist/100", utf8(u8"百首歌单"), idRange(2001, 100), {}},
       {"playlist-empty", "/playlist/0", utf8(u8"空歌单"), {}, {}},
   };

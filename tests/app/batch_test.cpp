@@ -63,9 +63,8 @@ TEST_F(BatchTest, APlaylistGivesOneBestQualityRowPerMvAndCompletes) {
   ASSERT_TRUE(waitForBatchEnd());
 
   const std::vector<int> ids = listIds("playlist-12");
-  // Every MV counts; the one without links (1005) adds no row.
   EXPECT_EQ(sortedRows(rows()), expectedRows(ids));
-  EXPECT_EQ(rows().size(), ids.size() - 1);
+  EXPECT_EQ(rows().size(), 12u);
   EXPECT_EQ(progressPosition(), 12);
   EXPECT_EQ(progressMaximum(), 12);
   EXPECT_EQ(windowText(标签1), "  ----  链接已全部解析完毕  ----  ");
@@ -110,10 +109,24 @@ TEST_F(BatchTest, AnAddressOfNeitherKindOnlyShowsTheMessage) {
   EXPECT_TRUE(site.log().entries().empty());
 }
 
+TEST_F(BatchTest, AnMvWithoutLinksAddsNoRowButCounts) {
+  startBatch(site.pageUrl("playlist-gap"));
+  ASSERT_TRUE(waitForBatchEnd());
+  const std::vector<int> ids = listIds("playlist-gap");
+  EXPECT_EQ(sortedRows(rows()), expectedRows(ids));
+  EXPECT_EQ(rows().size(), 2u);
+  EXPECT_EQ(progressPosition(), 3);
+  EXPECT_EQ(windowText(标签1), "  ----  链接已全部解析完毕  ----  ");
+  EXPECT_TRUE(IsWindowEnabled(按钮1));
+  std::vector<int> asked = ids;
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(videoInfoRequests(), asked);
+}
+
 TEST_F(BatchTest, AnAddressNamingBothKindsIsAPlaylist) {
   startBatch(site.pageUrl("playlist-12") + "?from=fanclub");
   ASSERT_TRUE(waitForBatchEnd());
-  EXPECT_EQ(rows().size(), 11u);
+  EXPECT_EQ(rows().size(), 12u);
   EXPECT_EQ(videoInfoRequests(), listIds("playlist-12"));
 }
 
