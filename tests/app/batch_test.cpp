@@ -182,7 +182,7 @@ TEST_F(BatchTest, SelectedRowsAreDownloadedInSelectionOrderAfterABatch) {
   for (std::size_t i = 1; i < entries.size(); ++i) {
     if (entries[i].kind != RequestKind::media) continue;
     for (std::size_t j = 0; j < i; ++j) {
-      if (entries[j].kind == RequestKind::media) EXPECT_LE(entries[j].startMs + entries[j].durationMs, entries[i].startMs + 1);
+      if (entries[j].kind == RequestKind::media) { EXPECT_LE(entries[j].startMs + entries[j].durationMs, entries[i].startMs + 1); }
     }
   }
   for (int row : {4, 0, 2}) {

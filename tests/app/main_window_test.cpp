@@ -84,7 +84,7 @@ TEST_F(MainWindowTest, EveryControlHasItsPlaceSizeTextAndParent) {
     EXPECT_EQ(rect.top, row.y);
     EXPECT_EQ(rect.right - rect.left, row.width);
     EXPECT_EQ(rect.bottom - rect.top, row.height);
-    if (row.text) EXPECT_EQ(windowText(control), row.text);
+    if (row.text) { EXPECT_EQ(windowText(control), row.text); }
   }
   for (HWND group : {分组框1, 分组框2, 分组框3, 分组框4, 分组框5, 分组框6}) {
     EXPECT_EQ(buttonType(group), BS_GROUPBOX);

@@ -105,7 +105,7 @@ TEST_F(SingleParseTest, EachMvGivesOneRowPerKindItOffersWithTheLinkCutAfterFlv) 
       for (const Row& row : rows) found = found || row.link == link.link;
       EXPECT_TRUE(found) << link.served << " (kind " << k + 1 << ")";
     }
-    if (c.id == ids::onlyHcflv) EXPECT_EQ(rows[0].link.rfind("http://hcflv.", 0), 0u);
+    if (c.id == ids::onlyHcflv) { EXPECT_EQ(rows[0].link.rfind("http://hcflv.", 0), 0u); }
   }
   EXPECT_TRUE(sawQuery) << "no served link carried a query string";
 }

@@ -145,7 +145,7 @@ TEST_F(DownloadManagerTest, EveryFailureEndsWithEventFourAndLeavesNoFile) {
     } else {
       EXPECT_EQ(outcome.result, c.result);
     }
-    if (c.detail >= 0) EXPECT_EQ(outcome.detail, c.detail);
+    if (c.detail >= 0) { EXPECT_EQ(outcome.detail, c.detail); }
     EXPECT_FALSE(downloadResultText(outcome).empty());
     EXPECT_TRUE(dltest::folderEntries(folder.path).empty());
   }
