@@ -21,7 +21,6 @@ constexpr int playlistThreads = 10;
 constexpr int fanclubThreads = 5;
 constexpr std::string_view anchorLinkMarker = "\" href=\"";
 
-
 // Nothing to resolve: the batch ends here, as the last item would end it.
 void endEmptyBatch() {
   SetWindowTextA(标签1, batchDoneText);

@@ -30,7 +30,6 @@ constexpr Quality qualities[] = {
 
 constexpr std::string_view endMarkerHex = "666C76";  // "flv"
 
-
 }  // namespace
 
 std::array<ByteSet, 5> scanVideoInfo(std::string_view videoInfo) {

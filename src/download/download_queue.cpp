@@ -10,6 +10,7 @@
 #include "app/list_view.h"
 #include "download/download_files.h"
 #include "download/file_names.h"
+#include "text/cutting.h"
 
 namespace {
 
@@ -18,15 +19,7 @@ TextArray titles;
 TextArray failures;
 std::map<Text, Text> videoIds;
 
-Text trimmed(const Text& text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && blank(text[begin])) ++begin;
-  while (end > begin && blank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
-bool runUnderway() { return 按钮3 && !IsWindowEnabled(按钮3); }
+Text trimmed(const Text& text) { return Text(trimBlanks(text)); }
 
 void startTimers(UINT progressPeriod) {
   SetTimer(MainWindow, 时钟, progressPeriod, nullptr);
@@ -51,6 +44,8 @@ void startRun(UINT progressPeriod) {
 
 }  // namespace
 
+bool downloadRunUnderway() { return 按钮3 && !IsWindowEnabled(按钮3); }
+
 const TextArray& queuedTitles() { return titles; }
 const TextArray& failedDownloads() { return failures; }
 
@@ -68,7 +63,7 @@ void prepareCurrentTask() {
 
 void onBatchDownloadClicked() {
   SendMessageA(进度条1, PBM_SETRANGE32, 0, 100);
-  if (runUnderway()) return;  // one run at a time: a second start would be refused by the manager
+  if (downloadRunUnderway()) return;  // one run at a time: a second start would be refused by the manager
   selectedRows = listSelectedRows(超级列表框1);
   if (selectedRows.empty()) return;
   downloadLinks.clear();
@@ -87,7 +82,7 @@ void onBatchDownloadClicked() {
 }
 
 void onSingleResultDoubleClicked() {
-  if (runUnderway()) return;
+  if (downloadRunUnderway()) return;
   selectedRows = listSelectedRows(超级列表框2);
   if (selectedRows.empty()) return;
   const int row = selectedRows.front();

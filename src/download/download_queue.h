@@ -31,5 +31,8 @@ void rememberVideoId(const Text& link, const Text& videoId);
 [[nodiscard]] const TextArray& failedDownloads();
 // Records how the task at `queuePosition` ended (called by the progress timer after event 4).
 void noteTaskEnded();
+
+// True while a download run is under way (`按钮3` is disabled for it).
+[[nodiscard]] bool downloadRunUnderway();
 // Starts the title of task `queuePosition` in `标签4` and its local path in the task record.
 void prepareCurrentTask();

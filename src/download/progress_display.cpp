@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "app/controls.h"
 #include "app/globals.h"
@@ -14,13 +15,17 @@ namespace {
 
 long long rounded(double value) { return std::llround(value); }
 
+// Whole percent of the total, or none while the total is not known.
+std::optional<long long> percentOf(long long done, double total) {
+  if (std::fabs(total) <= 1e-7) return std::nullopt;
+  return rounded(static_cast<double>(done) / total * 100.0);
+}
+
 long long fileSizeOnDisk(const Text& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (path.empty() || !GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
   return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
-
-bool runUnderway() { return 按钮3 && !IsWindowEnabled(按钮3); }
 
 void showProgress() {
   // One atomic read: the manager's thread may replace the total at any moment.
@@ -50,13 +55,11 @@ void endRun() {
 }  // namespace
 
 Text percentageText(long long done, double total) {
-  if (std::fabs(total) <= 1e-7) return "下载中...已完成：0%";
-  return "下载中...已完成：" + std::to_string(rounded(static_cast<double>(done) / total * 100.0)) + "%";
+  return "下载中...已完成：" + std::to_string(percentOf(done, total).value_or(0)) + "%";
 }
 
 int progressPosition(long long done, double total) {
-  if (std::fabs(total) <= 1e-7) return 0;
-  return static_cast<int>(std::clamp<long long>(rounded(static_cast<double>(done) / total * 100.0), 0, 100));
+  return static_cast<int>(std::clamp<long long>(percentOf(done, total).value_or(0), 0, 100));
 }
 
 Text sizesText(long long done, long long fileSize) {
@@ -69,7 +72,7 @@ Text speedText(long long bytesPerSecond) {
 }
 
 void onProgressTimer() {
-  if (runUnderway()) showProgress();
+  if (downloadRunUnderway()) showProgress();
 
   const int count = static_cast<int>(downloadLinks.size());
   if (taskFinished != 1) return;
@@ -89,5 +92,5 @@ void onProgressTimer() {
 }
 
 void onSpeedTimer() {
-  if (runUnderway()) SetWindowTextA(标签3, speedText(downloadManager.speed()).c_str());
+  if (downloadRunUnderway()) SetWindowTextA(标签3, speedText(downloadManager.speed()).c_str());
 }

@@ -60,6 +60,13 @@ Text textBefore(std::string_view text, std::string_view marker, int start, bool 
   return at == npos ? Text() : Text(text.substr(0, at));
 }
 
+std::string_view trimBlanks(std::string_view text) {
+  constexpr std::string_view blanks = " \t\r\n";
+  const std::size_t first = text.find_first_not_of(blanks);
+  if (first == npos) return {};
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
 ByteSet bytesBetween(std::string_view bytes, std::string_view left, std::string_view right) {
   // Byte sets are not texts (a response may be UTF-8), so their search is byte by byte.
   return ByteSet(between(bytes, left, right, [](std::string_view in, std::string_view m) {

@@ -29,6 +29,9 @@
 [[nodiscard]] Text textBefore(std::string_view text, std::string_view marker, int start = 1,
                               bool ignoreCase = false);
 
+// The text without leading and trailing blanks (space, tab, CR, LF).
+[[nodiscard]] std::string_view trimBlanks(std::string_view text);
+
 // Bytes between the first `left` and the next `right` after it (exact match at any byte offset:
 // a byte set is not a code page 936 text), or empty.
 [[nodiscard]] ByteSet bytesBetween(std::string_view bytes, std::string_view left,

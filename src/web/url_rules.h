@@ -3,10 +3,8 @@
 
 #include <string_view>
 
+#include "text/cutting.h"  // trimBlanks
 #include "text/types.h"
-
-// The text without leading and trailing blanks (space, tab, CR, LF).
-[[nodiscard]] std::string_view trimBlanks(std::string_view text);
 
 // Puts "http://" in front of a URL that starts with neither "http://" nor "https://" (exact case).
 void addHttpScheme(Text& url);
