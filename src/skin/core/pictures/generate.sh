@@ -219,9 +219,9 @@ draw_credit_banner() {
   local w=311 h=168 k
   local -a text=(-font "$font_bold" -gravity north
     -pointsize 52 -annotate +0+22 Qorvandu -pointsize 26 -annotate +0+108 'Velvora MV')
-  convert -size ${w}x${h} xc:black -fill white -stroke none "${text[@]}" "$work/letters.png"
+  convert -size ${w}x${h} xc:black -fill white -stroke none "${text[@]}" "$work/letters.miff"
   convert -size ${w}x${h} xc:black -fill white -stroke white -strokewidth 5 "${text[@]}" \
-    -threshold 50% "$work/outline.png"
+    -threshold 50% "$work/outline.miff"
   for k in 0 1 2; do
     local stripes="" x
     for ((x = -h + 3 * k; x < w + h; x += 9)); do stripes+="line $x,0 $((x + h)),$h "; done
@@ -229,12 +229,18 @@ draw_credit_banner() {
     convert -size ${w}x${h} xc:'rgb(255,196,236)' -stroke 'rgb(214,20,160)' -strokewidth 4 -draw "$stripes" \
       \( -size ${w}x${h} xc:none -fill 'rgba(255,255,255,0.85)' \
          -draw "polygon $sx,0 $((sx + 26)),0 $((sx - 30)),$h $((sx - 56)),$h" -blur 0x6 \) -compose over -composite \
-      "$work/hatch.png"
-    convert -size ${w}x${h} xc:'rgb(150,0,108)' "$work/hatch.png" "$work/letters.png" -compose over -composite \
-      "$work/outline.png" -alpha off -compose CopyOpacity -composite \
-      +dither -colors 64 "$work/frame-$k.png"
+      "$work/hatch.miff"
+    convert -size ${w}x${h} xc:'rgb(150,0,108)' "$work/hatch.miff" "$work/letters.miff" -compose over -composite \
+      "$work/outline.miff" -alpha off -compose CopyOpacity -composite \
+      +dither -colors 64 "$work/frame-$k.miff"
   done
-  convert -dispose None "$work/frame-0.png" "$work/frame-1.png" "$work/frame-2.png" \
+  # Each frame is copied onto a fresh canvas: a picture read back from a file carries a rounded
+  # gamma, for which the GIF writer puts an extension between each frame's delay and its image,
+  # and GDI+ then reads a delay of 0 for every frame after the first.
+  convert -dispose None \
+    \( -size ${w}x${h} xc:none "$work/frame-0.miff" -compose copy -composite \) \
+    \( -size ${w}x${h} xc:none "$work/frame-1.miff" -compose copy -composite \) \
+    \( -size ${w}x${h} xc:none "$work/frame-2.miff" -compose copy -composite \) \
     +repage -set delay 20 -loop 0 "GIF:$here/credit-banner.gif"
 }
 
@@ -288,6 +294,11 @@ check() {
     expect "$name.png" '%m %wx%h %[channels]' 'PNG 256x256 srgba'
   done
   expect credit-banner.gif '%m %wx%h %g %T|' 'GIF 311x168 311x168+0+0 20|GIF 311x168 311x168+0+0 20|GIF 311x168 311x168+0+0 20|'
+  # GDI+ takes a frame's delay only from an extension right before the frame's image.
+  if LC_ALL=C grep -q ImageMagick "$here/credit-banner.gif"; then
+    printf '  FAIL %-22s holds an extension between frame delays and images\n' credit-banner.gif
+    bad=1
+  fi
   expect check-mark.png '%m %wx%h %[channels]' 'PNG 13x12 srgb'
   expect arrow-up.png '%m %wx%h %[channels]' 'PNG 7x4 srgba'
   expect arrow-down.png '%m %wx%h %[channels]' 'PNG 7x4 srgba'
