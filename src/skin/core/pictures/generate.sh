@@ -358,7 +358,7 @@ contact_sheet() {
     \( "$t/arrow-up.png" "$t/arrow-down.png" "$t/arrow-left.png" "$t/arrow-right.png" \
        "$t/split-arrow.png" +append \) \
     -gravity northwest -append +repage -background 'rgb(60,60,60)' -flatten -bordercolor 'rgb(60,60,60)' -border 8 \
-    "${png_opts[@]}" "$repo/docs/skin-pictures.png"
+    -depth 8 "${png_opts[@]}" "$repo/docs/skin-pictures.png"
   echo "generate.sh: wrote $repo/docs/skin-pictures.png"
 }
 
