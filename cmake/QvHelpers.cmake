@@ -1,11 +1,13 @@
 # Shared compile settings and small helpers for the project's targets.
 
 # Every project target links this: texts are written in UTF-8 in the sources and compiled into
-# code page 936 (GBK), the ANSI code page of the users' machines.
+# code page 936 (GBK), the ANSI code page of the users' machines. The options are the compilers'
+# own; the resource compiler (windres) would reject them.
 add_library(qv_options INTERFACE)
-target_compile_options(qv_options INTERFACE
-  -finput-charset=UTF-8 -fexec-charset=GBK
+set(qv_compiler_options -finput-charset=UTF-8 -fexec-charset=GBK
   -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+target_compile_options(qv_options INTERFACE
+  "$<$<COMPILE_LANGUAGE:C,CXX>:${qv_compiler_options}>")
 target_compile_definitions(qv_options INTERFACE
   _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0600 NOMINMAX STRICT)
 target_link_options(qv_options INTERFACE -static -static-libgcc -static-libstdc++)

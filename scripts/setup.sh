@@ -10,7 +10,7 @@ packages=(
   g++-mingw-w64-i686-posix mingw-w64-i686-dev
   googletest
   wine wine64 xvfb xauth x11-utils
-  locales fonts-wqy-microhei
+  locales fonts-wqy-microhei fonts-dejavu-core
   imagemagick xdotool curl file
 )
 
