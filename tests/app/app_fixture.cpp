@@ -31,8 +31,6 @@ RECT childRect(HWND child) {
   return rect;
 }
 
-std::string windowText(HWND window) { return windowTextOf(window); }
-
 std::string className(HWND window) {
   char name[64] = {};
   GetClassNameA(window, name, sizeof name);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "skin/core/window_geometry.h"  // windowText
+
 class MainWindowTest : public testing::Test {
  protected:
   void SetUp() override;
@@ -15,7 +17,5 @@ class MainWindowTest : public testing::Test {
 
 // Screen-independent rectangle of a child in its parent's client coordinates.
 RECT childRect(HWND child);
-// Window text in code page 936.
-std::string windowText(HWND window);
 // Class name of a window.
 std::string className(HWND window);

@@ -1,0 +1,58 @@
+// What the control skins share: finding a control's record from its properties, registering a
+// control, and the hover bookkeeping of the subclass procedures.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "skin/core/skin_record.h"
+#include "skin/core/skin_registry.h"
+#include "skin/core/window_props.h"
+
+// The owning record and the control's record of one kind, both null when either index is out
+// of range.
+template <typename Record>
+struct ControlRef {
+  SkinWindowRecord* owner = nullptr;
+  Record* record = nullptr;
+  int index = 0;
+  explicit operator bool() const { return record != nullptr; }
+};
+
+template <typename Record>
+[[nodiscard]] ControlRef<Record> controlRef(HWND window,
+                                            std::vector<Record> SkinWindowRecord::*array,
+                                            bool toolbar = false) {
+  ControlRef<Record> ref;
+  ref.owner = ownerRecordOf(window, toolbar);
+  if (!ref.owner) return ref;
+  ref.index = readIndexProp(window, toolbar ? prop::kToolbarIndex : prop::kIndex);
+  ref.record = recordAt(ref.owner->*array, ref.index);
+  if (ref.record && ref.record->window != window) ref.record = nullptr;
+  if (!ref.record) ref.owner = nullptr;
+  return ref;
+}
+
+// Subclasses the control and sets its three properties; returns the previous procedure.
+WNDPROC registerControl(HWND control, WNDPROC procedure, int index, int windowIndex,
+                        bool toolbar = false);
+
+// Visits the direct children of `parent` of the class, in order.
+template <typename Visit>
+void forEachChildOfClass(HWND parent, const char* className, Visit visit) {
+  for (HWND child = FindWindowExA(parent, nullptr, className, nullptr); child;
+       child = FindWindowExA(parent, child, className, nullptr)) {
+    visit(child);
+  }
+}
+
+[[nodiscard]] inline bool styleHas(HWND window, LONG_PTR bits) {
+  return (GetWindowLongPtrA(window, GWL_STYLE) & bits) == bits;
+}
+
+// The pointer moved over a control: arms the leave notice and answers whether the control must
+// be painted in its hover state now (once per entry, or when another kind was hot).
+bool hoverEntered(SkinWindowRecord& owner, HWND window, int index, int hotKind);
+// The pointer left a control.
+void hoverLeft(SkinWindowRecord& owner);

@@ -1,0 +1,19 @@
+#include "skin/controls/control_dispatch.h"
+
+#include "skin/controls/bar_skins.h"
+#include "skin/controls/button_skin.h"
+#include "skin/controls/edit_skin.h"
+#include "skin/controls/list_skin.h"
+#include "skin/controls/toolbar_skin.h"
+
+void skinChildControls(int windowIndex, HWND parent) {
+  skinPushButtons(windowIndex, parent);
+  skinCheckAndRadioButtons(windowIndex, parent);
+  skinEditsAndCombos(windowIndex, parent);
+  skinTrackBars(windowIndex, parent);
+  skinProgressBars(windowIndex, parent);
+  skinListControls(windowIndex, parent);
+  skinUpDowns(windowIndex, parent);
+  skinHeaders(windowIndex, parent);
+  skinToolbars(windowIndex, parent);
+}

@@ -1,0 +1,13 @@
+// What the parent of skinned controls (a skinned window or a container) answers for them: owner
+// drawing, colour requests with skin-background brushes, and repaints after notifications.
+#pragma once
+
+#include <windows.h>
+
+// Handles a parent-side message. True when the message is answered here and `answer` is the
+// result (the colour requests); false when it must still go to the previous procedure.
+bool answerParentMessage(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer);
+
+// A new bitmap of the skin behind the control's client area, washed with white at the
+// background wash alpha. The caller owns it.
+[[nodiscard]] HBITMAP controlBackgroundBitmap(HWND control);

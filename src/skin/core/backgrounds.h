@@ -1,0 +1,34 @@
+// The background machinery of the control skins: a copy of the skin behind a control (capture),
+// the control's finished image written back into its window's composite (present), and repaints
+// from that composite.
+#pragma once
+
+#include <windows.h>
+
+#include "skin/core/memory_dc.h"
+
+// A registered memory DC holding the skin background behind `rect` (in the window's own
+// coordinates), with the fill of a surrounding container laid over it. Empty when the window
+// has no skinned owner.
+[[nodiscard]] RegisteredDc captureBackground(HWND window, const RECT& rect);
+
+// Copies a control's finished image into its top-level window's composite, leaving out the
+// visible children that have presented themselves already.
+void presentControl(HWND window, HDC dc, bool toolbar = false, bool useWindowRect = false);
+
+// A DC for painting the window with every visible, non-transparent child clipped out: the given
+// one when useGiven, else a new GetDC. The caller releases it with ReleaseDC.
+[[nodiscard]] HDC clippedWindowDc(HWND window, HDC dc = nullptr, bool useGiven = false);
+
+// Repaints the window from its top-level window's composite, on a fresh DC with its children
+// clipped out (freshDc; a DC that was passed in is released) or on the given one.
+void paintFromPresentCopy(HWND window, bool toolbar, bool freshDc, HDC dc = nullptr);
+
+// A child is about to move: its container must take a fresh background.
+void markParentContainerChanged(HWND window);
+
+// Children painted from their parent's composite follow it.
+void invalidateTransparentChildren(HWND window);
+
+// Adds WS_EX_LAYERED (and WS_EX_TRANSPARENT with alsoTransparent, when neither is set).
+void setLayeredStyle(HWND window, bool alsoTransparent);

@@ -1,0 +1,111 @@
+#include "skin/core/skin_state.h"
+
+#include <random>
+
+#include "graphics/gdip_image.h"
+#include "skin/core/frame_render.h"
+#include "skin/core/skin_registry.h"
+
+SkinState skin;
+
+namespace {
+constexpr int kAverageSamples = 2000;
+}
+
+ULONG_PTR startGdiplus(UINT32 version) {
+  Gdiplus::GdiplusStartupInput input{};
+  input.GdiplusVersion = version;
+  input.DebugEventCallback = nullptr;
+  input.SuppressBackgroundThread = FALSE;
+  input.SuppressExternalCodecs = FALSE;
+  ULONG_PTR token = 0;
+  if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) token = 0;
+  skin.gdiplusToken = token;
+  return token;
+}
+
+void stopGdiplus(ULONG_PTR token, bool useGiven) {
+  if (!useGiven) {
+    token = skin.gdiplusToken;
+    skin.gdiplusToken = 0;
+  }
+  if (token) Gdiplus::GdiplusShutdown(token);
+}
+
+void skinModuleStart() {
+  startGdiplus(1);
+  const HINSTANCE module = GetModuleHandleA(nullptr);
+  skin.programIcon = LoadIconA(module, MAKEINTRESOURCEA(0x81));
+  if (!skin.programIcon) skin.programIcon = LoadIconA(module, "DEFAULT_ICON");
+  skin.firstSizePending = true;
+  skin.skinChildControls = true;
+  skin.washAlpha = 160;
+  skin.accentColour = kDefaultAccentColour;
+  skin.trackBarStyle = 1;
+  skin.listOption = true;
+}
+
+COLORREF themeAverageColour(std::string_view pictureBytes, std::string_view pictureFile) {
+  GdipBitmap picture;
+  if (!pictureFile.empty())
+    picture.loadFromFile(pictureFile);
+  else
+    picture.loadFromBytes(pictureBytes);
+  const int width = static_cast<int>(picture.width());
+  const int height = static_cast<int>(picture.height());
+  unsigned long red = 0, green = 0, blue = 0;
+  if (width > 0 && height > 0) {
+    // Seeded once per call: reseeding from the clock before every draw would sample one pixel.
+    std::mt19937 generator(GetTickCount());
+    std::uniform_int_distribution<int> xs(0, width - 1), ys(0, height - 1);
+    for (int i = 0; i < kAverageSamples; ++i) {
+      const ARGB pixel = picture.getPixel(xs(generator), ys(generator));
+      red += (pixel >> 16) & 0xFF;
+      green += (pixel >> 8) & 0xFF;
+      blue += pixel & 0xFF;
+    }
+  }
+  return RGB(red / kAverageSamples, green / kAverageSamples, blue / kAverageSamples);
+}
+
+void setSkinTheme(const SkinTheme& theme) {
+  const bool hasPicture = theme.pictureFile.has_value() || !theme.pictureBytes.empty();
+  if (!hasPicture && !theme.backColour) return;
+
+  if (hasPicture) {
+    skin.themeColour = theme.backColour
+                           ? *theme.backColour
+                           : themeAverageColour(theme.pictureBytes, theme.pictureFile.value_or(""));
+    skin.imageMode = theme.mode.value_or(kImageTiledAlongTop);
+    if (theme.pictureFile) {
+      GdipImage image;
+      image.loadFromFile(*theme.pictureFile);
+      skin.themePicture = image.saveToBytes(kImageFormatPng);
+    } else {
+      skin.themePicture = theme.pictureBytes;
+    }
+  } else {
+    skin.themePicture.clear();
+    skin.themeColour = theme.backColour ? *theme.backColour : GetSysColor(COLOR_BTNFACE);
+  }
+
+  if (theme.accentColour && *theme.accentColour == -1) {
+    skin.accentColour = skin.themeColour;
+  } else {
+    skin.accentColour =
+        theme.accentColour ? static_cast<COLORREF>(*theme.accentColour) : kDefaultAccentColour;
+  }
+
+  for (int index = 1; index <= skinWindowCount(); ++index) {
+    SkinWindowRecord* record = skinRecordAt(index);
+    if (record && IsWindowVisible(record->window)) refreshAfterThemeChange(index);
+  }
+}
+
+void setSkinOptions(bool skinChildControls, std::optional<int> washAlpha,
+                    std::optional<int> trackBarStyle) {
+  skin.skinChildControls = skinChildControls;
+  skin.washAlpha = washAlpha.value_or(160);
+  skin.transparentBackgrounds = washAlpha.has_value();
+  skin.trackBarStyle = trackBarStyle.value_or(1);
+}

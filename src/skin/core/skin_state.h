@@ -1,0 +1,69 @@
+// The skin's process-wide state: theme, colours and switches, GDI+ start-up and shut-down, and
+// the module start that runs before any window exists. GUI thread only.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string_view>
+
+#include "text/types.h"
+
+inline constexpr COLORREF kDefaultAccentColour = 0xDDCA22;
+
+// How the theme picture is laid into a window.
+enum ImageMode : int {
+  kImageAtOrigin = 0,
+  kImageTopRight = 1,
+  kImageCentred = 2,
+  kImageStretched = 3,
+  kImageTiledAlongTop = 4,
+};
+
+struct SkinState {
+  ByteSet themePicture;
+  COLORREF themeColour = 0;
+  COLORREF accentColour = kDefaultAccentColour;
+  int imageMode = kImageAtOrigin;
+  bool skinChildControls = true;
+  bool transparentBackgrounds = false;
+  int washAlpha = 160;
+  int trackBarStyle = 1;
+  bool listOption = true;  // read by the list painters
+  int borderWidth = 3;
+  int hoveredCaptionButton = 0;
+  bool firstSizePending = true;
+  HICON programIcon = nullptr;
+  ULONG_PTR gdiplusToken = 0;
+};
+
+extern SkinState skin;
+
+// Starts GDI+, loads the program icon and sets the defaults. Once, before any window exists.
+void skinModuleStart();
+// GdiplusStartup with the version; keeps the token and returns it (0 on failure).
+ULONG_PTR startGdiplus(UINT32 version = 1);
+// Shuts GDI+ down with the given token, or with the kept one (cleared) when useGiven is false.
+void stopGdiplus(ULONG_PTR token, bool useGiven);
+
+struct SkinTheme {
+  std::optional<Text> pictureFile;
+  ByteSet pictureBytes;
+  std::optional<COLORREF> backColour;
+  // A colour, -1 for the theme's own colour, or none for the default accent.
+  std::optional<LONG> accentColour;
+  std::optional<int> mode;
+};
+// Installs the theme for every skinned window; nothing happens when it gives no picture and no
+// back colour. Visible skinned windows are rendered again.
+void setSkinTheme(const SkinTheme& theme);
+
+// Average colour of 2000 random pixels of the picture (bytes, or a file when a path is given);
+// black when it cannot be decoded.
+[[nodiscard]] COLORREF themeAverageColour(std::string_view pictureBytes,
+                                          std::string_view pictureFile = {});
+
+// Skin child controls on or off; a wash alpha (which also turns transparent control backgrounds
+// on) or the default 160; the track bar style or the default 1.
+void setSkinOptions(bool skinChildControls, std::optional<int> washAlpha = std::nullopt,
+                    std::optional<int> trackBarStyle = std::nullopt);

@@ -1,0 +1,131 @@
+#include "skin/core/skin_text.h"
+
+#include "graphics/gdip_brushes.h"
+#include "graphics/gdip_font.h"
+#include "graphics/gdip_image.h"
+#include "graphics/gdip_string_format.h"
+#include "skin/core/colours.h"
+#include "skin/core/gdi_handles.h"
+
+namespace {
+
+struct TextTools {
+  GdipFont font;
+  GdipStringFormat format;
+};
+
+void makeTextTools(TextTools& tools, const TextLayout& layout) {
+  tools.font.create(layout.font.face, static_cast<REAL>(layout.font.size), layout.font.style,
+                    Gdiplus::UnitWorld);
+  tools.format.create(layout.formatFlags, LANG_NEUTRAL);
+  tools.format.setAlign(layout.alignment);
+  tools.format.setLineAlign(layout.lineAlignment);
+}
+
+void drawTextAt(GdipGraphics& graphics, std::string_view text, const TextTools& tools,
+                const GdipBrush& brush, REAL x, REAL y, REAL width, REAL height) {
+  graphics.drawString(text, tools.font, brush, makeRectF(x, y, width, height), tools.format);
+}
+
+}  // namespace
+
+FontDescription readControlFont(HWND window) {
+  FontDescription description;
+  const auto font = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
+  if (!font) return description;
+  WindowDc dc(window);
+  GdipFont gdipFont;
+  if (!gdipFont.createFromDc(dc.get(), font)) return description;
+  const Text face = gdipFont.family().name();
+  if (!face.empty()) description.face = face;
+  const int size = static_cast<int>(gdipFont.size());
+  description.size = size != 0 ? size : 12;
+  description.style = gdipFont.style();
+  return description;
+}
+
+int measureTextWidth(std::string_view text, const FontDescription& font) {
+  const HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) return 1;
+  RectF bounds;
+  {
+    GdipGraphics graphics;
+    graphics.createFromHdc(dc);
+    TextTools tools;
+    makeTextTools(tools, TextLayout{font});
+    graphics.measureString(text, tools.font, makeRectF(0, 0, 0, 0), tools.format, bounds);
+  }
+  DeleteDC(dc);
+  return static_cast<int>(bounds.Width) + 1;
+}
+
+void drawGlowText(GdipGraphics& graphics, std::string_view text, const RectF& rect,
+                  COLORREF textColour, COLORREF glowColour, int scale, const TextLayout& layout) {
+  const int width = static_cast<int>(rect.Width);
+  const int height = static_cast<int>(rect.Height);
+  if (width <= 0 || height <= 0) return;
+  if (scale < 1) scale = 1;
+  TextTools tools;
+  makeTextTools(tools, layout);
+  GdipSolidBrush glowBrush;
+  glowBrush.create(argbFromColour(glowColour, 255));
+
+  GdipBitmap sharp;
+  sharp.create(width, height);
+  {
+    GdipGraphics onSharp;
+    onSharp.createFromImage(sharp);
+    drawTextAt(onSharp, text, tools, glowBrush, 0, 0, static_cast<REAL>(width),
+               static_cast<REAL>(height));
+  }
+  const int smallWidth = width / scale, smallHeight = height / scale;
+  GdipBitmap small;
+  if (small.create(smallWidth, smallHeight)) {
+    GdipGraphics onSmall;
+    onSmall.createFromImage(small);
+    onSmall.setInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+    onSmall.setCompositingQuality(Gdiplus::CompositingQualityHighQuality);
+    onSmall.setPixelOffsetMode(Gdiplus::PixelOffsetModeNone);
+    onSmall.drawImageRectRect(sharp, 0, 0, static_cast<REAL>(smallWidth),
+                              static_cast<REAL>(smallHeight));
+  }
+  GdipBitmap blurred;
+  blurred.create(width, height);
+  {
+    GdipGraphics onBlurred;
+    onBlurred.createFromImage(blurred);
+    onBlurred.setCompositingQuality(Gdiplus::CompositingQualityGammaCorrected);
+    onBlurred.setInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+    onBlurred.setSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    onBlurred.drawImageRectRect(small, 1, 1, static_cast<REAL>(width), static_cast<REAL>(height));
+  }
+  graphics.drawImage(blurred, rect.X, rect.Y);
+
+  GdipSolidBrush faintBrush;
+  faintBrush.create(argbFromColour(glowColour, 60));
+  const REAL w = static_cast<REAL>(width), h = static_cast<REAL>(height);
+  drawTextAt(graphics, text, tools, faintBrush, rect.X, rect.Y + 1, w, h);
+  drawTextAt(graphics, text, tools, faintBrush, rect.X + 2, rect.Y + 1, w, h);
+  drawTextAt(graphics, text, tools, faintBrush, rect.X + 1, rect.Y, w, h);
+  drawTextAt(graphics, text, tools, faintBrush, rect.X + 1, rect.Y + 2, w, h);
+  GdipSolidBrush textBrush;
+  textBrush.create(argbFromColour(textColour, 255));
+  drawTextAt(graphics, text, tools, textBrush, rect.X + 1, rect.Y + 1, w, h);
+}
+
+void drawHaloText(GdipGraphics& graphics, std::string_view text, const RectF& rect,
+                  COLORREF textColour, COLORREF haloColour, int offset, const TextLayout& layout) {
+  TextTools tools;
+  makeTextTools(tools, layout);
+  GdipSolidBrush haloBrush;
+  haloBrush.create(argbFromColour(haloColour, 150));
+  const REAL d = static_cast<REAL>(offset);
+  const REAL dx[4] = {d, -d, 0, 0}, dy[4] = {0, 0, d, -d};
+  for (int i = 0; i < 4; ++i) {
+    drawTextAt(graphics, text, tools, haloBrush, rect.X + dx[i], rect.Y + dy[i], rect.Width,
+               rect.Height);
+  }
+  GdipSolidBrush textBrush;
+  textBrush.create(argbFromColour(textColour, 255));
+  drawTextAt(graphics, text, tools, textBrush, rect.X, rect.Y, rect.Width, rect.Height);
+}

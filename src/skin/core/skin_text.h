@@ -1,0 +1,36 @@
+// Text of the skin: the control-font reader, text measuring, and the two decorated kinds of
+// text (glow and halo).
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+
+#include "graphics/gdip_graphics.h"
+#include "skin/core/font_description.h"
+#include "text/types.h"
+
+// How a decorated text is set: font, alignments (GDI+ StringAlignment) and format flags.
+struct TextLayout {
+  FontDescription font;
+  int alignment = 0;
+  int lineAlignment = 0;
+  int formatFlags = 0;
+};
+
+// The window's font ({"宋体", 12, 0} when it has none).
+[[nodiscard]] FontDescription readControlFont(HWND window);
+
+// Width in pixels of the text in one line, rounded down plus 1.
+[[nodiscard]] int measureTextWidth(std::string_view text, const FontDescription& font);
+
+// The text over a soft blurred copy of itself in the glow colour: the copy is drawn, scaled down
+// by `scale` and back up.
+void drawGlowText(GdipGraphics& graphics, std::string_view text, const RectF& rect,
+                  COLORREF textColour, COLORREF glowColour, int scale = 4,
+                  const TextLayout& layout = {});
+
+// The text over four copies of itself in the halo colour, moved by `offset` in each direction.
+void drawHaloText(GdipGraphics& graphics, std::string_view text, const RectF& rect,
+                  COLORREF textColour, COLORREF haloColour, int offset = 1,
+                  const TextLayout& layout = {});

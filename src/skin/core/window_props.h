@@ -1,0 +1,46 @@
+// The window properties by which every skinned window, control and widget finds its records from
+// its handle alone. A property that was never set reads as 0.
+#pragma once
+
+#include <windows.h>
+
+namespace prop {
+inline constexpr const char* kIndex = "Hw_lbID";          // own index (window table or kind array)
+inline constexpr const char* kOwnerIndex = "Hw_FuID";     // index of the owning skinned window
+inline constexpr const char* kPreviousProc = "Hw_hProc";  // procedure before subclassing
+inline constexpr const char* kToolbarIndex = "Kj_lbID";
+inline constexpr const char* kToolbarOwnerIndex = "Kj_FuID";
+inline constexpr const char* kToolbarPreviousProc = "Kj_hProc";
+inline constexpr const char* kTextColour = "Kj_Ztys";        // text colour for the colour answers
+inline constexpr const char* kBackgroundBrush = "Kj_dxjb";   // last brush handed out
+inline constexpr const char* kBackgroundBitmap = "Kj_wtjb";  // the bitmap behind that brush
+inline constexpr const char* kInitialBackBitmap = "Ck_Ycjdx";
+inline constexpr const char* kBackBitmap = "Ck_wtjbdx";
+inline constexpr const char* kCoveredControl = "Mngd_zct";  // on a scroll cover
+inline constexpr const char* kWidgetAncestor = "Mb_zpf";    // on a container
+inline constexpr const char* kWidgetIndex = "Wxk_LBID";
+inline constexpr const char* kWidgetPreviousProc = "Wxk_hProc";
+inline constexpr const char* kWidgetPaintsOwnBackground = "Wxk_Zpf";
+inline constexpr const char* kWidgetBackgroundDc = "Wxk_Cj";
+}  // namespace prop
+
+[[nodiscard]] inline LONG_PTR readProp(HWND window, const char* name) {
+  return window ? reinterpret_cast<LONG_PTR>(GetPropA(window, name)) : 0;
+}
+inline void writeProp(HWND window, const char* name, LONG_PTR value) {
+  SetPropA(window, name, reinterpret_cast<HANDLE>(value));
+}
+template <typename T>
+[[nodiscard]] T readPropAs(HWND window, const char* name) {
+  return reinterpret_cast<T>(readProp(window, name));
+}
+[[nodiscard]] inline int readIndexProp(HWND window, const char* name) {
+  return static_cast<int>(readProp(window, name));
+}
+
+// Subclasses a window; the previous procedure, or null when the window could not be subclassed.
+[[nodiscard]] WNDPROC subclassWindow(HWND window, WNDPROC procedure);
+// Passes a message to the procedure kept in the given property (Hw_hProc by default); a window
+// without one gets the default procedure.
+LRESULT callPreviousProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                         const char* name = prop::kPreviousProc);

@@ -1,0 +1,39 @@
+// Painting takes back everything it made: after a thousand full repaints of a skinned window with
+// controls, the live GDI+ objects and the registered memory DCs are where they started.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include "skin/controls/container_skin.h"
+#include "skin/controls/control_dispatch.h"
+#include "skin/core/skin_state.h"
+#include "skin/support/skin_test_support.h"
+#include "support/wait.h"
+
+TEST(RepaintAccounting, AThousandRepaintsOfASkinnedWindowLeaveNothingBehind) {
+  ensureSkinModule();
+  setSkinOptions(true, 0, 0);
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  TestFrame frame(460, 400);
+  const HWND group = frame.addChild("Button", BS_GROUPBOX, 8, 8, 440, 380, "分析结果");
+  frame.addChild("Button", BS_PUSHBUTTON, 16, 24, 80, 28, "批量解析", group);
+  frame.addChild("Button", BS_AUTOCHECKBOX, 110, 24, 80, 24, "全选", group);
+  frame.addChild("Edit", 0, 16, 60, 300, 24, "http://", group, WS_EX_CLIENTEDGE);
+  frame.addChild(WC_LISTVIEWA, LVS_REPORT, 16, 100, 400, 200, "", group, WS_EX_CLIENTEDGE);
+  frame.addChild(PROGRESS_CLASSA, 0, 16, 310, 400, 16, "", group);
+  frame.addChild("Static", SS_LEFT, 16, 340, 200, 16, "下载信息", group);
+  skinContainer(group);
+  RedrawWindow(frame.window(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  testsupport::pumpMessages();
+
+  const SkinAccounting before = SkinAccounting::now();
+  for (int i = 0; i < 1000; ++i) {
+    RedrawWindow(frame.window(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  }
+  testsupport::pumpMessages();
+  EXPECT_EQ(SkinAccounting::now(), before);
+}

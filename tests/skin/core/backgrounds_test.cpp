@@ -1,0 +1,116 @@
+// The skin behind a control (capture) and the control's image written back (present), on a
+// skinned test window whose back buffer holds a known pattern.
+#include <gtest/gtest.h>
+
+#include "skin/controls/container_skin.h"
+#include "skin/core/backgrounds.h"
+#include "skin/core/skin_registry.h"
+#include "skin/core/window_geometry.h"
+#include "skin/support/skin_test_support.h"
+
+namespace {
+
+class BackgroundsTest : public testing::Test {
+ protected:
+  void SetUp() override { ensureSkinModule(); }
+  TestFrame frame{320, 240};
+};
+
+}  // namespace
+
+TEST_F(BackgroundsTest, CaptureCopiesTheBackBufferBehindTheControl) {
+  const HWND group = frame.addChild("Button", BS_GROUPBOX, 20, 30, 200, 150, "组");
+  const HWND edit = frame.addChild("Edit", 0, 15, 25, 100, 24, "", group);
+  const SkinAccounting before = SkinAccounting::now();
+  {
+    RegisteredDc dc = captureBackground(edit, RECT{2, 3, 50, 20});
+    ASSERT_TRUE(dc);
+    // The edit sits at (35, 55) in the window; the capture starts 2, 3 further in.
+    for (const POINT p : {POINT{0, 0}, POINT{47, 16}, POINT{10, 5}})
+      EXPECT_EQ(pixelAt(dc.get(), p.x, p.y), patternColour(35 + 2 + p.x, 55 + 3 + p.y));
+  }
+  EXPECT_EQ(SkinAccounting::now(), before);
+}
+
+TEST_F(BackgroundsTest, AWindowWithoutASkinnedOwnerCapturesNothing) {
+  const HWND loose =
+      CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 30, 30, nullptr, nullptr, nullptr, nullptr);
+  const SkinAccounting before = SkinAccounting::now();
+  EXPECT_FALSE(captureBackground(loose, RECT{0, 0, 30, 30}));
+  EXPECT_EQ(SkinAccounting::now(), before);
+  DestroyWindow(loose);
+}
+
+TEST_F(BackgroundsTest, AGroupBoxFillIsLaidOverItsBodyOnly) {
+  const HWND group = frame.addChild("Button", BS_GROUPBOX, 20, 30, 200, 150, "组");
+  skinContainer(group, ContainerOptions{.backColour = 0x0000FF, .alpha = 255});
+  RegisteredDc dc = captureBackground(group, RECT{0, 0, 200, 150});
+  ASSERT_TRUE(dc);
+  // Inside the rounded body (from y 5 on): the fill. Above the body: the skin itself.
+  EXPECT_EQ(pixelAt(dc.get(), 100, 80), 0x0000FFu);
+  EXPECT_EQ(pixelAt(dc.get(), 100, 2), patternColour(120, 32));
+  // Controls inside a filled container get the fill over their whole rectangle.
+  const HWND inner = frame.addChild("Static", 0, 30, 40, 40, 20, "", group);
+  RegisteredDc innerDc = captureBackground(inner, RECT{0, 0, 40, 20});
+  EXPECT_EQ(pixelAt(innerDc.get(), 0, 0), 0x0000FFu);
+  EXPECT_EQ(pixelAt(innerDc.get(), 39, 19), 0x0000FFu);
+}
+
+TEST_F(BackgroundsTest, PresentWritesIntoTheCompositeAndLeavesVisibleChildrenOut) {
+  const HWND group = frame.addChild("Button", BS_GROUPBOX, 20, 30, 200, 150, "");
+  const HWND child = frame.addChild("Static", 0, 50, 50, 40, 30, "", group);
+  skinContainer(group, ContainerOptions{.alpha = 0});
+  SkinWindowRecord* record = skinRecordAt(frame.index());
+  ASSERT_NE(record, nullptr);
+  const HDC composite = record->presentDc.get();
+  const COLORREF childBefore = pixelAt(composite, 20 + 60, 30 + 60);
+
+  RegisteredDc image(createRegisteredDc(200, 150));
+  const HBRUSH green = CreateSolidBrush(0x00FF00);
+  RECT all{0, 0, 200, 150};
+  FillRect(image.get(), &all, green);
+  DeleteObject(green);
+  presentControl(group, image.get(), false, true);
+
+  EXPECT_EQ(pixelAt(composite, 20 + 5, 30 + 5), 0x00FF00u);
+  EXPECT_EQ(pixelAt(composite, 20 + 199, 30 + 149), 0x00FF00u);
+  EXPECT_EQ(pixelAt(composite, 20 + 60, 30 + 60), childBefore);  // the child's place is kept
+  EXPECT_EQ(pixelAt(composite, 19, 29), patternColour(19, 29));  // outside is untouched
+
+  // Once hidden, the child no longer holds its place.
+  ShowWindow(child, SW_HIDE);
+  presentControl(group, image.get(), false, true);
+  EXPECT_EQ(pixelAt(composite, 20 + 60, 30 + 60), 0x00FF00u);
+}
+
+TEST_F(BackgroundsTest, ClippedWindowDcLeavesVisibleChildrenOut) {
+  const HWND child = frame.addChild("Static", 0, 10, 10, 50, 40, "");
+  HDC dc = clippedWindowDc(frame.window());
+  ASSERT_NE(dc, nullptr);
+  RECT clip{};
+  EXPECT_EQ(GetClipBox(dc, &clip), COMPLEXREGION);
+  ReleaseDC(frame.window(), dc);
+  ShowWindow(child, SW_HIDE);
+  dc = clippedWindowDc(frame.window());
+  EXPECT_EQ(GetClipBox(dc, &clip), SIMPLEREGION);
+  EXPECT_EQ(clip.right - clip.left, 320);
+  ReleaseDC(frame.window(), dc);
+}
+
+TEST_F(BackgroundsTest, ControlPlacesRelativeToTheFrame) {
+  const HWND group = frame.addChild("Button", BS_GROUPBOX, 20, 30, 200, 150, "");
+  const HWND edit = frame.addChild("Static", WS_BORDER, 15, 25, 100, 24, "", group);
+  const RECT place = controlRectInFrame(edit);
+  EXPECT_EQ(place.left, 35);
+  EXPECT_EQ(place.top, 55);
+  EXPECT_EQ(place.right, 135);
+  EXPECT_EQ(place.bottom, 79);
+  const RECT inner = controlClientRectInFrame(edit);
+  EXPECT_EQ(inner.left, 36);  // one-pixel border
+  EXPECT_EQ(inner.top, 56);
+  EXPECT_EQ(inner.right, 134);
+  const RECT inParent = childRectInParent(edit);
+  EXPECT_EQ(inParent.left, 15);
+  EXPECT_EQ(inParent.top, 25);
+  EXPECT_EQ(childRectInParent(frame.window()).right, 0);
+}

@@ -1,0 +1,57 @@
+// Shared code of the skin tests: the skin module started once, a skinned test window with a
+// patterned back buffer, pixel reading, and the accounting of live GDI+ objects and memory DCs.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// Starts the skin module (GDI+, icon, defaults) once per process and resets the skin options.
+void ensureSkinModule();
+
+// The colour the test back buffer holds at (x, y): distinct per pixel, opaque.
+[[nodiscard]] COLORREF patternColour(int x, int y);
+
+// Registers an existing window as a skinned window by hand, its back buffer and composite filled
+// with the pattern; returns its index. unskinFrame removes it.
+int registerPatternedWindow(HWND window);
+
+// A visible popup registered as a skinned window by hand: its back buffer and composite hold the
+// pattern. The window procedure passes everything to DefWindowProcA.
+class TestFrame {
+ public:
+  TestFrame(int width, int height, const char* title = "skin test");
+  ~TestFrame();
+  TestFrame(const TestFrame&) = delete;
+  TestFrame& operator=(const TestFrame&) = delete;
+
+  [[nodiscard]] HWND window() const { return window_; }
+  [[nodiscard]] int index() const;
+  // A child control of the frame (or of `parent`), visible.
+  HWND addChild(const char* className, DWORD style, int x, int y, int width, int height,
+                const char* text = "", HWND parent = nullptr, DWORD exStyle = 0);
+
+ private:
+  HWND window_ = nullptr;
+};
+
+// The pixel at (x, y) of a DC (memory or window).
+[[nodiscard]] COLORREF pixelAt(HDC dc, int x, int y);
+
+// Live GDI+ objects and registered memory DCs at one moment.
+struct SkinAccounting {
+  long gdipObjects;
+  int memoryDcs;
+  static SkinAccounting now();
+  bool operator==(const SkinAccounting&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const SkinAccounting& accounting);
+
+// Channels of a COLORREF.
+[[nodiscard]] inline int red(COLORREF c) { return GetRValue(c); }
+[[nodiscard]] inline int green(COLORREF c) { return GetGValue(c); }
+[[nodiscard]] inline int blue(COLORREF c) { return GetBValue(c); }
+// Largest channel difference between two colours.
+[[nodiscard]] int colourDistance(COLORREF a, COLORREF b);
