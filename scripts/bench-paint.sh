@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Paint benchmark (not a test): the milliseconds of one full repaint of a window holding the main
+# window's controls, plain and skinned in the same run, their ratio, and the skin's accounting
+# (live GDI+ objects and memory DCs) before and after painting.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$(realpath -m "${QV_BUILD_ROOT:-build}")"
+build="$root/x86_64"
+cmake --build "$build" --target bench_paint -j 2 >/dev/null
+. scripts/wine-env.sh
+qv_wine_env "$build"
+xvfb-run -a -s "-screen 0 1280x1024x24" wine64 "$build/tests/skin/bench/bench_paint.exe" </dev/null | tr -d '\r'
