@@ -12,6 +12,7 @@
 #include "graphics/gdip_graphics.h"
 #include "graphics/gdip_image.h"
 #include "graphics/gdip_string_format.h"
+#include "skin/core/pictures.h"
 #include "skin/support/skin_test_support.h"
 
 namespace {
@@ -139,4 +140,16 @@ TEST_F(GdipImagesTest, FamilyNamesComeBackInTheAnsiCodePage) {
   // The replacement family's Chinese name, in code page 936, as the program's texts are.
   EXPECT_EQ(name, "文泉驿微米黑");
   EXPECT_EQ(ansiFromWide(wideFromAnsi("宋体 MV").c_str()), "宋体 MV");
+}
+
+TEST_F(GdipImagesTest, TheCreditBannerHasThreeFramesOfTwentyHundredths) {
+  GdipImage banner;
+  ASSERT_TRUE(banner.loadFromBytes(skinPictureBytes(SkinPicture::CreditBanner)));
+  EXPECT_EQ(banner.frameCount(kFrameDimensionTime), 3u);
+  std::vector<int> delays;
+  ASSERT_TRUE(banner.frameDelays(delays));
+  EXPECT_EQ(delays, (std::vector<int>{20, 20, 20}));
+  EXPECT_TRUE(banner.selectFrame(kFrameDimensionTime, 2));
+  EXPECT_EQ(banner.width(), 311u);
+  EXPECT_EQ(banner.height(), 168u);
 }
