@@ -5,6 +5,7 @@
 
 #include "app/batch_resolve.h"
 #include "app/controls.h"
+#include "skin/core/window_geometry.h"
 #include "app/globals.h"
 #include "app/list_view.h"
 #include "app/single_parse.h"
@@ -61,7 +62,7 @@ BatchPage fanclubItems(std::string_view page, std::string_view origin) {
 }
 
 void onBatchParseClicked() {
-  const Text address = windowTextOf(编辑框2);
+  const Text address = windowText(编辑框2);
   const int kind = batchKindOf(address);
   if (kind == 0) {
     ownedMessageBox(batchAddressMessage, MB_ICONINFORMATION, "提示信息", MainWindow);

@@ -184,13 +184,6 @@ bool createMainControls(HWND window) {
   return true;
 }
 
-Text windowTextOf(HWND window) {
-  Text text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(
-      GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 void forgetMainControls() {
   for (const ControlRow& row : kControls) *row.handle = nullptr;
   for (auto& page : pages) page.clear();

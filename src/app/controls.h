@@ -32,9 +32,6 @@ constexpr int kPageCount = 3;
 // control could not be created.
 [[nodiscard]] bool createMainControls(HWND window);
 
-// The text of a window (a control's caption or contents), in code page 936.
-[[nodiscard]] Text windowTextOf(HWND window);
-
 // Clears the handles (the windows themselves are destroyed with their parent).
 void forgetMainControls();
 

@@ -1,5 +1,7 @@
 #include "app/globals.h"
 
+#include "skin/core/skin_registry.h"
+
 std::vector<int> selectedRows;
 TextArray downloadLinks;
 Text downloadFolder;
@@ -44,4 +46,6 @@ void releaseGlobals() {
   queuePosition = 0;
   taskFinished = 0;
   totalSize = 0.0;
+  // The records of windows still registered with the skin, and the DCs they hold.
+  clearSkinWindows();
 }

@@ -6,9 +6,11 @@
 #include "app/controls.h"
 #include "app/batch_parse.h"
 #include "app/events.h"
+#include "app/main_window_skin.h"
 #include "app/quality_selection.h"
 #include "app/single_parse.h"
 #include "download/download_queue.h"
+#include "skin/core/skin_state.h"
 #include "workers/worker_pool.h"
 
 namespace {
@@ -18,10 +20,13 @@ void doNothing() {}
 }  // namespace
 
 bool runModuleInitialisers() {
-  INITCOMMONCONTROLSEX controls{sizeof controls,
-                                ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS |
-                                    ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
-  return InitCommonControlsEx(&controls) != FALSE;
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES |
+                                                     ICC_PROGRESS_CLASS | ICC_BAR_CLASSES |
+                                                     ICC_STANDARD_CLASSES};
+  if (!InitCommonControlsEx(&controls)) return false;
+  // Last: GDI+, the program icon and the skin's defaults, before any window exists.
+  skinModuleStart();
+  return true;
 }
 
 void bindMainWindowEvents() {
@@ -39,8 +44,8 @@ void bindMainWindowEvents() {
 }
 
 void onMainWindowCreated() {
-  // The set-up steps run here in a fixed order as their modules arrive: the window's skin, the
-  // worker pools, then the restore of pending downloads.
+  // In this order: the window's skin, the worker pools, then the restore of pending downloads.
+  applyMainWindowSkin();
   initWorkerPools(1);
   restorePendingDownloads();
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/controls.h"
+#include "skin/core/window_geometry.h"
 #include "app/list_view.h"
 #include "download/download_queue.h"
 #include "text/cutting.h"
@@ -62,7 +63,7 @@ Text siteOrigin(std::string_view address) {
 }
 
 void onSingleParseClicked() {
-  const Text address = windowTextOf(编辑框1);
+  const Text address = windowText(编辑框1);
   if (address.empty()) return;
   SetWindowTextA(分组框4, "链接解析中，请稍候...");
   listDeleteAllRows(超级列表框2);

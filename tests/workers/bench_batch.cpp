@@ -15,6 +15,7 @@
 
 #include "app/batch_resolve.h"
 #include "app/controls.h"
+#include "skin/core/window_geometry.h"
 #include "app/globals.h"
 #include "app/lifecycle.h"
 #include "app/list_view.h"
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
   while (!done && nowSeconds() - start < 120) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     pump();
-    done = windowTextOf(标签1) == batchDoneText;
+    done = windowText(标签1) == batchDoneText;
   }
   const double elapsed = nowSeconds() - start;
   const int rows = listRowCount(超级列表框1);

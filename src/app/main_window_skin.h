@@ -1,0 +1,6 @@
+// The skin of the main window: theme, options, frame, containers, labels, the page bar and the
+// panels, set up once when the window has been created.
+#pragma once
+
+// Turns the plain main window into the skinned one. GUI thread, from the window-created handler.
+void applyMainWindowSkin();

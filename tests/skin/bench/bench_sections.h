@@ -1,0 +1,6 @@
+// The sections of the paint benchmark, run in this order by bench_paint.cpp. Each prints its
+// figures and returns false when the skin's accounting did not come back to its baseline.
+#pragma once
+
+// One full repaint of a window with the main window's controls, plain and skinned, and the ratio.
+bool benchFullWindowRepaint();
