@@ -2,6 +2,7 @@
 
 #include <process.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -24,6 +25,7 @@ struct PlayerShared {
 
   std::mutex mutex;
   BufferDc panel;             // the panel under the place (mutex)
+  int panelGeneration = 0;    // counts the copies of the panel (mutex)
   bool hostReleased = false;  // the thread may no longer draw on the host (mutex)
 
   [[nodiscard]] int width() const { return place.right - place.left; }
@@ -43,29 +45,76 @@ void showOnHost(PlayerShared& shared, HDC source) {
   ReleaseDC(shared.host, dc);
 }
 
+// The frames laid over the panel, ready to be shown. Small animations keep every frame composed
+// (a frame then costs one copy to the screen); larger ones compose the frame to show each time.
+class ComposedFrames {
+ public:
+  ComposedFrames(PlayerShared& shared, GdipImage& image, UINT count)
+      : shared_(shared), image_(image), count_(count) {
+    const int w = shared.width(), h = shared.height();
+    const bool keepAll = static_cast<double>(count) * w * h * 4 <= kKeptFramesBytes;
+    dcs_.resize(keepAll ? count : 1);
+    base_.select(createDib32(w, h));
+    for (BufferDc& dc : dcs_) dc.select(createDib32(w, h));
+  }
+  [[nodiscard]] bool ready() const { return base_.dc() && dcs_.back().dc(); }
+
+  // The frame over the panel as last painted.
+  HDC frame(UINT index) {
+    int generation = 0;
+    {
+      const std::lock_guard lock(shared_.mutex);
+      generation = shared_.panelGeneration;
+      if (generation != generation_)
+        BitBlt(base_.dc(), 0, 0, shared_.width(), shared_.height(), shared_.panel.dc(), 0, 0,
+               SRCCOPY);
+    }
+    if (dcs_.size() == 1) {
+      compose(dcs_[0], index);
+      generation_ = generation;
+      return dcs_[0].dc();
+    }
+    if (generation != generation_) {
+      for (UINT i = 0; i < count_; ++i) compose(dcs_[i], i);
+      generation_ = generation;
+    }
+    return dcs_[index].dc();
+  }
+
+ private:
+  static constexpr double kKeptFramesBytes = 4.0 * 1024 * 1024;
+
+  void compose(BufferDc& target, UINT index) {
+    const int w = shared_.width(), h = shared_.height();
+    BitBlt(target.dc(), 0, 0, w, h, base_.dc(), 0, 0, SRCCOPY);
+    image_.selectFrame(kFrameDimensionTime, index);
+    GdipGraphics graphics;
+    graphics.createFromHdc(target.dc());
+    graphics.drawImageRectRect(image_, 0, 0, static_cast<REAL>(w), static_cast<REAL>(h));
+  }
+
+  PlayerShared& shared_;
+  GdipImage& image_;
+  UINT count_;
+  BufferDc base_;
+  std::vector<BufferDc> dcs_;
+  int generation_ = -1;
+};
+
 void play(PlayerShared& shared) {
-  const int width = shared.width(), height = shared.height();
   GdipImage image;
   if (!image.loadFromBytes(shared.picture)) return;
   const UINT frames = std::max(1u, image.frameCount());
   std::vector<int> delays;
   image.frameDelays(delays);
-  BufferDc frame;
-  frame.select(createDib32(width, height));
-  if (!frame.dc()) return;
-  GdipGraphics graphics;
-  graphics.createFromHdc(frame.dc());
+  ComposedFrames composed(shared, image, frames);
+  if (!composed.ready()) return;
   for (UINT i = 0; !shared.stop.load(); i = (i + 1) % frames) {
-    image.selectFrame(kFrameDimensionTime, i);
-    {
-      const std::lock_guard lock(shared.mutex);
-      BitBlt(frame.dc(), 0, 0, width, height, shared.panel.dc(), 0, 0, SRCCOPY);
-    }
-    graphics.drawImageRectRect(image, 0, 0, static_cast<REAL>(width), static_cast<REAL>(height));
+    const HDC frame = composed.frame(i);
     {
       const std::lock_guard lock(shared.mutex);
       if (shared.stop.load() || shared.hostReleased) break;
-      showOnHost(shared, frame.dc());
+      showOnHost(shared, frame);
     }
     shared.lastFrame.store(static_cast<int>(i));
     shared.framesShown.fetch_add(1);
@@ -90,6 +139,7 @@ void copyPanel(PlayerShared& shared, HDC panelDc) {
   const std::lock_guard lock(shared.mutex);
   BitBlt(shared.panel.dc(), 0, 0, shared.width(), shared.height(), panelDc, shared.place.left,
          shared.place.top, SRCCOPY);
+  ++shared.panelGeneration;
 }
 
 }  // namespace
