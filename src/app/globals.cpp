@@ -14,6 +14,9 @@ DownloadManager downloadManager;
 int batchKind = 0;
 TextArray batchItems;
 TextArray batchTitles;
+SkinPanel tabPanel;
+SkinPanel logoPanel;
+ButtonBar pageBar;
 
 void initGlobals() {
   selectedRows.clear();
@@ -28,6 +31,9 @@ void initGlobals() {
   batchKind = 0;
   batchItems.clear();
   batchTitles.clear();
+  tabPanel = SkinPanel{};
+  logoPanel = SkinPanel{};
+  pageBar = ButtonBar{};
   defaultWorkerCount = 30;
 }
 
@@ -46,6 +52,12 @@ void releaseGlobals() {
   queuePosition = 0;
   taskFinished = 0;
   totalSize = 0.0;
-  // The records of windows still registered with the skin, and the DCs they hold.
+  // The widgets whose hosts still live (their animation players end first), then the records of
+  // windows still registered with the skin, and the DCs they hold.
+  clearSkinPanels();
+  clearButtonBars();
+  tabPanel = SkinPanel{};
+  logoPanel = SkinPanel{};
+  pageBar = ButtonBar{};
   clearSkinWindows();
 }
