@@ -71,6 +71,10 @@ void detachButtonBar(HWND host) {
     writeProp(bars[i]->host, prop::kIndex, static_cast<int>(i) + 1);
 }
 
+void forEachButtonBar(const std::function<void(ButtonBarRecord&)>& visit) {
+  for (const auto& bar : barTable()) visit(*bar);
+}
+
 int buttonBarCount() { return static_cast<int>(barTable().size()); }
 
 void clearButtonBars() { barTable().clear(); }

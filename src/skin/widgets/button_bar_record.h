@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <vector>
 
 #include "graphics/gdip_api.h"
@@ -81,6 +82,8 @@ struct ButtonBarRecord {
 [[nodiscard]] ButtonBarRecord* barRecordOf(HWND host);
 // Removes the host's record and renumbers the other hosts (the host is being destroyed).
 void detachButtonBar(HWND host);
+// Visits every bar record in table order.
+void forEachButtonBar(const std::function<void(ButtonBarRecord&)>& visit);
 
 // Places every button again by the 5-pixel rule (hidden buttons take no room) and gives the
 // tooltip one tool per button with tooltip text, ids being the indices.

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,8 @@ struct PanelRecord {
 
 // The record of the panel on the host, null when the host carries no valid panel index.
 [[nodiscard]] PanelRecord* panelRecordOf(HWND host);
+// Visits every panel record in table order.
+void forEachSkinPanel(const std::function<void(PanelRecord&)>& visit);
 // The panel rectangle inside a client area of w x h: the area less the shadow's depth on the
 // shadow sides; empty for a side value that is not one of the known ones.
 [[nodiscard]] RECT panelRectangle(int shadowSides, int radius, int w, int h);

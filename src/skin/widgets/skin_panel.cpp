@@ -87,6 +87,10 @@ void detachPanel(HWND host) {
     writeProp(panels[i]->host, prop::kWidgetIndex, static_cast<int>(i) + 1);
 }
 
+void forEachSkinPanel(const std::function<void(PanelRecord&)>& visit) {
+  for (const auto& panel : panelTable()) visit(*panel);
+}
+
 int skinPanelCount() { return static_cast<int>(panelTable().size()); }
 
 void clearSkinPanels() { panelTable().clear(); }
