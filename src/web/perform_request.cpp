@@ -20,7 +20,7 @@ void performRequest(MemoryFile& file, unsigned long wireTimeoutMs) {
   const RequestPlan plan = planRequest(block);
   WireResult wire;
   if (plan.sends)
-    wire = sendPlannedRequest(plan, {2048, wireTimeoutMs, false, [&file] { return file.abandoned(); }});
+    wire = sendPlannedRequest(plan, {2048, wireTimeoutMs, [&file] { return file.abandoned(); }});
   if (!wire.opened) {
     block[fetchSlot::body].clear();
     block[fetchSlot::redirect].clear();
