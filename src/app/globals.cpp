@@ -12,6 +12,7 @@ DownloadManager downloadManager;
 int batchKind = 0;
 TextArray batchItems;
 TextArray batchTitles;
+BatchProgress batchProgress;
 
 void initGlobals() {
   selectedRows.clear();
@@ -26,6 +27,7 @@ void initGlobals() {
   batchKind = 0;
   batchItems.clear();
   batchTitles.clear();
+  batchProgress = {};
   defaultWorkerCount = 30;
 }
 
@@ -41,6 +43,7 @@ void releaseGlobals() {
   Text().swap(currentLink);
   TextArray().swap(batchItems);
   TextArray().swap(batchTitles);
+  batchProgress = {};
   queuePosition = 0;
   taskFinished = 0;
   totalSize = 0.0;
