@@ -14,6 +14,7 @@ DownloadManager downloadManager;
 int batchKind = 0;
 TextArray batchItems;
 TextArray batchTitles;
+BatchProgress batchProgress;
 SkinPanel tabPanel;
 SkinPanel logoPanel;
 ButtonBar pageBar;
@@ -31,6 +32,7 @@ void initGlobals() {
   batchKind = 0;
   batchItems.clear();
   batchTitles.clear();
+  batchProgress = {};
   tabPanel = SkinPanel{};
   logoPanel = SkinPanel{};
   pageBar = ButtonBar{};
@@ -49,6 +51,7 @@ void releaseGlobals() {
   Text().swap(currentLink);
   TextArray().swap(batchItems);
   TextArray().swap(batchTitles);
+  batchProgress = {};
   queuePosition = 0;
   taskFinished = 0;
   totalSize = 0.0;
