@@ -263,7 +263,7 @@ void repaintBarButton(ButtonBarRecord& bar, int index, const ButtonLook& look, H
   if (b.w <= 0 || b.h <= 0) return;
   const int x = static_cast<int>(b.x), y = static_cast<int>(b.y);
   const int w = static_cast<int>(b.w), h = static_cast<int>(b.h) + 3;
-  restoreBackgroundRect(bar.host, bar.backBuffer.get(), RECT{x, y, x + w, y + h});
+  restoreWidgetBackground(bar.host, bar.backBuffer.get(), RECT{x, y, x + w, y + h});
   {
     GdipGraphics graphics;
     graphics.createFromHdc(bar.backBuffer.get());

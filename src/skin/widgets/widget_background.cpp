@@ -14,7 +14,7 @@ RegisteredDc captureWidgetBackground(HWND host, const RECT& rect) {
   return plain;
 }
 
-void restoreBackgroundRect(HWND host, HDC dc, const RECT& rect) {
+void restoreWidgetBackground(HWND host, HDC dc, const RECT& rect) {
   const RegisteredDc background = captureWidgetBackground(host, rect);
   if (!background) return;
   BitBlt(dc, rect.left, rect.top, rectWidth(rect), rectHeight(rect), background.get(), 0, 0,

@@ -10,4 +10,4 @@
 [[nodiscard]] RegisteredDc captureWidgetBackground(HWND host, const RECT& rect);
 
 // Paints the skin behind `rect` of the host into the same rectangle of `dc`.
-void restoreBackgroundRect(HWND host, HDC dc, const RECT& rect);
+void restoreWidgetBackground(HWND host, HDC dc, const RECT& rect);

@@ -11,6 +11,7 @@ void BarTest::SetUp() {
   splitClicks.clear();
   redPicture = solidPicture(32, 32, 0x0000FF);
   host = frame.addChild("Static", SS_NOTIFY, kHostX, kHostY, 280, 72);
+  keepUnderPointer(frame.window());
 }
 
 void BarTest::TearDown() { testsupport::pumpMessages(); }

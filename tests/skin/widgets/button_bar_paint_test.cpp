@@ -3,6 +3,7 @@
 #include "bar_fixture.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
+#include "support/files.h"
 #include "support/wait.h"
 
 namespace {
@@ -163,4 +164,57 @@ TEST_F(BarTest, PaintingLeavesNoObjectBehind) {
   EXPECT_EQ(SkinAccounting::now().memoryDcs, before.memoryDcs + 1);
   DestroyWindow(host);
   EXPECT_EQ(SkinAccounting::now(), before);
+}
+
+namespace {
+
+// A 16 x 16 icon of one opaque colour: a 32-bit image with an all-clear mask.
+std::string solidIcon(COLORREF colour) {
+  constexpr int kSide = 16;
+  std::string bytes;
+  const auto put16 = [&](int v) {
+    bytes += static_cast<char>(v & 0xFF), bytes += static_cast<char>(v >> 8);
+  };
+  const auto put32 = [&](unsigned v) { put16(v & 0xFFFF), put16(v >> 16); };
+  const unsigned pixels = kSide * kSide * 4, mask = kSide * 4;  // mask rows padded to 32 bits
+  put16(0), put16(1), put16(1);                                 // icon directory, one image
+  bytes += static_cast<char>(kSide), bytes += static_cast<char>(kSide), bytes += '\0',
+      bytes += '\0';
+  put16(1), put16(32), put32(40 + pixels + mask), put32(22);
+  put32(40), put32(kSide), put32(kSide * 2), put16(1), put16(32), put32(0), put32(pixels + mask);
+  put32(0), put32(0), put32(0), put32(0);
+  for (int i = 0; i < kSide * kSide; ++i)
+    put32(0xFF000000u | (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour));
+  bytes.append(mask, '\0');
+  return bytes;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  const HANDLE file =
+      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+}  // namespace
+
+TEST_F(BarTest, PicturesComeFromFilesToo) {
+  const testsupport::TempFolder folder;
+  const std::string png = folder.file("red.png"), icon = folder.file("red.ico");
+  writeFile(png, redPicture);
+  writeFile(icon, solidIcon(0x0000FF));
+  attach();
+  bar.addButton(BarButtonSpec{.caption = "文件", .imageFile = png});
+  bar.addButton(BarButtonSpec{.image = solidPicture(8, 8, 0x00FF00), .caption = "图标"});
+  bar.addButton(BarButtonSpec{.caption = "灰", .imageFile = icon});
+  bar.setDisabled(3);
+  // A file given later replaces the picture's bytes.
+  ASSERT_TRUE(bar.setButton(2, BarButtonChange{.imageFile = icon}));
+  EXPECT_TRUE(record().button(2).image.empty());
+  paintNow();
+  EXPECT_TRUE(isRed(barPixel(42, 25)));
+  EXPECT_TRUE(isRed(barPixel(90 + 42, 25)));
+  EXPECT_TRUE(closeTo(barPixel(180 + 42, 25), RGB(85, 85, 85), 3))
+      << std::hex << barPixel(180 + 42, 25);
 }

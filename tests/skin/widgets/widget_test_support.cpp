@@ -26,13 +26,18 @@ void moveTo(HWND window, int x, int y) { SendMessageA(window, WM_MOUSEMOVE, 0, M
 
 PlainWindow::PlainWindow(int width, int height) {
   ensureSkinModule();
-  window_ = CreateWindowExA(0, "Static", "", WS_POPUP | SS_NOTIFY, 60, 60, width, height, nullptr,
+  window_ = CreateWindowExA(0, "Static", "", WS_POPUP | SS_NOTIFY, 0, 0, width, height, nullptr,
                             nullptr, GetModuleHandleA(nullptr), nullptr);
   ShowWindow(window_, SW_SHOWNOACTIVATE);
+  keepUnderPointer(window_);
 }
 
 PlainWindow::~PlainWindow() {
   if (IsWindow(window_)) DestroyWindow(window_);
+}
+
+void keepUnderPointer(HWND window) {
+  SetWindowPos(window, HWND_TOPMOST, 720, 560, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 bool closeTo(COLORREF a, COLORREF b, int tolerance) { return colourDistance(a, b) <= tolerance; }

@@ -15,6 +15,10 @@ void clickAt(HWND window, int x, int y);
 // A pointer move to the point, delivered at once.
 void moveTo(HWND window, int x, int y);
 
+// Moves a top-level window where the pointer tests put the pointer: away from the windows of the
+// tests that run beside these (their windows sit near the screen's top-left corner), above them.
+void keepUnderPointer(HWND window);
+
 // A visible popup with the default window procedure (no skin); destroyed with the object.
 class PlainWindow {
  public:
