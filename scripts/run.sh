@@ -20,6 +20,8 @@ if [ -z "${QV_RUN_INSIDE:-}" ]; then
   bash scripts/setup.sh
   bash scripts/build.sh x86_64 >/dev/null
   qv_wine_env "$build"
+  # The program runs as it would under a window manager (tests may have switched that off).
+  qv_wine_window_manager present
   hosts="$build/demo-hosts"
   qv_write_demo_hosts "$hosts"
   # Wine's server is started inside the namespace, like every process of the run.
