@@ -1,126 +1,103 @@
-// The main window's widgets as the program sets them up: the page bar switches the pages, the tab
-// control's own headers never show under its panel, and the logo plays.
+// The main window as the skin leaves it: a skinned frame with a 25-pixel caption, a minimize and a
+// close button, the white title with its blue glow, the shrink effect on closing, the theme
+// stretched behind everything and the rounded region; its caption buttons minimize and close it.
 #include <windows.h>
-#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 #include "app/controls.h"
-#include "app/globals.h"
-#include "app/main_window.h"
-#include "app/main_window_skin.h"
 #include "app_fixture.h"
-#include "skin/core/gdi_handles.h"
-#include "skin/support/skin_test_support.h"
-#include "skin/widgets/button_bar_record.h"
-#include "skin/widgets/panel_record.h"
+#include "graphics/gdip_image.h"
+#include "skin/core/frame_geometry.h"
+#include "skin/core/pictures.h"
+#include "skin/core/skin_registry.h"
+#include "skin/core/skin_state.h"
 #include "support/wait.h"
 
 namespace {
 
-// Centre of bar button n (85 x 70, 5 apart) in the bar's host.
-POINT barButtonCentre(int n) { return POINT{(n - 1) * 90 + 42, 35}; }
+class MainWindowSkinTest : public MainWindowTest {
+ protected:
+  SkinWindowRecord& frame() { return *skinRecordAt(frameIndexOf(window)); }
+  void press(int x, int y) {
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  }
+};
 
-void clickBarButton(int n) {
-  const POINT at = barButtonCentre(n);
-  SendMessageA(图片框1, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-  SendMessageA(图片框1, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+int channelDistance(COLORREF a, COLORREF b) {
+  const int dr = abs(GetRValue(a) - GetRValue(b)), dg = abs(GetGValue(a) - GetGValue(b)),
+            db = abs(GetBValue(a) - GetBValue(b));
+  return std::max(dr, std::max(dg, db));
 }
 
 }  // namespace
 
-TEST_F(MainWindowTest, ThePageBarHoldsTheThreePageButtonsWithTheFirstChecked) {
-  const ButtonBarRecord* bar = barRecordOf(图片框1);
-  ASSERT_NE(bar, nullptr);
-  EXPECT_TRUE(bar->exclusive);
-  EXPECT_EQ(pageBar.getCaption(1), "单曲解析");
-  EXPECT_EQ(pageBar.getCaption(2), "批量解析");
-  EXPECT_EQ(pageBar.getCaption(3), "关于");
-  EXPECT_TRUE(pageBar.isChecked(1));
-  EXPECT_FALSE(pageBar.isChecked(2));
-  EXPECT_EQ(bar->fontSize, 13);
-  EXPECT_TRUE(bar->outlinedText);
-  EXPECT_TRUE(bar->themeText);
-  EXPECT_EQ(bar->outlineColour, 0x0080FFu);
-  EXPECT_EQ(currentPage(), 0);
-  for (int n = 1; n <= 3; ++n) {
-    const RECT r = pageBar.getButtonRect(n);
-    EXPECT_EQ(r.left, (n - 1) * 90);
-    EXPECT_EQ(r.right - r.left, 85);
-    EXPECT_EQ(r.bottom - r.top, 70);
-  }
+TEST_F(MainWindowSkinTest, TheWindowIsASkinnedFrameWithMinimizeAndCloseButtons) {
+  ASSERT_GE(frameIndexOf(window), 1);
+  SkinWindowRecord& record = frame();
+  EXPECT_EQ(record.captionHeight, 25);
+  ASSERT_EQ(record.buttonCount, 2);
+  EXPECT_EQ(record.captionButtons[0].kind, kCaptionMinimize);
+  EXPECT_EQ(record.captionButtons[1].kind, kCaptionClose);
+  EXPECT_EQ(record.stripWidth, 68);
+  EXPECT_EQ(record.stripX, 394);
+  EXPECT_TRUE(record.showTitle);
+  EXPECT_TRUE(record.sizable);
+  EXPECT_EQ(record.closeEffect, kCloseEffectShrink);
+  EXPECT_EQ(record.titleColour, 0xFFFFFFu);
+  EXPECT_EQ(record.titleGlowColour, 0xFF0000);
+  EXPECT_TRUE(record.titleGlow);
+  EXPECT_EQ(record.titleFont, "宋体");
+  EXPECT_EQ(record.titleFontSize, 12);
+  EXPECT_TRUE(record.titleBold);
+  const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+  EXPECT_EQ(style & WS_CAPTION, 0) << "no system caption";
+  EXPECT_NE(style & WS_SYSMENU, 0);
+  // The theme and options that precede the frame.
+  EXPECT_EQ(skin.imageMode, kImageStretched);
+  EXPECT_TRUE(skin.transparentBackgrounds);
+  EXPECT_EQ(skin.washAlpha, 0);
 }
 
-TEST_F(MainWindowTest, TheBarButtonsSwitchThePages) {
-  struct Step {
-    int button;
-    int page;
-  } steps[] = {{2, 1}, {3, 2}, {3, 2}, {1, 0}, {1, 0}, {2, 1}};
-  for (const Step& step : steps) {
-    clickBarButton(step.button);
-    EXPECT_EQ(currentPage(), step.page) << step.button;
-    EXPECT_TRUE(pageBar.isChecked(step.button));
-    for (int other = 1; other <= 3; ++other) {
-      if (other != step.button) EXPECT_FALSE(pageBar.isChecked(other));
-    }
+TEST_F(MainWindowSkinTest, TheThemeIsBehindEverythingAndTheRegionIsRounded) {
+  SkinWindowRecord& record = frame();
+  ASSERT_NE(record.backBuffer.dc(), nullptr) << "rendered when the window was shown";
+  GdipBitmap theme;
+  theme.loadFromBytes(skinPictureBytes(SkinPicture::Theme));
+  for (POINT p : {POINT{230, 300}, POINT{100, 540}, POINT{400, 200}}) {
+    const ARGB source = theme.getPixel(p.x * static_cast<int>(theme.width()) / 461,
+                                       p.y * static_cast<int>(theme.height()) / 574);
+    const COLORREF expected = RGB((source >> 16) & 0xFF, (source >> 8) & 0xFF, source & 0xFF);
+    EXPECT_LE(channelDistance(GetPixel(record.backBuffer.dc(), p.x, p.y), expected), 8)
+        << p.x << "," << p.y;
   }
-  onBarButtonClicked(3);
-  EXPECT_EQ(currentPage(), 2);
+  const HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(window, region), ERROR);
+  EXPECT_FALSE(PtInRegion(region, 0, 0));
+  EXPECT_FALSE(PtInRegion(region, 460, 573));
+  EXPECT_TRUE(PtInRegion(region, 230, 0));
+  DeleteObject(region);
 }
 
-TEST_F(MainWindowTest, APageChangedOnTheTabControlChecksItsBarButton) {
-  RECT item{};
-  ASSERT_TRUE(SendMessageA(选择夹1, TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item)));
-  const LPARAM at = MAKELPARAM((item.left + item.right) / 2, item.top + 2);
-  SendMessageA(选择夹1, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  SendMessageA(选择夹1, WM_LBUTTONUP, 0, at);
+TEST_F(MainWindowSkinTest, TheMinimizeButtonMinimizesTheWindow) {
+  press(408, 10);
   testsupport::pumpMessages();
-  EXPECT_EQ(currentPage(), 2);
-  EXPECT_TRUE(pageBar.isChecked(3));
-  EXPECT_FALSE(pageBar.isChecked(1));
+  EXPECT_TRUE(IsIconic(window));
+  EXPECT_TRUE(frame().minimized);
+  ShowWindow(window, SW_SHOWNOACTIVATE);
 }
 
-TEST_F(MainWindowTest, TheTabHeadersNeverShowUnderThePanel) {
-  const PanelRecord* panel = panelRecordOf(选择夹1);
-  ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->shape, kPanelRoundRect);
-  EXPECT_TRUE(panel->border);
-  EXPECT_EQ(panel->washStyle, 5);
-  EXPECT_EQ(panel->washAlpha1, 50);
-  EXPECT_EQ(panel->washAlpha2, 0);
-  for (int page : {1, 2, 0}) {
-    clickBarButton(page + 1);
-    RedrawWindow(选择夹1, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    // The header strip, where no page control lies: the screen shows the panel's own image.
-    const HDC image = tabPanel.getBackBuffer();
-    ASSERT_NE(image, nullptr);
-    const WindowDc screen(选择夹1);
-    for (int x = 1; x < 430; x += 3) {
-      for (int y = 1; y < 8; ++y)
-        ASSERT_EQ(pixelAt(screen.get(), x, y), pixelAt(image, x, y)) << x << "," << y;
-    }
+TEST_F(MainWindowSkinTest, TheCloseButtonClosesTheWindowAndEndsTheMessageLoop) {
+  press(440, 10);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(MainWindow, nullptr);
+  MSG message;
+  bool quit = false;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) quit = true;
+    DispatchMessageA(&message);
   }
-}
-
-TEST_F(MainWindowTest, TheLogoPlaysOnTheCanvas) {
-  const PanelRecord* logo = panelRecordOf(画板1);
-  ASSERT_NE(logo, nullptr);
-  ASSERT_EQ(logo->animations.size(), 1u);
-  const PanelAnimation& animation = logo->animations[0];
-  EXPECT_EQ(animation.width, 136);
-  EXPECT_EQ(animation.height, 48);
-  ASSERT_NE(animation.player, nullptr);
-  const int shown = animation.player->framesShown();
-  EXPECT_TRUE(
-      testsupport::waitUntil([&] { return animation.player->framesShown() >= shown + 3; }, 3000));
-}
-
-TEST_F(MainWindowTest, ClosingTheWindowWhileTheLogoPlaysEndsItsThread) {
-  ASSERT_NE(panelRecordOf(画板1), nullptr);
-  const int threads = testsupport::processThreadCount();
-  DestroyWindow(window);
-  // The player was joined while the canvas went.
-  EXPECT_LE(testsupport::processThreadCount(), threads - 1);
-  EXPECT_EQ(skinPanelCount(), 0);
-  EXPECT_EQ(buttonBarCount(), 0);
+  EXPECT_TRUE(quit);
 }
