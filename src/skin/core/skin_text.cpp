@@ -113,6 +113,15 @@ void drawGlowText(GdipGraphics& graphics, std::string_view text, const RectF& re
   drawTextAt(graphics, text, tools, textBrush, rect.X + 1, rect.Y + 1, w, h);
 }
 
+void drawPlainText(GdipGraphics& graphics, std::string_view text, const RectF& rect, ARGB colour,
+                   const TextLayout& layout) {
+  TextTools tools;
+  makeTextTools(tools, layout);
+  GdipSolidBrush brush;
+  brush.create(colour);
+  drawTextAt(graphics, text, tools, brush, rect.X, rect.Y, rect.Width, rect.Height);
+}
+
 void drawHaloText(GdipGraphics& graphics, std::string_view text, const RectF& rect,
                   COLORREF textColour, COLORREF haloColour, int offset, const TextLayout& layout) {
   TextTools tools;
