@@ -4,3 +4,7 @@
 
 // Turns the plain main window into the skinned one. GUI thread, from the window-created handler.
 void applyMainWindowSkin();
+
+// The group boxes registered as skinned containers, then the labels skinned: the status lines
+// and the about text. Nothing happens while the main window is not a skinned frame.
+void skinMainWindowGroupsAndLabels();

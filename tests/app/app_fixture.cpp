@@ -6,6 +6,8 @@
 #include "app/globals.h"
 #include "app/lifecycle.h"
 #include "app/main_window.h"
+#include "skin/core/skin_registry.h"
+#include "skin/support/skin_test_support.h"
 #include "support/wait.h"
 
 void MainWindowTest::SetUp() {
@@ -24,6 +26,18 @@ void MainWindowTest::TearDown() {
   releaseGlobals();
 }
 
+void SkinnedMainWindowTest::SetUp() {
+  MainWindowTest::SetUp();
+  ensureSkinModule();
+  controlClicks().clear();
+  index = registerPatternedWindow(window);
+}
+
+void SkinnedMainWindowTest::TearDown() {
+  unskinFrame(window);
+  MainWindowTest::TearDown();
+}
+
 RECT childRect(HWND child) {
   RECT rect{};
   GetWindowRect(child, &rect);
@@ -35,4 +49,9 @@ std::string className(HWND window) {
   char name[64] = {};
   GetClassNameA(window, name, sizeof name);
   return name;
+}
+
+std::map<HWND, int>& controlClicks() {
+  static std::map<HWND, int> clicks;
+  return clicks;
 }

@@ -20,31 +20,15 @@
 
 namespace {
 
-std::map<HWND, int> clicks;
-HWND lastControl = nullptr;
-
-template <HWND* Control>
-void countClick() {
-  ++clicks[*Control];
-}
-
-class SkinRoutingTest : public MainWindowTest {
+class SkinRoutingTest : public SkinnedMainWindowTest {
  protected:
   void SetUp() override {
-    MainWindowTest::SetUp();
-    ensureSkinModule();
-    clicks.clear();
-    index = registerPatternedWindow(window);
+    SkinnedMainWindowTest::SetUp();
     skinChildControls(index, window);
     for (HWND container : {选择夹1, 分组框1, 分组框2, 分组框3, 分组框4, 分组框5, 分组框6})
       skinContainer(container,
                     ContainerOptions{.backColour = GetSysColor(COLOR_BTNFACE), .alpha = 0});
   }
-  void TearDown() override {
-    unskinFrame(window);
-    MainWindowTest::TearDown();
-  }
-  int index = 0;
 };
 
 void postClick(HWND control, bool twice) {
@@ -84,7 +68,7 @@ TEST_F(SkinRoutingTest, ClicksOfButtonsAndCheckBoxesReachTheirHandlers) {
   for (const Bound& b : bound) {
     setCurrentPage(b.page);
     postClick(b.control, false);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return clicks[b.control] == 1; }, 3000))
+    ASSERT_TRUE(testsupport::waitUntil([&] { return controlClicks()[b.control] == 1; }, 3000))
         << windowText(b.control);
   }
   // A check box clicked by the user also toggles.
@@ -110,6 +94,6 @@ TEST_F(SkinRoutingTest, DoubleClicksOnTheListsReachTheirHandlers) {
     PostMessageA(list, WM_LBUTTONUP, 0, at);
     PostMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
     PostMessageA(list, WM_LBUTTONUP, 0, at);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return clicks[list] == 1; }, 3000)) << page;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return controlClicks()[list] == 1; }, 3000)) << page;
   }
 }
