@@ -4,3 +4,6 @@
 
 // One full repaint of a window with the main window's controls, plain and skinned, and the ratio.
 bool benchFullWindowRepaint();
+// A status line's text change, push button and check box paints, a group box painted fully and
+// copied from the composite, on the main window's controls.
+bool benchLabelsButtonsAndGroupBoxes();
