@@ -4,6 +4,7 @@
 
 #include "app/controls.h"
 #include "app/events.h"
+#include "app/gui_call.h"
 #include "app/lifecycle.h"
 #include "app/list_view.h"
 #include "download/progress_display.h"
@@ -47,6 +48,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return 0;
     case WM_NOTIFY:
       if (lParam) onNotify(*reinterpret_cast<const NMHDR*>(lParam));
+      return 0;
+    case kGuiCallMessage:
+      runSentCall(lParam);
       return 0;
     case WM_TIMER:
       if (wParam == 时钟) onProgressTimer();
