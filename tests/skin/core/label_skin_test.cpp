@@ -164,6 +164,23 @@ TEST_F(LabelSkinTest, StatusLinesStayOnOneLineAndTheAboutTextWraps) {
   EXPECT_GE(line.right, 90) << "the long line runs to the edge";
 }
 
+TEST_F(LabelSkinTest, LineBreaksOfTheAboutTextDrawAsLineBreaks) {
+  // CR LF breaks a line and draws no glyph; an empty line keeps its height.
+  const HWND crlf = addLabel(20, 20, 160, 80, "第一行\r\n\r\n第三行", kAboutText);
+  const HWND spaced = addLabel(200, 20, 160, 80, "第一行\n \n第三行", kAboutText);
+  const HWND single = addLabel(20, 120, 160, 80, "第一行", kAboutText);
+  for (HWND label : {crlf, spaced, single}) repaint(label);
+  const RECT withBreaks = whiteInk(compositeImage(crlf), 160);
+  const RECT reference = whiteInk(compositeImage(spaced), 160);
+  const RECT oneLine = whiteInk(compositeImage(single), 160);
+  EXPECT_EQ(withBreaks.left, reference.left);
+  EXPECT_EQ(withBreaks.right, reference.right);
+  EXPECT_EQ(withBreaks.bottom - withBreaks.top, reference.bottom - reference.top);
+  EXPECT_EQ(withBreaks.right - withBreaks.left, oneLine.right - oneLine.left) << "no box glyph";
+  EXPECT_GE(withBreaks.bottom - withBreaks.top, 2 * (oneLine.bottom - oneLine.top) + 12)
+      << "three lines high";
+}
+
 TEST_F(LabelSkinTest, NewTextIsShownAtOnceWithoutTheSystemsText) {
   const HWND label = addLabel(30, 40, 200, 16, "下载信息");
   repaint(label);
