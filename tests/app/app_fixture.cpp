@@ -6,8 +6,6 @@
 #include "app/globals.h"
 #include "app/lifecycle.h"
 #include "app/main_window.h"
-#include "skin/core/skin_registry.h"
-#include "skin/support/skin_test_support.h"
 #include "support/wait.h"
 
 void MainWindowTest::SetUp() {
@@ -24,18 +22,6 @@ void MainWindowTest::TearDown() {
   if (window && IsWindow(window)) DestroyWindow(window);
   testsupport::pumpMessages();
   releaseGlobals();
-}
-
-void SkinnedMainWindowTest::SetUp() {
-  MainWindowTest::SetUp();
-  ensureSkinModule();
-  controlClicks().clear();
-  index = registerPatternedWindow(window);
-}
-
-void SkinnedMainWindowTest::TearDown() {
-  unskinFrame(window);
-  MainWindowTest::TearDown();
 }
 
 RECT childRect(HWND child) {

@@ -17,16 +17,6 @@ class MainWindowTest : public testing::Test {
   HWND window = nullptr;
 };
 
-// The main window registered by hand as a skinned window whose back buffer holds the test
-// pattern, as the skinned frame would register it; controls are skinned by the test.
-class SkinnedMainWindowTest : public MainWindowTest {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  int index = 0;  // the window's index in the skin window table
-};
-
 // Screen-independent rectangle of a child in its parent's client coordinates.
 RECT childRect(HWND child);
 // Class name of a window.

@@ -1,195 +1,103 @@
-// The main window's group boxes and labels taken over by the skin, on every page: registered in
-// order with their arguments, drawn by the skin also where a page was hidden at set-up, and the
-// controls inside still reached by the keyboard. The window is registered by hand with a patterned
-// back buffer, as the skinned frame would register it.
+// The main window as the skin leaves it: a skinned frame with a 25-pixel caption, a minimize and a
+// close button, the white title with its blue glow, the shrink effect on closing, the theme
+// stretched behind everything and the rounded region; its caption buttons minimize and close it.
 #include <windows.h>
-#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <map>
-#include <vector>
-
 #include "app/controls.h"
-#include "app/events.h"
-#include "app/main_window.h"
-#include "app/main_window_skin.h"
 #include "app_fixture.h"
-#include "skin/controls/container_skin.h"
+#include "graphics/gdip_image.h"
+#include "skin/core/frame_geometry.h"
+#include "skin/core/pictures.h"
 #include "skin/core/skin_registry.h"
-#include "skin/core/window_geometry.h"
-#include "skin/core/window_props.h"
-#include "skin/support/skin_test_support.h"
+#include "skin/core/skin_state.h"
 #include "support/wait.h"
 
 namespace {
 
-class MainWindowSkinTest : public SkinnedMainWindowTest {
+class MainWindowSkinTest : public MainWindowTest {
  protected:
-  void SetUp() override {
-    SkinnedMainWindowTest::SetUp();
-    skinMainWindowGroupsAndLabels();
-    // Stands in for the tab control's panel, which registers it in the program.
-    skinContainer(选择夹1, ContainerOptions{.backColour = 0xFFFFFF, .alpha = 0});
+  SkinWindowRecord& frame() { return *skinRecordAt(frameIndexOf(window)); }
+  void press(int x, int y) {
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
   }
-  SkinWindowRecord& record() { return *skinRecordAt(index); }
 };
 
-// Pixels of the control's client area that no visible child covers.
-std::vector<COLORREF> uncovered(HWND control, const std::vector<COLORREF>& image) {
-  RECT client{};
-  GetClientRect(control, &client);
-  std::vector<RECT> children;
-  for (HWND child = GetWindow(control, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (IsWindowVisible(child)) children.push_back(childRectInParent(child));
-  }
-  std::vector<COLORREF> kept;
-  for (int y = 0; y < client.bottom; ++y)
-    for (int x = 0; x < client.right; ++x) {
-      const POINT p{x, y};
-      if (std::none_of(children.begin(), children.end(),
-                       [p](const RECT& r) { return PtInRect(&r, p) != FALSE; }))
-        kept.push_back(image[static_cast<std::size_t>(y) * client.right + x]);
-    }
-  return kept;
-}
-
-// The plain skin behind the control, as the patterned back buffer holds it.
-std::vector<COLORREF> bareSkin(HWND control) {
-  const RECT place = controlClientRectInFrame(control);
-  std::vector<COLORREF> pixels;
-  for (int y = place.top; y < place.bottom; ++y)
-    for (int x = place.left; x < place.right; ++x) pixels.push_back(patternColour(x, y));
-  return pixels;
+int channelDistance(COLORREF a, COLORREF b) {
+  const int dr = abs(GetRValue(a) - GetRValue(b)), dg = abs(GetGValue(a) - GetGValue(b)),
+            db = abs(GetBValue(a) - GetBValue(b));
+  return std::max(dr, std::max(dg, db));
 }
 
 }  // namespace
 
-TEST_F(MainWindowSkinTest, GroupBoxesAndLabelsAreRegisteredInOrderWithTheirArguments) {
-  const HWND groups[] = {分组框1, 分组框2, 分组框3, 分组框4, 分组框5, 分组框6};
-  for (int i = 0; i < 6; ++i) {
-    SCOPED_TRACE(i + 1);
-    const ContainerSkin& container = record().containers[static_cast<std::size_t>(i)];
-    EXPECT_EQ(container.window, groups[i]);
-    EXPECT_EQ(container.kind, kContainerGroupBox);
-    EXPECT_TRUE(container.draw);
-    EXPECT_EQ(container.fillColour, GetSysColor(COLOR_BTNFACE));
-    EXPECT_EQ(container.fillAlpha, 0);
-    EXPECT_EQ(readProp(groups[i], prop::kIndex), i + 1);
-  }
-  const HWND labels[] = {标签1, 标签2, 标签3, 标签4, 标签5};
-  for (int i = 0; i < 5; ++i) {
-    SCOPED_TRACE(i + 1);
-    const LabelSkin& label = record().labels[static_cast<std::size_t>(i)];
-    EXPECT_EQ(label.window, labels[i]);
-    EXPECT_EQ(label.textColour, 0xFFFFFFu);
-    EXPECT_TRUE(label.glow);
-    EXPECT_EQ(label.glowColour, i < 4 ? 0x000000 : 0xFF0000);
-    EXPECT_EQ(label.alignment, 1);
-    EXPECT_EQ(label.lineAlignment, 1);
-    EXPECT_EQ(label.wordWrap, i == 4);
-    EXPECT_EQ(label.font.face, "宋体");
-    EXPECT_EQ(label.font.size, 12);
-  }
-  // The controls inside the group boxes are skinned with them.
-  for (HWND control : {选择框1, 选择框2, 选择框3, 选择框4, 按钮3, 按钮1, 按钮2})
-    EXPECT_EQ(readProp(control, prop::kOwnerIndex), index) << windowText(control);
+TEST_F(MainWindowSkinTest, TheWindowIsASkinnedFrameWithMinimizeAndCloseButtons) {
+  ASSERT_GE(frameIndexOf(window), 1);
+  SkinWindowRecord& record = frame();
+  EXPECT_EQ(record.captionHeight, 25);
+  ASSERT_EQ(record.buttonCount, 2);
+  EXPECT_EQ(record.captionButtons[0].kind, kCaptionMinimize);
+  EXPECT_EQ(record.captionButtons[1].kind, kCaptionClose);
+  EXPECT_EQ(record.stripWidth, 68);
+  EXPECT_EQ(record.stripX, 394);
+  EXPECT_TRUE(record.showTitle);
+  EXPECT_TRUE(record.sizable);
+  EXPECT_EQ(record.closeEffect, kCloseEffectShrink);
+  EXPECT_EQ(record.titleColour, 0xFFFFFFu);
+  EXPECT_EQ(record.titleGlowColour, 0xFF0000);
+  EXPECT_TRUE(record.titleGlow);
+  EXPECT_EQ(record.titleFont, "宋体");
+  EXPECT_EQ(record.titleFontSize, 12);
+  EXPECT_TRUE(record.titleBold);
+  const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+  EXPECT_EQ(style & WS_CAPTION, 0) << "no system caption";
+  EXPECT_NE(style & WS_SYSMENU, 0);
+  // The theme and options that precede the frame.
+  EXPECT_EQ(skin.imageMode, kImageStretched);
+  EXPECT_TRUE(skin.transparentBackgrounds);
+  EXPECT_EQ(skin.washAlpha, 0);
 }
 
-TEST_F(MainWindowSkinTest, EveryPageIsDrawnByTheSkinAlsoPagesHiddenAtSetUp) {
-  record().active = true;  // an erase then has everything drawn afresh
-  struct Page {
-    int number;
-    std::vector<HWND> drawn;
-  };
-  const Page pages[] = {
-      {0, {分组框3, 分组框4, 按钮2, 分组框6, 标签1, 标签2, 标签3, 标签4}},
-      {1, {分组框2, 分组框1, 按钮1, 按钮3, 选择框1, 选择框2, 选择框3, 选择框4, 分组框6, 标签1}},
-      {2, {分组框5, 标签5, 分组框6, 标签4}},
-  };
-  for (const Page& page : pages) {
-    setCurrentPage(page.number);
-    RedrawWindow(window, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    for (HWND control : page.drawn) {
-      SCOPED_TRACE(testing::Message() << "page " << page.number + 1 << " " << windowText(control));
-      const std::vector<COLORREF> composite = compositeImage(control);
-      EXPECT_NE(uncovered(control, composite), uncovered(control, bareSkin(control)))
-          << "the skin drew it";
-      EXPECT_EQ(uncovered(control, screenImage(control)), uncovered(control, composite))
-          << "the screen shows the skin's image";
-    }
+TEST_F(MainWindowSkinTest, TheThemeIsBehindEverythingAndTheRegionIsRounded) {
+  SkinWindowRecord& record = frame();
+  ASSERT_NE(record.backBuffer.dc(), nullptr) << "rendered when the window was shown";
+  GdipBitmap theme;
+  theme.loadFromBytes(skinPictureBytes(SkinPicture::Theme));
+  for (POINT p : {POINT{230, 300}, POINT{100, 540}, POINT{400, 200}}) {
+    const ARGB source = theme.getPixel(p.x * static_cast<int>(theme.width()) / 461,
+                                       p.y * static_cast<int>(theme.height()) / 574);
+    const COLORREF expected = RGB((source >> 16) & 0xFF, (source >> 8) & 0xFF, source & 0xFF);
+    EXPECT_LE(channelDistance(GetPixel(record.backBuffer.dc(), p.x, p.y), expected), 8)
+        << p.x << "," << p.y;
   }
+  const HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(window, region), ERROR);
+  EXPECT_FALSE(PtInRegion(region, 0, 0));
+  EXPECT_FALSE(PtInRegion(region, 460, 573));
+  EXPECT_TRUE(PtInRegion(region, 230, 0));
+  DeleteObject(region);
 }
 
-TEST_F(MainWindowSkinTest, StatusLinesChangeOnScreenAtOnce) {
-  for (const char* text : {"已下载 1%", "已下载 2%", "任务已完成，等候指令……"}) {
-    SetWindowTextA(标签1, text);
-    EXPECT_EQ(screenImage(标签1), compositeImage(标签1)) << text;
-  }
-  const std::vector<COLORREF> last = compositeImage(标签1);
-  RedrawWindow(标签1, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  EXPECT_EQ(compositeImage(标签1), last);
+TEST_F(MainWindowSkinTest, TheMinimizeButtonMinimizesTheWindow) {
+  press(408, 10);
+  testsupport::pumpMessages();
+  EXPECT_TRUE(IsIconic(window));
+  EXPECT_TRUE(frame().minimized);
+  ShowWindow(window, SW_SHOWNOACTIVATE);
 }
 
-namespace {
-
-// What the keyboard reaches on page 2: clicks counted per control and where Tab moves the focus.
-struct KeyboardOutcome {
-  std::map<HWND, int> clicks;
-  std::vector<HWND> tabbedTo;
-  bool operator==(const KeyboardOutcome&) const = default;
-};
-
-KeyboardOutcome pressKeys(HWND window) {
-  controlClicks().clear();
-  bindControlEvent(选择框3, BN_CLICKED, countClick<&选择框3>);
-  bindControlEvent(按钮3, BN_CLICKED, countClick<&按钮3>);
-  bindControlEvent(按钮1, BN_CLICKED, countClick<&按钮1>);
-  setCurrentPage(1);
-  KeyboardOutcome outcome;
-  // Keys go through the dialog manager as in the program's message loop.
-  const auto press = [&](HWND focus, WPARAM key) {
-    if (focus) SetFocus(focus);
-    for (UINT message : {WM_KEYDOWN, WM_KEYUP}) {
-      MSG msg{GetFocus(), message, key, 0, GetTickCount(), {}};
-      if (!IsDialogMessageA(window, &msg)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-      }
-    }
-    testsupport::pumpMessages();
-  };
-  for (HWND control : {选择框3, 按钮3, 按钮1}) {
-    press(control, VK_SPACE);
-    press(control, VK_RETURN);
+TEST_F(MainWindowSkinTest, TheCloseButtonClosesTheWindowAndEndsTheMessageLoop) {
+  press(440, 10);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(MainWindow, nullptr);
+  MSG message;
+  bool quit = false;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) quit = true;
+    DispatchMessageA(&message);
   }
-  SetFocus(编辑框2);
-  for (int i = 0; i < 4; ++i) {
-    press(nullptr, VK_TAB);
-    outcome.tabbedTo.push_back(GetFocus());
-  }
-  outcome.clicks = controlClicks();
-  SendMessageA(选择框3, BM_SETCHECK, BST_UNCHECKED, 0);
-  return outcome;
-}
-
-}  // namespace
-
-// Focus moves through the window (this activates it, so plain and skinned share one test).
-TEST_F(MainWindowTest, TheKeyboardReachesTheSameHandlersWithTheSkin) {
-  SetForegroundWindow(window);
-  const KeyboardOutcome plain = pressKeys(window);
-  EXPECT_EQ(plain.clicks.at(选择框3), 1);
-  EXPECT_EQ(plain.clicks.at(按钮3), 1);
-  ensureSkinModule();
-  registerPatternedWindow(window);
-  skinMainWindowGroupsAndLabels();
-  skinContainer(选择夹1, ContainerOptions{.backColour = 0xFFFFFF, .alpha = 0});
-  const KeyboardOutcome skinned = pressKeys(window);
-  EXPECT_EQ(skinned.clicks, plain.clicks);
-  EXPECT_EQ(skinned.tabbedTo, plain.tabbedTo);
-  EXPECT_EQ(screenImage(选择框3), compositeImage(选择框3));
-  unskinFrame(window);
+  EXPECT_TRUE(quit);
 }

@@ -5,30 +5,30 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "app/controls.h"
 #include "app/events.h"
 #include "app/main_window.h"
 #include "app_fixture.h"
 #include "skin/controls/container_skin.h"
-#include "skin/controls/control_dispatch.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/window_props.h"
-#include "skin/support/skin_test_support.h"
 #include "support/wait.h"
 
 namespace {
 
-class SkinRoutingTest : public SkinnedMainWindowTest {
+class SkinRoutingTest : public MainWindowTest {
  protected:
   void SetUp() override {
-    SkinnedMainWindowTest::SetUp();
-    skinChildControls(index, window);
+    MainWindowTest::SetUp();
+    controlClicks().clear();
+    // The window's creation has made it a skinned frame already.
+    index = frameIndexOf(window);
+    ASSERT_GE(index, 1);
     for (HWND container : {选择夹1, 分组框1, 分组框2, 分组框3, 分组框4, 分组框5, 分组框6})
       skinContainer(container,
                     ContainerOptions{.backColour = GetSysColor(COLOR_BTNFACE), .alpha = 0});
   }
+  int index = 0;
 };
 
 void postClick(HWND control, bool twice) {

@@ -6,6 +6,7 @@
 #include "skin/controls/container_paint.h"
 #include "skin/controls/control_dispatch.h"
 #include "skin/controls/parent_protocol.h"
+#include "skin/core/fresh_backgrounds.h"
 #include "skin/core/skin_text.h"
 #include "skin/core/window_geometry.h"
 
@@ -70,14 +71,12 @@ void skinContainer(HWND container, const ContainerOptions& options) {
 void markWindowForRepaint(HWND topLevel, bool containersOnly) {
   SkinWindowRecord* owner = skinRecordAt(frameIndexOf(topLevel));
   if (!owner) return;
-  for (ContainerSkin& container : owner->containers) {
-    container.repaint = true;
-    container.backgroundChanged = true;
+  if (containersOnly) {
+    markContainersForFreshBackground(*owner);
+    return;
   }
-  if (containersOnly) return;
+  markControlsForFreshBackground(*owner);
   for (ToolbarSkin& toolbar : owner->toolbars) toolbar.dirty = true;
-  for (LabelSkin& label : owner->labels) label.needsRepaint = true;
-  for (ListSkin& list : owner->lists) list.dirty = true;
 }
 
 void layoutDockedWindows(int windowIndex, int containerIndex) {

@@ -4,6 +4,8 @@
 
 // One full repaint of a window with the main window's controls, plain and skinned, and the ratio.
 bool benchFullWindowRepaint();
+// One full render of the skinned main window's frame, one hover-fade step, and a plain copy.
+bool benchFrameRender();
 // A status line's text change, push button and check box paints, a group box painted fully and
 // copied from the composite, on the main window's controls.
 bool benchLabelsButtonsAndGroupBoxes();

@@ -225,6 +225,8 @@ TEST_F(ButtonSkinTest, TheAccentColourFollowsTheThemeButNotTheFocusGlow) {
     l.radio = compositeImage(radio);
     return l;
   };
+  // A new theme renders the window again: both looks are taken on the same grey background.
+  setAccent(kDefaultAccentColour);
   const Looks standard = looks();
   setAccent(0x0000FF);  // red
   EXPECT_EQ(skin.accentColour, 0x0000FFu);
