@@ -7,12 +7,11 @@
 #
 # Without one: a demonstration on a private Xvfb display, driven with real input events (xdotool)
 # as a person would: switch through the three pages with the page bar, type a demo MV address,
-# press "单曲解析", double-click the first row, wait for "下载完毕!"; then a batch; then the skinned
-# frame: a caption button lit under the pointer, the window dragged by its caption, minimized and
-# restored, and the program closed with its close button. A screenshot of each step goes to
-# out/screenshots; the script prints what was listed and what was downloaded, and exits 0 only if
-# the downloaded bytes are the site's, the frame did what was asked and the program ended with
-# exit code 0.
+# press "单曲解析", double-click the first row, wait for "下载完毕!"; then a batch; then the three
+# pages as the skin draws them; then the skinned frame: a caption button lit under the pointer, the window dragged by its caption, minimized and restored,
+# and the program closed with its close button. A screenshot of each step goes to out/screenshots;
+# the script prints what was listed and what was downloaded, and exits 0 only if the downloaded
+# bytes are the site's, the frame did what was asked and the program ended with exit code 0.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(realpath -m "${QV_BUILD_ROOT:-build}")"
@@ -246,6 +245,35 @@ done < <(find "$run_dir/mv" -maxdepth 1 -type f -name '*.flv' -print0 | sort -z)
 echo "run: batch: $files files for $links links"
 if [ "$files" -ne 12 ] || [ "$links" -ne 12 ]; then
   echo "run: the batch should have downloaded the twelve MVs of the playlist" >&2
+  exit 1
+fi
+
+# The skinned controls of the three pages: group boxes, labels, push buttons and check boxes drawn
+# by the skin, switched with the page bar; on page 2 the pointer rests on "批量下载" to show its
+# hover look. The end box must be gone first: while it is open the window takes no input.
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name '信息' >/dev/null 2>&1 || break
+  sleep 0.2
+done
+show_page "$bar_single_x" page-1-single
+xdotool mousemove --window "$window" "$bar_batch_x" "$bar_y" click 1
+sleep 0.3
+xdotool mousemove --window "$window" "$download_x" "$download_y"
+sleep 0.8
+shot page-2-batch
+page2_shot="$shots/$(printf '%02d' "$step")-page-2-batch.png"
+show_page "$bar_about_x" page-3-about
+page3_shot="$shots/$(printf '%02d' "$step")-page-3-about.png"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# The pages differ where the page lies (the tab control's area, 8,112 440x392 in the window).
+page_area="440x392+$((X + 8))+$((Y + 112))"
+convert "$page2_shot" -crop "$page_area" +repage "$run_dir/page2.png"
+convert "$page3_shot" -crop "$page_area" +repage "$run_dir/page3.png"
+changed=$(compare -metric AE "$run_dir/page2.png" "$run_dir/page3.png" null: 2>&1 || true)
+rm -f "$run_dir/page2.png" "$run_dir/page3.png"
+echo "run: pages: $changed pixels of the page area differ between page 2 and page 3"
+if [ "${changed%%.*}" -lt 1000 ]; then
+  echo "run: the about page did not replace the batch page" >&2
   exit 1
 fi
 

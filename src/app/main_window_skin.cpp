@@ -4,9 +4,28 @@
 #include "app/globals.h"
 #include "app/main_window.h"
 #include "skin/core/frame_setup.h"
+#include "skin/core/label_skin.h"
 #include "skin/core/pictures.h"
 #include "skin/core/skin_record.h"
 #include "skin/core/skin_state.h"
+
+void skinMainWindowGroupsAndLabels() {
+  for (HWND group : {分组框1, 分组框2, 分组框3, 分组框4, 分组框5, 分组框6})
+    registerContainer(group, 1, GetSysColor(COLOR_BTNFACE), 0);
+  // The status lines stay on one line; the about text wraps in its box.
+  for (HWND status : {标签1, 标签2, 标签3, 标签4}) {
+    skinLabel(status, LabelOptions{.textColour = 0xFFFFFF,
+                                   .glowColour = 0x000000,
+                                   .alignment = 1,
+                                   .lineAlignment = 1,
+                                   .wordWrap = false});
+  }
+  skinLabel(标签5, LabelOptions{.textColour = 0xFFFFFF,
+                                .glowColour = 0xFF0000,
+                                .alignment = 1,
+                                .lineAlignment = 1,
+                                .wordWrap = true});
+}
 
 void applyMainWindowSkin() {
   setSkinTheme({.pictureBytes = skinPicture(SkinPicture::Theme), .mode = kImageStretched});
@@ -24,6 +43,8 @@ void applyMainWindowSkin() {
       PanelOptions{.shape = kPanelRoundRect, .border = true, .pictureMode = kPictureStretched});
   tabPanel.setWash(
       PanelWash{.style = 5, .colour1 = 0xFFFFFF, .alpha1 = 50, .colour2 = 0xFFFFFF, .alpha2 = 0});
+
+  skinMainWindowGroupsAndLabels();
 
   pageBar.attach(图片框1, 85, 70, BarOptions{.exclusive = true});
   pageBar.addButton(BarButtonSpec{

@@ -7,3 +7,7 @@ void applyMainWindowSkin();
 
 // The page bar's click routine: button n shows page n - 1 of the tab control.
 void onBarButtonClicked(int index);
+
+// The group boxes registered as skinned containers, then the labels skinned: the status lines
+// and the about text. Nothing happens while the main window is not a skinned frame.
+void skinMainWindowGroupsAndLabels();

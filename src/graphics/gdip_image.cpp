@@ -158,6 +158,13 @@ bool GdipBitmap::create(int width, int height, int pixelFormat) {
   return adopt(status, created);
 }
 
+bool GdipBitmap::createOnMemory(int width, int height, int stride, int pixelFormat, void* bits) {
+  GpBitmap* created = nullptr;
+  const GpStatus status = gdip::GdipCreateBitmapFromScan0(width, height, stride, pixelFormat,
+                                                          static_cast<BYTE*>(bits), &created);
+  return adopt(status, created);
+}
+
 bool GdipBitmap::createFromHbitmap(HBITMAP bitmap, HPALETTE palette) {
   GpBitmap* created = nullptr;
   const GpStatus status = gdip::GdipCreateBitmapFromHBITMAP(bitmap, palette, &created);

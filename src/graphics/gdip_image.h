@@ -61,6 +61,9 @@ class GdipBitmap : public GdipImage {
   bool loadFromFile(std::string_view path, bool useColourManagement = false);
   bool loadFromBytes(std::string_view bytes, bool useColourManagement = false);
   bool create(int width, int height, int pixelFormat = PixelFormat32bppARGB);
+  // A bitmap over pixels the caller owns and keeps alive longer than the bitmap: rows `stride`
+  // bytes apart (negative for bottom-up rows), the first at `bits`.
+  bool createOnMemory(int width, int height, int stride, int pixelFormat, void* bits);
   bool createFromHbitmap(HBITMAP bitmap, HPALETTE palette = nullptr);
   bool createFromHicon(HICON icon);
   // A new GDI bitmap of the image laid on the background colour; null on failure. The caller

@@ -36,3 +36,8 @@ std::string className(HWND window) {
   GetClassNameA(window, name, sizeof name);
   return name;
 }
+
+std::map<HWND, int>& controlClicks() {
+  static std::map<HWND, int> clicks;
+  return clicks;
+}

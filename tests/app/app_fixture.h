@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "skin/core/window_geometry.h"  // windowText
 
 class MainWindowTest : public testing::Test {
@@ -19,3 +21,10 @@ class MainWindowTest : public testing::Test {
 RECT childRect(HWND child);
 // Class name of a window.
 std::string className(HWND window);
+
+// Clicks per control, counted by the handlers bound as countClick<&control>.
+std::map<HWND, int>& controlClicks();
+template <HWND* Control>
+void countClick() {
+  ++controlClicks()[*Control];
+}

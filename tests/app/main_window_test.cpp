@@ -12,6 +12,7 @@
 #include "app/list_view.h"
 #include "app/main_window.h"
 #include "app_fixture.h"
+#include "skin/core/window_props.h"
 #include "support/wait.h"
 
 namespace {
@@ -90,10 +91,10 @@ TEST_F(MainWindowTest, EveryControlHasItsPlaceSizeTextAndParent) {
     EXPECT_EQ(buttonType(group), BS_GROUPBOX);
   }
   for (HWND box : {选择框1, 选择框2, 选择框3, 选择框4}) EXPECT_EQ(buttonType(box), BS_AUTOCHECKBOX);
-  // Push buttons the skin has taken over are drawn by their owner.
+  // Push buttons, which the skin draws itself (owner drawing) once it has taken them over.
   for (HWND button : {按钮1, 按钮2, 按钮3}) {
-    EXPECT_EQ(buttonType(button),
-              GetPropA(button, "Hw_lbID") != nullptr ? BS_OWNERDRAW : BS_PUSHBUTTON);
+    EXPECT_EQ(buttonType(button), readProp(button, prop::kOwnerIndex) ? BS_OWNERDRAW : BS_PUSHBUTTON)
+        << windowText(button);
   }
   EXPECT_EQ(SendMessageA(进度条1, PBM_GETPOS, 0, 0), 0);
 }

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "app/controls.h"
 #include "app/events.h"
 #include "app/main_window.h"
@@ -18,19 +16,11 @@
 
 namespace {
 
-std::map<HWND, int> clicks;
-HWND lastControl = nullptr;
-
-template <HWND* Control>
-void countClick() {
-  ++clicks[*Control];
-}
-
 class SkinRoutingTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    clicks.clear();
+    controlClicks().clear();
     // The window's creation has made it a skinned frame already.
     index = frameIndexOf(window);
     ASSERT_GE(index, 1);
@@ -78,7 +68,7 @@ TEST_F(SkinRoutingTest, ClicksOfButtonsAndCheckBoxesReachTheirHandlers) {
   for (const Bound& b : bound) {
     setCurrentPage(b.page);
     postClick(b.control, false);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return clicks[b.control] == 1; }, 3000))
+    ASSERT_TRUE(testsupport::waitUntil([&] { return controlClicks()[b.control] == 1; }, 3000))
         << windowText(b.control);
   }
   // A check box clicked by the user also toggles.
@@ -104,6 +94,6 @@ TEST_F(SkinRoutingTest, DoubleClicksOnTheListsReachTheirHandlers) {
     PostMessageA(list, WM_LBUTTONUP, 0, at);
     PostMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
     PostMessageA(list, WM_LBUTTONUP, 0, at);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return clicks[list] == 1; }, 3000)) << page;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return controlClicks()[list] == 1; }, 3000)) << page;
   }
 }

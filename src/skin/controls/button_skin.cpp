@@ -4,6 +4,7 @@
 #include "skin/core/skin_state.h"
 #include "skin/core/skin_text.h"
 #include "skin/core/window_geometry.h"
+#include "skin/core/window_props.h"
 
 namespace {
 
@@ -58,15 +59,98 @@ void skinCheckAndRadioButtons(int windowIndex, HWND parent) {
   });
 }
 
-void paintPushButton(HWND button, HDC dc, UINT state, const RECT& rect) {
-  RegisteredDc background = captureBackground(button, rect);
-  if (!background) return;
-  BitBlt(dc, rect.left, rect.top, rectWidth(rect), rectHeight(rect), background.get(), 0, 0,
-         SRCCOPY);
+namespace {
+
+bool isCheckOrRadio(int kind) { return kind == kCheckBox || kind == kRadioButton; }
+
+// The system's button procedure draws check boxes and radio buttons itself on these messages, at
+// once and on the screen; the skin's look is put back over it.
+bool systemDrawsOn(UINT message) {
+  return message == WM_SETFOCUS || message == WM_KILLFOCUS || message == WM_ENABLE ||
+         message == WM_SETTEXT || message == BM_SETSTATE;
 }
+
+LRESULT passOnAndRepaint(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT state) {
+  const LRESULT result = callPreviousProc(window, message, wParam, lParam);
+  if (IsWindowVisible(window)) paintButtonState(window, state, false);
+  return result;
+}
+
+}  // namespace
 
 LRESULT CALLBACK buttonSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto ref = controlRef(window, &SkinWindowRecord::buttons);
-  if (ref) handleCommonControlMessage(ref, window, message, kHotButton, [](bool) {});
+  if (!ref) return callPreviousProc(window, message, wParam, lParam);
+  ButtonSkin& record = *ref.record;
+  const int kind = record.kind;
+  const UINT plainState = kind == kRadioButton ? kButtonPressed : 0;
+  handleCommonControlMessage(ref, window, message, kHotButton, [&](bool hovered) {
+    const UINT focus = record.focused ? kButtonFocused : 0;
+    // While held down the pushed look stays, wherever the pointer goes, until the release.
+    if (record.pressed && kind == kPushButton) {
+      paintButtonState(window, kButtonPressed | focus, false);
+    } else {
+      paintButtonState(window, hovered ? 0 : focus, hovered);
+    }
+  });
+  switch (message) {
+    case WM_MOVE:
+      InvalidateRect(window, nullptr, TRUE);
+      break;
+    case WM_SETFOCUS:
+      record.focused = true;
+      break;
+    case WM_KILLFOCUS:
+      record.focused = false;
+      break;
+    case WM_SETTEXT:
+      record.text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+      break;
+    case WM_PAINT:
+      if (isCheckOrRadio(kind)) {
+        PAINTSTRUCT paint;
+        BeginPaint(window, &paint);
+        kind == kCheckBox ? paintCheckBox(window, 0) : paintRadioButton(window, 0);
+        EndPaint(window, &paint);
+        return DefWindowProcA(window, message, wParam, lParam);
+      }
+      break;
+    case WM_ERASEBKGND: {
+      const auto dc = reinterpret_cast<HDC>(wParam);
+      SetBkMode(dc, TRANSPARENT);
+      return static_cast<LRESULT>(
+          SetTextColor(dc, static_cast<COLORREF>(readProp(window, prop::kTextColour))));
+    }
+    case WM_NCPAINT:
+      return 1;
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE && isCheckOrRadio(kind))
+        return passOnAndRepaint(window, message, wParam, lParam, plainState);
+      break;
+    case BM_SETCHECK:
+      if (isCheckOrRadio(kind))
+        return passOnAndRepaint(window, message, wParam, lParam, plainState);
+      break;
+    case BM_SETSTATE:
+      // The pushed look cannot be cleared while the mouse button is held.
+      if (wParam == 0 && record.pressed) return 0;
+      break;
+    case WM_LBUTTONDOWN:
+      record.pressed = true;
+      if (isCheckOrRadio(kind))
+        return passOnAndRepaint(window, message, wParam, lParam, plainState);
+      break;
+    case WM_LBUTTONUP:
+      record.pressed = false;
+      ref.owner->hot.hotIndex = 0;
+      break;
+    case WM_LBUTTONDBLCLK:
+      // A fast second click is dropped: a double click toggles a check box once.
+      return 0;
+    default:
+      break;
+  }
+  if (isCheckOrRadio(kind) && systemDrawsOn(message))
+    return passOnAndRepaint(window, message, wParam, lParam, plainState);
   return callPreviousProc(window, message, wParam, lParam);
 }

@@ -14,7 +14,12 @@ inline constexpr UINT kButtonHovered = 0x40;
 void skinPushButtons(int windowIndex, HWND parent);
 void skinCheckAndRadioButtons(int windowIndex, HWND parent);
 
-// Draws an owner-drawn push button in the given state on its DC.
+// Paints a button of any kind on its own DC in the state, with the hover bit when hovered.
+void paintButtonState(HWND button, UINT state, bool hovered);
+// Draws an owner-drawn push button in the given state on the DC.
 void paintPushButton(HWND button, HDC dc, UINT state, const RECT& rect);
+// Draw a check box or radio button on its own DC; checked or not is asked from the button.
+void paintCheckBox(HWND button, UINT state);
+void paintRadioButton(HWND button, UINT state);
 
 LRESULT CALLBACK buttonSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

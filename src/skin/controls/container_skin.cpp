@@ -3,8 +3,10 @@
 #include <commctrl.h>
 
 #include "skin/controls/basic_control_proc.h"
+#include "skin/controls/container_paint.h"
 #include "skin/controls/control_dispatch.h"
 #include "skin/controls/parent_protocol.h"
+#include "skin/core/fresh_backgrounds.h"
 #include "skin/core/skin_text.h"
 #include "skin/core/window_geometry.h"
 
@@ -66,17 +68,115 @@ void skinContainer(HWND container, const ContainerOptions& options) {
             reinterpret_cast<LONG_PTR>(nearestWidgetHost(container)));
 }
 
+void markWindowForRepaint(HWND topLevel, bool containersOnly) {
+  SkinWindowRecord* owner = skinRecordAt(frameIndexOf(topLevel));
+  if (!owner) return;
+  if (containersOnly) {
+    markContainersForFreshBackground(*owner);
+    return;
+  }
+  markControlsForFreshBackground(*owner);
+  for (ToolbarSkin& toolbar : owner->toolbars) toolbar.dirty = true;
+}
+
+void layoutDockedWindows(int windowIndex, int containerIndex) {
+  SkinWindowRecord* owner = skinRecordAt(windowIndex);
+  ContainerSkin* record = owner ? recordAt(owner->containers, containerIndex) : nullptr;
+  if (!record) return;
+  RECT client{};
+  GetClientRect(record->window, &client);
+  // Moving a docked window can reach this container again: work on a copy of the list.
+  const std::vector<DockedWindow> docked = record->dockedWindows;
+  for (const DockedWindow& dock : docked) {
+    if (!dock.window) continue;
+    if (dock.fullWidth) {
+      MoveWindow(dock.window, 2, dock.top, client.right - 4, client.bottom - dock.top, TRUE);
+    } else {
+      MoveWindow(dock.window, dock.left, dock.top, client.right - dock.left - 2,
+                 client.bottom - dock.top - 2, TRUE);
+    }
+  }
+}
+
+namespace {
+
+LRESULT paintDrawnContainer(HWND window, int windowIndex, int index, WPARAM wParam, LPARAM lParam) {
+  PAINTSTRUCT paint;
+  const HDC dc = BeginPaint(window, &paint);
+  // The erase inside BeginPaint may have raised the repaint flag: read it afterwards.
+  SkinWindowRecord* owner = skinRecordAt(windowIndex);
+  ContainerSkin* record = owner ? recordAt(owner->containers, index) : nullptr;
+  if (record && (record->repaint || record->backgroundChanged)) {
+    paintContainer(windowIndex, index, dc);
+  } else {
+    paintFromPresentCopy(window, false, false, dc);
+  }
+  EndPaint(window, &paint);
+  invalidateTransparentChildren(window);
+  return DefWindowProcA(window, WM_PAINT, wParam, lParam);
+}
+
+}  // namespace
+
 LRESULT CALLBACK containerSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto ref = controlRef(window, &SkinWindowRecord::containers);
   if (!ref) return callPreviousProc(window, message, wParam, lParam);
   LRESULT answer = 0;
   if (answerParentMessage(window, message, wParam, lParam, answer)) return answer;
-  if (message == WM_NCDESTROY) {
-    const auto previous = readPropAs<WNDPROC>(window, prop::kPreviousProc);
-    if (previous) SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-    forgetContainer(*ref.owner, ref.index);
-    RemovePropA(window, prop::kIndex);
-    RemovePropA(window, prop::kOwnerIndex);
+  const int windowIndex = readIndexProp(window, prop::kOwnerIndex);
+  ContainerSkin& record = *ref.record;
+  switch (message) {
+    case WM_MOVE:
+      if (record.draw) {
+        record.repaint = true;
+        markWindowForRepaint(ref.owner->window);
+        InvalidateRect(window, nullptr, FALSE);
+      }
+      break;
+    case WM_SIZE:
+      record.repaint = true;
+      layoutDockedWindows(windowIndex, ref.index);
+      break;
+    case WM_PAINT:
+      if (record.draw) return paintDrawnContainer(window, windowIndex, ref.index, wParam, lParam);
+      break;
+    case WM_ERASEBKGND:
+      // While the window is dragged its controls keep their last image; otherwise only an active
+      // window has them drawn afresh.
+      if (record.draw && !record.repaint) {
+        if (!ref.owner->moving) {
+          record.repaint = ref.owner->active;
+        } else if (!ref.owner->sizing) {
+          record.repaint = false;
+        }
+      }
+      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+      return 1;
+    case WM_SHOWWINDOW:
+      if (wParam) {
+        const LRESULT result = callPreviousProc(window, message, wParam, lParam);
+        const auto shown = controlRef(window, &SkinWindowRecord::containers);
+        if (shown && shown.record->draw) shown.record->repaint = true;
+        return result;
+      }
+      break;
+    case WM_SETTEXT:
+      // A new caption must be drawn even where an erase would only re-copy the last image.
+      if (record.draw) record.repaint = true;
+      break;
+    case WM_WINDOWPOSCHANGING:
+      markParentContainerChanged(window);
+      break;
+    case WM_NCDESTROY: {
+      const auto previous = readPropAs<WNDPROC>(window, prop::kPreviousProc);
+      if (previous) SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+      forgetContainer(*ref.owner, ref.index);
+      RemovePropA(window, prop::kIndex);
+      RemovePropA(window, prop::kOwnerIndex);
+      break;
+    }
+    default:
+      break;
   }
   return callPreviousProc(window, message, wParam, lParam);
 }

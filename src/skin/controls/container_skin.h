@@ -15,4 +15,11 @@ struct ContainerOptions {
 // subclasses it. Nothing happens when the window has no skinned owner or is registered already.
 void skinContainer(HWND container, const ContainerOptions& options = {});
 
+// Every container of the top-level window takes a fresh background and paints fully next time;
+// unless containersOnly, so do its toolbars, labels and list-type controls.
+void markWindowForRepaint(HWND topLevel, bool containersOnly = false);
+
+// Keeps the windows docked into a container filling it (on its WM_SIZE).
+void layoutDockedWindows(int windowIndex, int containerIndex);
+
 LRESULT CALLBACK containerSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
+
 #include "graphics/gdip_brushes.h"
 #include "graphics/gdip_graphics.h"
 #include "graphics/gdip_path.h"
@@ -106,6 +108,27 @@ void forEachVisibleOpaqueChild(HWND window, Visit visit) {
 }
 
 }  // namespace
+
+DcSurface::DcSurface(HDC dc) {
+  DIBSECTION section{};
+  const auto bitmap = static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP));
+  if (bitmap && GetObjectA(bitmap, sizeof section, &section) == sizeof section &&
+      section.dsBm.bmBits && section.dsBmih.biBitCount == 32) {
+    GdiFlush();
+    const int width = section.dsBm.bmWidth, height = std::abs(section.dsBmih.biHeight);
+    const int stride = section.dsBm.bmWidthBytes;
+    auto* bits = static_cast<BYTE*>(section.dsBm.bmBits);
+    // Bottom-up rows: the top row is the last one in memory.
+    const bool bottomUp = section.dsBmih.biHeight > 0;
+    if (pixels_.createOnMemory(
+            width, height, bottomUp ? -stride : stride, PixelFormat32bppRGB,
+            bottomUp ? bits + static_cast<std::size_t>(height - 1) * stride : bits) &&
+        graphics_.createFromImage(pixels_))
+      return;
+    pixels_.dispose();
+  }
+  graphics_.createFromHdc(dc);
+}
 
 RegisteredDc captureBackground(HWND window, const RECT& rect) {
   const int width = rectWidth(rect), height = rectHeight(rect);

@@ -5,12 +5,41 @@
 
 #include <windows.h>
 
+#include "graphics/gdip_graphics.h"
+#include "graphics/gdip_image.h"
 #include "skin/core/memory_dc.h"
 
 // A registered memory DC holding the skin background behind `rect` (in the window's own
 // coordinates), with the fill of a surrounding container laid over it. Empty when the window
 // has no skinned owner.
 [[nodiscard]] RegisteredDc captureBackground(HWND window, const RECT& rect);
+
+// A GDI+ surface on a memory DC. On a 32-bit DIB section it draws straight into the pixels (taken
+// as opaque), which under Wine is many times faster than drawing through the DC; otherwise it
+// draws through the DC. The DC must not be used by GDI while the surface lives.
+class DcSurface {
+ public:
+  explicit DcSurface(HDC dc);
+  DcSurface(const DcSurface&) = delete;
+  DcSurface& operator=(const DcSurface&) = delete;
+  [[nodiscard]] GdipGraphics& graphics() { return graphics_; }
+
+ private:
+  GdipBitmap pixels_;  // declared first: released after the graphics on it
+  GdipGraphics graphics_;
+};
+
+// The skin behind `rect` with `draw(GdipGraphics&)` done on it; empty when the window has no
+// skinned owner. The graphics is released before the image is handed back.
+template <typename Draw>
+[[nodiscard]] RegisteredDc drawOnBackground(HWND window, const RECT& rect, Draw draw) {
+  RegisteredDc image = captureBackground(window, rect);
+  if (image) {
+    DcSurface surface(image.get());
+    draw(surface.graphics());
+  }
+  return image;
+}
 
 // Copies a control's finished image into its top-level window's composite, leaving out the
 // visible children that have presented themselves already.

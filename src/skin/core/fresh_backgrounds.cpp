@@ -2,11 +2,15 @@
 
 #include "skin/widgets/widget_repaint.h"
 
-void markControlsForFreshBackground(SkinWindowRecord& record) {
+void markContainersForFreshBackground(SkinWindowRecord& record) {
   for (ContainerSkin& container : record.containers) {
     container.repaint = true;
     container.backgroundChanged = true;
   }
+}
+
+void markControlsForFreshBackground(SkinWindowRecord& record) {
+  markContainersForFreshBackground(record);
   for (ListSkin& list : record.lists) list.dirty = true;
   for (LabelSkin& label : record.labels) label.needsRepaint = true;
   markWidgetsForRepaint(record.window);

@@ -5,3 +5,5 @@
 #include "skin/core/skin_record.h"
 
 void markControlsForFreshBackground(SkinWindowRecord& record);
+// Only the containers (group boxes, tab controls, widget hosts) of the window.
+void markContainersForFreshBackground(SkinWindowRecord& record);

@@ -22,9 +22,28 @@ void makeTextTools(TextTools& tools, const TextLayout& layout) {
   tools.format.setLineAlign(layout.lineAlignment);
 }
 
+// GDI+ under Wine draws the CR of a CR LF line break as a missing-glyph box and gives an empty
+// line no height; a LF alone, and a space on an empty line, draw the same on every system. (A CR
+// or LF byte is never part of a double-byte character.)
+Text plainLineBreaks(std::string_view text) {
+  Text lines;
+  lines.reserve(text.size() + 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    if (text[i] == '\n' && (lines.empty() || lines.back() == '\n')) lines += ' ';
+    lines += text[i];
+  }
+  return lines;
+}
+
 void drawTextAt(GdipGraphics& graphics, std::string_view text, const TextTools& tools,
                 const GdipBrush& brush, REAL x, REAL y, REAL width, REAL height) {
-  graphics.drawString(text, tools.font, brush, makeRectF(x, y, width, height), tools.format);
+  const RectF layout = makeRectF(x, y, width, height);
+  if (text.find_first_of("\r\n") == std::string_view::npos) {
+    graphics.drawString(text, tools.font, brush, layout, tools.format);
+  } else {
+    graphics.drawString(plainLineBreaks(text), tools.font, brush, layout, tools.format);
+  }
 }
 
 }  // namespace
@@ -111,6 +130,15 @@ void drawGlowText(GdipGraphics& graphics, std::string_view text, const RectF& re
   GdipSolidBrush textBrush;
   textBrush.create(argbFromColour(textColour, 255));
   drawTextAt(graphics, text, tools, textBrush, rect.X + 1, rect.Y + 1, w, h);
+}
+
+void drawPlainText(GdipGraphics& graphics, std::string_view text, const RectF& rect, ARGB colour,
+                   const TextLayout& layout) {
+  TextTools tools;
+  makeTextTools(tools, layout);
+  GdipSolidBrush brush;
+  brush.create(colour);
+  drawTextAt(graphics, text, tools, brush, rect.X, rect.Y, rect.Width, rect.Height);
 }
 
 void drawHaloText(GdipGraphics& graphics, std::string_view text, const RectF& rect,

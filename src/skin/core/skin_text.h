@@ -30,6 +30,10 @@ void drawGlowText(GdipGraphics& graphics, std::string_view text, const RectF& re
                   COLORREF textColour, COLORREF glowColour, int scale = 4,
                   const TextLayout& layout = {});
 
+// The text in one colour, set by the layout.
+void drawPlainText(GdipGraphics& graphics, std::string_view text, const RectF& rect, ARGB colour,
+                   const TextLayout& layout = {});
+
 // The text over four copies of itself in the halo colour, moved by `offset` in each direction.
 void drawHaloText(GdipGraphics& graphics, std::string_view text, const RectF& rect,
                   COLORREF textColour, COLORREF haloColour, int offset = 1,

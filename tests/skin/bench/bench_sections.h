@@ -9,3 +9,6 @@ bool benchFrameRender();
 // The page bar (full paint, hover step), the tab panel's full paint, and the main window at rest
 // with the logo playing: process CPU over ten seconds, frames shown, start-up beside the plain one.
 bool benchWidgets();
+// A status line's text change, push button and check box paints, a group box painted fully and
+// copied from the composite, on the main window's controls.
+bool benchLabelsButtonsAndGroupBoxes();

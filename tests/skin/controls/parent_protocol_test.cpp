@@ -109,8 +109,10 @@ TEST_F(ParentProtocolTest, OwnerDrawingOfAPushButtonGoesToThePushButtonPainter) 
   LRESULT answer = 0;
   EXPECT_FALSE(
       answerParentMessage(frame.window(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item), answer));
-  // Away from the caption the painter has laid the skin behind the button.
-  EXPECT_EQ(pixelAt(memory, 1, 15), patternColour(101, 65));
+  // The painter has drawn the button on the skin behind it: the rounded corner leaves the skin,
+  // the body is covered.
+  EXPECT_EQ(pixelAt(memory, 0, 0), patternColour(100, 50));
+  EXPECT_NE(pixelAt(memory, 10, 15), patternColour(110, 65));
   SelectObject(memory, old);
   DeleteObject(target);
   DeleteDC(memory);

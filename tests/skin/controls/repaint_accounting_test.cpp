@@ -7,6 +7,8 @@
 
 #include "skin/controls/container_skin.h"
 #include "skin/controls/control_dispatch.h"
+#include "skin/core/label_skin.h"
+#include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/support/skin_test_support.h"
 #include "support/wait.h"
@@ -24,7 +26,19 @@ TEST(RepaintAccounting, AThousandRepaintsOfASkinnedWindowLeaveNothingBehind) {
   frame.addChild(WC_LISTVIEWA, LVS_REPORT, 16, 100, 400, 200, "", group, WS_EX_CLIENTEDGE);
   frame.addChild(PROGRESS_CLASSA, 0, 16, 310, 400, 16, "", group);
   frame.addChild("Static", SS_LEFT, 16, 340, 200, 16, "下载信息", group);
+  const HWND radio = frame.addChild("Button", BS_AUTORADIOBUTTON, 200, 24, 80, 24, "高清", group);
+  const HWND label = frame.addChild("Static", SS_LEFT, 230, 340, 200, 16, "进度", group);
+  const HWND tab = frame.addChild(WC_TABCONTROLA, 0, 320, 24, 120, 60, "", group);
+  TCITEMA item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = const_cast<char*>("页");
+  SendMessageA(tab, TCM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
   skinContainer(group);
+  skinContainer(tab, ContainerOptions{.backColour = 0x336699, .alpha = 80});
+  skinLabel(label, LabelOptions{.textColour = 0xFFFFFF, .glowColour = 0, .alignment = 1});
+  SendMessageA(radio, BM_SETCHECK, BST_CHECKED, 0);
+  // Active: every erase has the containers and labels drawn afresh, not copied.
+  skinRecordAt(frame.index())->active = true;
   RedrawWindow(frame.window(), nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   testsupport::pumpMessages();
@@ -33,6 +47,7 @@ TEST(RepaintAccounting, AThousandRepaintsOfASkinnedWindowLeaveNothingBehind) {
   for (int i = 0; i < 1000; ++i) {
     RedrawWindow(frame.window(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    SetWindowTextA(label, i % 2 ? "进度 1%" : "进度 2%");
   }
   testsupport::pumpMessages();
   EXPECT_EQ(SkinAccounting::now(), before);

@@ -5,9 +5,11 @@
 #include <ostream>
 
 #include "graphics/gdip_object.h"
+#include "skin/controls/parent_protocol.h"
 #include "skin/core/memory_dc.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
+#include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
 
 namespace {
@@ -42,7 +44,75 @@ void fillPattern(HBITMAP bitmap, int width, int height) {
   }
 }
 
+constexpr const char* kParentProtocolProc = "QvTestParentProc";
+
+LRESULT CALLBACK parentProtocolProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT answer = 0;
+  if (answerParentMessage(window, message, wParam, lParam, answer)) return answer;
+  const auto previous = reinterpret_cast<WNDPROC>(GetPropA(window, kParentProtocolProc));
+  return previous ? CallWindowProcA(previous, window, message, wParam, lParam)
+                  : DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The width x height pixels of a DC from (x, y), row by row, copied in one BitBlt.
+std::vector<COLORREF> copyPixels(HDC source, int x, int y, int width, int height) {
+  std::vector<COLORREF> pixels;
+  if (width <= 0 || height <= 0) return pixels;
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  const HBITMAP target = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HDC memory = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(memory, target);
+  BitBlt(memory, 0, 0, width, height, source, x, y, SRCCOPY);
+  GdiFlush();
+  const auto* row = static_cast<const DWORD*>(bits);
+  pixels.reserve(static_cast<std::size_t>(width) * height);
+  for (int i = 0; i < width * height; ++i) {
+    const DWORD bgra = row[i];
+    pixels.push_back(RGB((bgra >> 16) & 0xFF, (bgra >> 8) & 0xFF, bgra & 0xFF));
+  }
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  DeleteObject(target);
+  return pixels;
+}
+
 }  // namespace
+
+void answerParentProtocol(HWND window) {
+  const LONG_PTR previous =
+      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(parentProtocolProc));
+  SetPropA(window, kParentProtocolProc, reinterpret_cast<HANDLE>(previous));
+}
+
+COLORREF compositeAt(HWND window, int x, int y) {
+  SkinWindowRecord* record = skinRecordAt(frameIndexOf(window));
+  return record ? pixelAt(record->presentDc.get(), x, y) : CLR_INVALID;
+}
+
+std::vector<COLORREF> compositeImage(HWND control) {
+  SkinWindowRecord* record = skinRecordAt(ownerFrameIndexOf(control));
+  if (!record) return {};
+  const RECT place = controlClientRectInFrame(control);
+  return copyPixels(record->presentDc.get(), place.left, place.top, rectWidth(place),
+                    rectHeight(place));
+}
+
+std::vector<COLORREF> screenImage(HWND control) {
+  RECT client{};
+  GetClientRect(control, &client);
+  const HDC dc = GetDC(control);
+  std::vector<COLORREF> pixels = copyPixels(dc, 0, 0, client.right, client.bottom);
+  ReleaseDC(control, dc);
+  return pixels;
+}
+
+COLORREF blend(COLORREF under, COLORREF over, int alpha) {
+  const auto mix = [alpha](int u, int o) { return (o * alpha + u * (255 - alpha) + 127) / 255; };
+  return RGB(mix(red(under), red(over)), mix(green(under), green(over)),
+             mix(blue(under), blue(over)));
+}
 
 void ensureSkinModule() {
   static bool started = false;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 // Starts the skin module (GDI+, icon, defaults) once per process and resets the skin options.
 void ensureSkinModule();
@@ -36,6 +37,19 @@ class TestFrame {
  private:
   HWND window_ = nullptr;
 };
+
+// Has the window answer its children's parent-side messages (owner drawing, colour requests,
+// notifications) the way a skinned window's procedure does.
+void answerParentProtocol(HWND window);
+
+// The pixel of the window's composite at (x, y) in the window's client coordinates.
+[[nodiscard]] COLORREF compositeAt(HWND window, int x, int y);
+// The control's client area as it stands in its window's composite and on its own DC, row by row.
+[[nodiscard]] std::vector<COLORREF> compositeImage(HWND control);
+[[nodiscard]] std::vector<COLORREF> screenImage(HWND control);
+
+// The colour of `over` laid at `alpha` on `under`, as GDI+ composes it.
+[[nodiscard]] COLORREF blend(COLORREF under, COLORREF over, int alpha);
 
 // The pixel at (x, y) of a DC (memory or window).
 [[nodiscard]] COLORREF pixelAt(HDC dc, int x, int y);

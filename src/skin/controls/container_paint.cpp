@@ -1,0 +1,107 @@
+#include "skin/controls/container_paint.h"
+
+#include <commctrl.h>
+
+#include "skin/controls/control_common.h"
+#include "skin/core/backgrounds.h"
+#include "skin/core/colours.h"
+#include "skin/core/path_paint.h"
+#include "skin/core/skin_text.h"
+#include "skin/core/window_geometry.h"
+
+namespace {
+
+constexpr ARGB white(BYTE alpha) { return argbFromColour(0xFFFFFF, alpha); }
+constexpr ARGB black(BYTE alpha) { return argbFromColour(0x000000, alpha); }
+
+// Left edge of a group box caption of width `textWidth`: centred for BS_CENTER, 10 from the left
+// for BS_LEFT, otherwise 10 from the right.
+int captionLeft(HWND groupBox, int width, int textWidth) {
+  if (styleHas(groupBox, BS_CENTER)) return (width - textWidth) / 2;
+  if (styleHas(groupBox, BS_LEFT)) return 10;
+  return width - textWidth - 10;
+}
+
+void drawPlainFrame(HDC dc, int width, int height) {
+  DcSurface surface(dc);
+  GdipGraphics& graphics = surface.graphics();
+  const REAL w = static_cast<REAL>(width), h = static_cast<REAL>(height);
+  outlinePath(graphics, roundRectPath(0, 0, w - 1, h - 1, 5), black(40));
+  outlinePath(graphics, roundRectPath(1, 1, w - 3, h - 3, 5), white(100));
+}
+
+}  // namespace
+
+void restoreBackgroundRect(HWND control, HDC dc, const RECT& rect) {
+  // The whole client area is captured so that a container's fill lands where it lies.
+  RECT client{};
+  GetClientRect(control, &client);
+  RegisteredDc background = captureBackground(control, client);
+  if (!background) return;
+  BitBlt(dc, rect.left, rect.top, rectWidth(rect), rectHeight(rect), background.get(), rect.left,
+         rect.top, SRCCOPY);
+}
+
+void paintGroupBox(int windowIndex, int containerIndex, HDC dc) {
+  SkinWindowRecord* owner = skinRecordAt(windowIndex);
+  ContainerSkin* record = owner ? recordAt(owner->containers, containerIndex) : nullptr;
+  if (!record || !record->window) return;
+  const HWND window = record->window;
+  const FontDescription font = record->font;
+  RECT client{};
+  GetClientRect(window, &client);
+  const int width = client.right, height = client.bottom;
+  {
+    DcSurface surface(dc);
+    GdipGraphics& graphics = surface.graphics();
+    const REAL w = static_cast<REAL>(width), h = static_cast<REAL>(height);
+    outlinePath(graphics, roundRectPath(0, 5, w - 1, h - 6, 5), black(40));
+    outlinePath(graphics, roundRectPath(1, 6, w - 3, h - 8, 3), white(90));
+  }
+  const Text caption = windowText(window);
+  // An empty caption leaves no gap in the frame.
+  const int textWidth = caption.empty() ? 0 : measureTextWidth(caption, font);
+  if (textWidth == 0) return;
+  const RECT box{captionLeft(window, width, textWidth), 1,
+                 captionLeft(window, width, textWidth) + textWidth, 1 + font.size + 3};
+  restoreBackgroundRect(window, dc, box);
+  DcSurface surface(dc);
+  GdipGraphics& graphics = surface.graphics();
+  const ARGB colour = argbFromColour(static_cast<COLORREF>(readProp(window, prop::kTextColour)));
+  drawPlainText(graphics, caption,
+                makeRectF(static_cast<REAL>(box.left), static_cast<REAL>(box.top),
+                          static_cast<REAL>(rectWidth(box)), static_cast<REAL>(rectHeight(box))),
+                colour, TextLayout{font, 1, 0, Gdiplus::StringFormatFlagsNoWrap});
+}
+
+void paintContainer(int windowIndex, int containerIndex, HDC dc) {
+  SkinWindowRecord* owner = skinRecordAt(windowIndex);
+  ContainerSkin* record = owner ? recordAt(owner->containers, containerIndex) : nullptr;
+  if (!record || !record->window) return;
+  const HWND window = record->window;
+  RECT client{};
+  GetClientRect(window, &client);
+  RegisteredDc image = captureBackground(window, client);
+  if (!image) return;
+  if (record->kind == kContainerGroupBox) {
+    paintGroupBox(windowIndex, containerIndex, image.get());
+  } else if (hasClass(window, WC_TABCONTROLA)) {
+    paintTabControl(window, image.get());
+  } else if (record->framed) {
+    drawPlainFrame(image.get(), client.right, client.bottom);
+  }
+  presentControl(window, image.get());
+  const HDC target = dc ? clippedWindowDc(window, dc, true) : clippedWindowDc(window);
+  if (target) {
+    BitBlt(target, 0, 0, client.right, client.bottom, image.get(), 0, 0, SRCCOPY);
+    // A paint DC is given back by EndPaint.
+    if (!dc) ReleaseDC(window, target);
+  }
+  // The painters above may not grow the arrays, but look the record up again all the same.
+  if ((record = recordAt(owner->containers, containerIndex)) && record->window == window) {
+    record->repaint = false;
+    record->backgroundChanged = false;
+    record->paintedWidth = client.right;
+    record->paintedHeight = client.bottom;
+  }
+}

@@ -1,0 +1,128 @@
+#include "skin/core/label_skin.h"
+
+#include "skin/controls/container_skin.h"
+#include "skin/controls/control_common.h"
+#include "skin/core/backgrounds.h"
+#include "skin/core/colours.h"
+#include "skin/core/skin_text.h"
+#include "skin/core/window_geometry.h"
+#include "skin/core/window_props.h"
+
+namespace {
+
+// Passes a message on with the label's own drawing held back: the system's static control draws
+// its plain text at once on WM_SETTEXT, over the glow that was just painted.
+LRESULT passOnUndrawn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const bool visible = (GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE) != 0;
+  if (visible) DefWindowProcA(window, WM_SETREDRAW, FALSE, 0);
+  const LRESULT result = callPreviousProc(window, message, wParam, lParam);
+  if (visible) DefWindowProcA(window, WM_SETREDRAW, TRUE, 0);
+  return result;
+}
+
+}  // namespace
+
+bool skinLabel(HWND label, const LabelOptions& options) {
+  const int windowIndex = ownerFrameIndexOf(label);
+  SkinWindowRecord* owner = skinRecordAt(windowIndex);
+  if (!owner) return false;
+  // Subclassing twice would make the label its own previous procedure.
+  if (findRecord(owner->labels, label)) return true;
+  const int index = takeRecordSlot(owner->labels);
+  LabelSkin& record = *recordAt(owner->labels, index);
+  record.window = label;
+  record.alignment = options.alignment;
+  record.lineAlignment = options.lineAlignment;
+  record.wordWrap = options.wordWrap;
+  record.textColour = options.textColour;
+  record.glow = options.glowColour.has_value();
+  record.glowColour = options.glowColour ? static_cast<LONG>(*options.glowColour) : -1;
+  record.font = FontDescription{options.face, options.size, options.style};
+  record.needsRepaint = true;
+  registerControl(label, labelProc, index, windowIndex);
+  return true;
+}
+
+void paintLabel(HWND label, const char* text) {
+  const auto ref = controlRef(label, &SkinWindowRecord::labels);
+  if (!ref) return;
+  const LabelSkin record = *ref.record;
+  const Text shown = text ? Text(text) : windowText(label);
+  RECT client{};
+  GetClientRect(label, &client);
+  const int width = client.right, height = client.bottom;
+  int flags = Gdiplus::StringFormatFlagsLineLimit;
+  if (!record.wordWrap) flags |= Gdiplus::StringFormatFlagsNoWrap;
+  const TextLayout layout{record.font, record.alignment, record.lineAlignment, flags};
+  // The text box reaches 2 pixels left of the label and 6 beyond its right edge.
+  const RectF box = makeRectF(-2, 0, static_cast<REAL>(width + 8), static_cast<REAL>(height));
+  RegisteredDc image = drawOnBackground(label, client, [&](GdipGraphics& graphics) {
+    if (record.glow) {
+      drawGlowText(graphics, shown, box, record.textColour,
+                   static_cast<COLORREF>(record.glowColour), 4, layout);
+    } else {
+      drawPlainText(graphics, shown, box, argbFromColour(record.textColour, 255), layout);
+    }
+  });
+  if (!image) return;
+  presentControl(label, image.get());
+  if (const HDC dc = clippedWindowDc(label)) {
+    BitBlt(dc, 0, 0, width, height, image.get(), 0, 0, SRCCOPY);
+    ReleaseDC(label, dc);
+  }
+  const auto after = controlRef(label, &SkinWindowRecord::labels);
+  if (after) after.record->needsRepaint = false;
+}
+
+LRESULT CALLBACK labelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto ref = controlRef(window, &SkinWindowRecord::labels);
+  if (!ref) return callPreviousProc(window, message, wParam, lParam);
+  LabelSkin& record = *ref.record;
+  switch (message) {
+    case WM_MOVE:
+      record.needsRepaint = true;
+      InvalidateRect(window, nullptr, FALSE);
+      break;
+    case WM_SIZE:
+      record.needsRepaint = true;
+      break;
+    case WM_SETTEXT:
+      // Drawn at once, before the text is stored: the status lines change many times a second.
+      paintLabel(window, lParam ? reinterpret_cast<const char*>(lParam) : "");
+      return passOnUndrawn(window, message, wParam, lParam);
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      const HDC dc = BeginPaint(window, &paint);
+      // The erase inside BeginPaint may have raised the flag: read it afterwards.
+      const auto now = controlRef(window, &SkinWindowRecord::labels);
+      if (now && now.record->needsRepaint) {
+        paintLabel(window);
+      } else {
+        paintFromPresentCopy(window, false, false, dc);
+      }
+      EndPaint(window, &paint);
+      return DefWindowProcA(window, message, wParam, lParam);
+    }
+    case WM_ERASEBKGND:
+      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+      if (!record.needsRepaint)
+        record.needsRepaint = ref.owner->moving ? ref.owner->sizing : ref.owner->active;
+      return 1;
+    case WM_SHOWWINDOW:
+      if (wParam) record.needsRepaint = true;
+      break;
+    case WM_WINDOWPOSCHANGING:
+      markParentContainerChanged(window);
+      break;
+    default:
+      break;
+  }
+  return callPreviousProc(window, message, wParam, lParam);
+}
+
+void registerContainer(HWND window, int kind, COLORREF fillColour, BYTE alpha, int option) {
+  if (containerIndexOf(ownerFrameIndexOf(window), window)) return;
+  skinContainer(window,
+                ContainerOptions{
+                    .draw = kind != 0, .backColour = fillColour, .alpha = alpha, .extra = option});
+}
