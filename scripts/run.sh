@@ -8,10 +8,11 @@
 # Without one: a demonstration on a private Xvfb display, driven with real input events (xdotool)
 # as a person would: switch through the three pages with the page bar, type a demo MV address,
 # press "单曲解析", double-click the first row, wait for "下载完毕!"; then a batch; then the three
-# pages as the skin draws them; then the skinned frame: a caption button lit under the pointer, the window dragged by its caption, minimized and restored,
-# and the program closed with its close button. A screenshot of each step goes to out/screenshots;
-# the script prints what was listed and what was downloaded, and exits 0 only if the downloaded
-# bytes are the site's, the frame did what was asked and the program ended with exit code 0.
+# pages as the skin draws them; then the skinned frame: a caption button lit under the pointer,
+# the window dragged by its caption, minimized and restored, and the program closed with its close
+# button. A screenshot of each step goes to out/screenshots; the script prints what was listed and
+# what was downloaded, and exits 0 only if the downloaded bytes are the site's, the frame did what
+# was asked and the program ended with exit code 0.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(realpath -m "${QV_BUILD_ROOT:-build}")"
