@@ -16,7 +16,7 @@
 #include "skin/core/colours.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/skin_state.h"
-#include "skin/core/skin_text.h"
+#include "skin/core/font_description.h"
 #include "skin/core/window_geometry.h"
 
 namespace {
@@ -44,6 +44,29 @@ struct HeaderLook {
   int pressedItem = 0;
   FontDescription font;
   HIMAGELIST images = nullptr;
+};
+
+// The text tools of one paint, made once for all its columns.
+struct HeaderText {
+  GdipFont font;
+  GdipStringFormat format;
+  GdipStringFormat measuring;
+  GdipSolidBrush black;
+
+  explicit HeaderText(const FontDescription& description) {
+    font.create(description.face, static_cast<REAL>(description.size), description.style,
+                Gdiplus::UnitPixel);
+    format.create(Gdiplus::StringFormatFlagsNoWrap);
+    format.setTrimming(Gdiplus::StringTrimmingEllipsisCharacter);
+    measuring.create();
+    black.create(argbFromColour(0, 255));
+  }
+  // Width of the text in one line, rounded down plus 1.
+  int width(GdipGraphics& graphics, std::string_view text) {
+    RectF bounds;
+    graphics.measureString(text, font, makeRectF(0, 0, 0, 0), measuring, bounds);
+    return static_cast<int>(bounds.Width) + 1;
+  }
 };
 
 void fillBand(GdipGraphics& graphics, REAL width, REAL height, ARGB top, ARGB bottom) {
@@ -74,8 +97,8 @@ int textStart(int format, int margin, int iconWidth, int textWidth, int width) {
   return margin;
 }
 
-void drawColumnText(GdipGraphics& graphics, const Column& column, const HeaderLook& look,
-                    int margin, int height) {
+void drawColumnText(GdipGraphics& graphics, const Column& column, HeaderText& text, int margin,
+                    int height) {
   const int width = rectWidth(column.rect);
   int iconWidth = 0, iconHeight = 0;
   GdipBitmap icon;
@@ -83,29 +106,22 @@ void drawColumnText(GdipGraphics& graphics, const Column& column, const HeaderLo
     iconWidth = static_cast<int>(icon.width());
     iconHeight = static_cast<int>(icon.height());
   }
-  const int textWidth = measureTextWidth(column.text, look.font);
+  const int textWidth = column.text[0] ? text.width(graphics, column.text) : 0;
   const int x = textStart(column.format, margin, iconWidth, textWidth, width);
   if (iconWidth > 0)
     graphics.drawImageRectRect(icon, static_cast<REAL>(x),
                                static_cast<REAL>((height - iconHeight) / 2),
                                static_cast<REAL>(iconWidth), static_cast<REAL>(iconHeight));
   if (!column.text[0]) return;
-  GdipFont font;
-  font.create(look.font.face, static_cast<REAL>(look.font.size), look.font.style,
-              Gdiplus::UnitPixel);
-  GdipStringFormat format;
-  format.create(Gdiplus::StringFormatFlagsNoWrap);
-  format.setTrimming(Gdiplus::StringTrimmingEllipsisCharacter);
-  GdipSolidBrush black;
-  black.create(argbFromColour(0, 255));
   graphics.drawString(
-      column.text, font, black,
+      column.text, text.font, text.black,
       makeRectF(static_cast<REAL>(iconWidth + x), 0,
                 static_cast<REAL>(width - iconWidth - 2 * margin), static_cast<REAL>(height)),
-      format);
+      text.format);
 }
 
-void paintColumn(HWND header, HDC dc, const Column& column, const HeaderLook& look, int margin) {
+void paintColumn(HWND header, HDC dc, const Column& column, const HeaderLook& look,
+                 HeaderText& text, int margin) {
   const int left = column.rect.left, top = column.rect.top;
   const int width = rectWidth(column.rect), height = rectHeight(column.rect);
   if (column.paintedWidth <= 0 || height <= 0) return;
@@ -130,7 +146,7 @@ void paintColumn(HWND header, HDC dc, const Column& column, const HeaderLook& lo
       fillBand(graphics, painted, h, accent60, argbFromColour(skin.accentColour, 10));
     }
     drawDivider(graphics, w - 1, h);
-    drawColumnText(graphics, column, look, margin, height);
+    drawColumnText(graphics, column, text, margin, height);
   }
   BitBlt(dc, left, top, column.paintedWidth, height, image.get(), 0, 0, SRCCOPY);
 }
@@ -160,6 +176,7 @@ void paintHeader(HWND header, HDC dc) {
   if (!dc) return;
   const int count = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
   const int margin = static_cast<int>(SendMessageA(header, HDM_GETBITMAPMARGIN, 0, 0));
+  HeaderText text(look.font);
   for (int i = 1; i <= count; ++i) {
     Column column;
     column.index = i;
@@ -177,7 +194,7 @@ void paintHeader(HWND header, HDC dc) {
       column.icon.reset(ImageList_GetIcon(look.images, item.iImage, ILD_TRANSPARENT));
     const int right = i == count ? lastColumnRight(header, column.rect) : column.rect.right;
     column.paintedWidth = right - column.rect.left;
-    paintColumn(header, dc, column, look, margin);
+    paintColumn(header, dc, column, look, text, margin);
   }
   presentControl(header, dc);
 }
