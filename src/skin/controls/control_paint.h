@@ -57,6 +57,10 @@ void copyAroundClient(HWND control, HDC image);
 // Into the composite of the control's top-level window, its visible children left out as well:
 void presentAroundClient(HWND control, HDC image);
 
+// Copies part of a client-sized image into the composite of the control's top-level window, the
+// control's visible children left out.
+void presentClientPart(HWND control, HDC image, const RECT& part);
+
 // Copies a control's finished image (client-sized, or window-sized with useWindowRect) into its
 // own DC at (0, 0) and into its window's composite.
 void showAndPresent(HWND control, HDC image, HDC target, bool useWindowRect);

@@ -40,13 +40,6 @@ RegisteredDc washedClientCapture(HWND list, const RECT& client) {
   return image;
 }
 
-void invalidateVisibleChildren(HWND list) {
-  for (HWND child = FindWindowExA(list, nullptr, nullptr, nullptr); child;
-       child = FindWindowExA(list, child, nullptr, nullptr)) {
-    if (IsWindowVisible(child)) InvalidateRect(child, nullptr, TRUE);
-  }
-}
-
 void markClean(HWND list) {
   if (const auto ref = controlRef(list, &SkinWindowRecord::lists)) ref.record->dirty = false;
 }
@@ -85,11 +78,16 @@ LRESULT paintOverWash(HWND list, const SkinWindowRecord& owner, ListKind kind) {
   RegisteredDc image = washedClientCapture(list, client);
   const HDC dc = BeginPaint(list, &paint);
   if (image) {
+    // Only the part that needs it is painted: a row appended by a worker repaints that row, not
+    // the whole list.
+    const RECT& part = paint.rcPaint;
+    IntersectClipRect(image.get(), part.left, part.top, part.right, part.bottom);
     callPreviousProc(list, WM_PAINT, reinterpret_cast<WPARAM>(image.get()), 0);
-    // The header keeps its own pixels; it is invalidated below and paints itself.
-    showAndPresent(list, image.get(), clippedWindowDc(list, dc, true), false);
-    image.reset();
-    invalidateVisibleChildren(list);
+    SelectClipRgn(image.get(), nullptr);
+    // The header is left out of the copies: it keeps its own pixels.
+    BitBlt(clippedWindowDc(list, dc, true), part.left, part.top, rectWidth(part), rectHeight(part),
+           image.get(), part.left, part.top, SRCCOPY);
+    presentClientPart(list, image.get(), part);
     markClean(list);
   }
   EndPaint(list, &paint);

@@ -89,6 +89,7 @@ void paintScrollBar(HWND control, int part, HDC target, bool vertical) {
   if (!covers) return;
   const HWND cover = vertical ? covers->verticalCover : covers->horizontalCover;
   if (!cover || !IsWindowVisible(cover)) return;
+  if (!(vertical ? hasVerticalScroll(control) : hasHorizontalScroll(control))) return;
   SCROLLBARINFO info{sizeof info};
   if (!GetScrollBarInfo(control, vertical ? OBJID_VSCROLL : OBJID_HSCROLL, &info)) return;
   RECT coverRect{};

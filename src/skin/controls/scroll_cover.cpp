@@ -39,17 +39,13 @@ struct ScrollState {
     if (state.bars & WS_HSCROLL) GetScrollInfo(control, SB_HORZ, &state.horizontal);
     return state;
   }
-  [[nodiscard]] bool samePositions(const ScrollState& other) const {
-    return bars == other.bars && vertical.nPos == other.vertical.nPos &&
-           horizontal.nPos == other.horizontal.nPos;
-  }
-  [[nodiscard]] bool sameRanges(const ScrollState& other) const {
-    const auto same = [](const SCROLLINFO& a, const SCROLLINFO& b) {
-      return a.nMin == b.nMin && a.nMax == b.nMax && a.nPage == b.nPage;
-    };
-    return same(vertical, other.vertical) && same(horizontal, other.horizontal);
-  }
 };
+
+bool samePosition(const SCROLLINFO& a, const SCROLLINFO& b) { return a.nPos == b.nPos; }
+
+bool sameBar(const SCROLLINFO& a, const SCROLLINFO& b) {
+  return a.nPos == b.nPos && a.nMin == b.nMin && a.nMax == b.nMax && a.nPage == b.nPage;
+}
 
 HWND& coverField(ScrollCovers& covers, ScrollOrientation orientation) {
   return orientation == ScrollOrientation::Vertical ? covers.verticalCover : covers.horizontalCover;
@@ -138,9 +134,14 @@ LRESULT passOnFollowingScroll(HWND control, UINT message, WPARAM wParam, LPARAM 
   const ScrollState before = ScrollState::of(control);
   const LRESULT result = callPreviousProc(control, message, wParam, lParam);
   const ScrollState after = ScrollState::of(control);
-  const bool moved = !after.samePositions(before);
+  const bool moved = after.bars != before.bars || !samePosition(after.vertical, before.vertical) ||
+                     !samePosition(after.horizontal, before.horizontal);
   if (moved && scrolled) scrolled(control);
-  if (moved || !after.sameRanges(before)) repaintScrollCovers(control);
+  // Only the bars that changed: a row appended to a long list changes the vertical one alone.
+  if (after.bars != before.bars || !sameBar(after.vertical, before.vertical))
+    paintVerticalScrollBar(control, kScrollNone);
+  if (after.bars != before.bars || !sameBar(after.horizontal, before.horizontal))
+    paintHorizontalScrollBar(control, kScrollNone);
   return result;
 }
 

@@ -4,3 +4,6 @@
 
 // One full repaint of a window with the main window's controls, plain and skinned, and the ratio.
 bool benchFullWindowRepaint();
+
+// One repaint of the batch list holding 100 rows, plain and skinned; rows appended from threads.
+bool benchBatchListRepaint();
