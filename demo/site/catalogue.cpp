@@ -110,6 +110,7 @@ const std::vector<DemoList>& demoPlaylists() {
       // playlist of its own, between two that have links.
       {"playlist-12", "/playlist/12", utf8(u8"精选十二首"), playlist12(), {}},
       {"playlist-gap", "/playlist/3", utf8(u8"缺链歌单"), {ids::allKinds, ids::noLinks, ids::onlyFlv}, {}},
+      {"playlist-30", "/playlist/30", utf8(u8"三十首歌单"), idRange(2001, 30), {}},
       {"playlist-100", "/playlist/100", utf8(u8"百首歌单"), idRange(2001, 100), {}},
       {"playlist-empty", "/playlist/0", utf8(u8"空歌单"), {}, {}},
   };

@@ -14,6 +14,7 @@
 #include "text/regex_matcher.h"
 #include "web/http_request.h"
 #include "web/process_window.h"
+#include "web/wire.h"
 #include "workers/worker_pool.h"
 
 namespace {
@@ -22,10 +23,11 @@ constexpr int playlistThreads = 10;
 constexpr int fanclubThreads = 5;
 constexpr std::string_view anchorLinkMarker = "\" href=\"";
 
-// Nothing to resolve: the batch ends here, as the last item would end it.
-void endEmptyBatch() {
-  SetWindowTextA(标签1, batchDoneText);
-  EnableWindow(按钮1, TRUE);
+// True when an answer came and it was not an error status: a page that merely lists nothing is
+// fetched all the same.
+bool pageWasFetched(std::string_view rawHeaders) {
+  const int status = responseStatus(rawHeaders);
+  return status > 0 && status < 400;
 }
 
 }  // namespace
@@ -62,37 +64,50 @@ BatchPage fanclubItems(std::string_view page, std::string_view origin) {
 }
 
 void onBatchParseClicked() {
+  // One batch at a time: its pool threads read the batch arrays until its last item is counted.
+  if (batchProgress.underway) return;
   const Text address = windowText(编辑框2);
   const int kind = batchKindOf(address);
   if (kind == 0) {
     ownedMessageBox(batchAddressMessage, MB_ICONINFORMATION, "提示信息", MainWindow);
     return;
   }
+  batchProgress = {true, 0, 0};
   SetWindowTextA(标签1, batchParsingText);
   listDeleteAllRows(超级列表框1);
   SendMessageA(进度条1, PBM_SETPOS, 0, 0);
   EnableWindow(按钮1, FALSE);
 
-  // The fetch processes this thread's messages while it reads: the window may be gone after it.
+  // The fetch processes this thread's messages while it waits: the window may be gone after it.
+  const HWND window = MainWindow;
   Text url = address;
-  const Text page = utf8ToGbk(fetchPage(url));
-  if (!MainWindow) return;
+  Text rawHeaders;
+  const ByteSet body = fetchPage(url, 0, {}, nullptr, {}, {}, 0, &rawHeaders);
+  if (mainWindowGone(window)) return;
+  if (!pageWasFetched(rawHeaders)) {
+    endBatch(batchPageFailedText);
+    ownedMessageBox(batchPageFailedMessage, MB_ICONINFORMATION, "提示信息", MainWindow);
+    return;
+  }
 
+  const Text page = utf8ToGbk(body);
   const Text origin = siteOrigin(address);
   BatchPage found = kind == 2 ? playlistItems(page) : fanclubItems(page, origin);
-  // Written before the pool starts; the pool threads only read them.
+  // Written before the pool starts, while no other batch runs; the pool threads only read them.
   batchKind = found.kind;
   batchItems = std::move(found.items);
   batchTitles = std::move(found.titles);
   batchSite = origin;
   const int count = static_cast<int>(batchItems.size());
+  batchProgress.itemCount = count;
   SendMessageA(进度条1, PBM_SETRANGE32, 0, count);
+  // Nothing to resolve: the batch ends here, as the last item would end it.
   if (count == 0) {
-    endEmptyBatch();
+    endBatch(batchDoneText);
     return;
   }
   SetWindowTextA(标签1, batchFetchingText);
   if (!startBatchWork(resolveBatchItem, std::nullopt, count, kind == 2 ? playlistThreads : fanclubThreads, 1)) {
-    endEmptyBatch();
+    endBatch(batchDoneText);
   }
 }

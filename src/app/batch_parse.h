@@ -10,6 +10,9 @@
 inline constexpr const char* batchParsingText = "  ----  链接分析中......  ----  ";
 inline constexpr const char* batchFetchingText = "  ----  分析完毕，链接获取中......  ----  ";
 inline constexpr const char* batchAddressMessage = "请输入歌单地址或艺人MV页面地址！";
+// The page itself could not be had (no answer, or an error status).
+inline constexpr const char* batchPageFailedMessage = "获取页面失败，请检查地址或网络连接！";
+inline constexpr const char* batchPageFailedText = "  ----  页面获取失败  ----  ";
 
 // The items of one page, paired by index.
 struct BatchPage {

@@ -7,6 +7,7 @@
 
 #include "app/controls.h"
 #include "app/globals.h"
+#include "app/gui_call.h"
 #include "app/list_view.h"
 #include "app/single_parse.h"
 #include "text/cutting.h"
@@ -16,14 +17,19 @@
 
 Text batchSite;
 
+namespace {
 
-std::optional<QualityLink> bestQualityLink(std::string_view videoInfo) {
-  std::vector<QualityLink> links = qualityLinks(videoInfo);
-  if (links.empty()) return std::nullopt;
-  return std::move(links.front());
+// One more item of the batch under way is done (GUI thread). The count is the batch's own: the
+// download display moves 进度条1 too, so the bar's position cannot be the count.
+void countFinishedItem() {
+  if (!batchProgress.underway) return;
+  ++batchProgress.finished;
+  SendMessageA(进度条1, PBM_SETPOS, static_cast<WPARAM>(batchProgress.finished), 0);
+  if (batchProgress.finished == batchProgress.itemCount) endBatch(batchDoneText);
 }
 
-void resolveBatchItem(int item, int) {
+// Resolves the item and lists its row; false when the batch was stopped meanwhile.
+bool resolveAndList(int item) {
   // The batch arrays are read through the gate too: after a stop, a later parse may replace them.
   Text videoId;
   Text site;
@@ -33,34 +39,51 @@ void resolveBatchItem(int item, int) {
     videoId = batchKind == 1 ? textAfterLast(entry, "/") : entry;
     site = batchSite;
   });
-  if (!open) return;
+  if (!open) return false;
 
   Text url = site + Text(videoInfoPath) + videoId;
   const ByteSet videoInfo = timedFetch(url);
   const std::optional<QualityLink> choice = bestQualityLink(videoInfo);
+  if (!choice) return true;
 
-  if (choice) {
-    int row = -1;
-    if (!runControlUpdate([&] { row = listAppendRow(超级列表框1, choice->caption); })) return;
-    pumpingDelay(500);
-    const bool filled = runControlUpdate([&] {
-      // Fewer titles than items: the row gets an empty title rather than a read past the array.
-      const Text title = item <= static_cast<int>(batchTitles.size()) ? batchTitles[static_cast<std::size_t>(item - 1)] : Text();
-      if (row < 0) return;
-      listSetCell(超级列表框1, row, 1, title);
-      listSetCell(超级列表框1, row, 2, choice->link);
-    });
-    if (!filled) return;
-  }
-
-  // The step and the completion check are one update: no step is lost, and exactly one item sees
-  // the final count.
-  runControlUpdate([] {
-    const int position = static_cast<int>(SendMessageA(进度条1, PBM_GETPOS, 0, 0)) + 1;
-    SendMessageA(进度条1, PBM_SETPOS, static_cast<WPARAM>(position), 0);
-    if (static_cast<int>(batchItems.size()) == position) {
-      SetWindowTextA(标签1, batchDoneText);
-      EnableWindow(按钮1, TRUE);
-    }
+  int row = -1;
+  if (!runControlUpdate([&] { row = listAppendRow(超级列表框1, choice->caption); })) return false;
+  pumpingDelay(500);
+  return runControlUpdate([&] {
+    // Fewer titles than items: the row gets an empty title rather than a read past the array.
+    const Text title = item <= static_cast<int>(batchTitles.size())
+                           ? batchTitles[static_cast<std::size_t>(item - 1)]
+                           : Text();
+    if (row < 0) return;
+    listSetCell(超级列表框1, row, 1, title);
+    listSetCell(超级列表框1, row, 2, choice->link);
   });
+}
+
+}  // namespace
+
+std::optional<QualityLink> bestQualityLink(std::string_view videoInfo) {
+  std::vector<QualityLink> links = qualityLinks(videoInfo);
+  if (links.empty()) return std::nullopt;
+  return std::move(links.front());
+}
+
+void endBatch(const char* statusText) {
+  SetWindowTextA(标签1, statusText);
+  EnableWindow(按钮1, TRUE);
+  batchProgress.underway = false;
+}
+
+void resolveBatchItem(int item, int) {
+  bool open = true;
+  try {
+    open = resolveAndList(item);
+  } catch (...) {
+    // Out of memory for this item: it counts like an item without links, so the batch still ends.
+  }
+  if (!open) return;
+  // Counted on the GUI thread, where the batch's record lives, so no step is lost and exactly one
+  // item ends the batch; the gate keeps a stopped batch from counting (and keeps the main window's
+  // handle valid while it is read).
+  runControlUpdate([] { runOnGuiThread(countFinishedItem); });
 }

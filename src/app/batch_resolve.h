@@ -1,12 +1,13 @@
 // Per-MV resolution of a batch: the routine the worker pool runs once for every batch item. It
 // finds the item's video id, fetches the video info, keeps the best quality on offer as one row of
-// `超级列表框1`, steps `进度条1` and, for the last item, announces completion and re-enables
+// `超级列表框1`, counts the item and, for the last item, announces completion and re-enables
 // `按钮1`. Runs on pool threads, several at a time.
 //
 // Every access to the main window's controls and to the batch arrays goes through the pool's
 // update gate (workers/worker_pool.h): appending a row is one list message, so each thread gets
-// its own row index; the progress step and the completion check are one gated update, so exactly
-// one item announces completion; once the window is being destroyed nothing is touched any more.
+// its own row index; once the window is being destroyed nothing is touched any more. The count
+// lives in the batch's own record on the GUI thread (`batchProgress`, app/globals.h); each item
+// counts itself there, so exactly one item, the last, announces completion.
 #pragma once
 
 #include <optional>
@@ -27,3 +28,7 @@ extern Text batchSite;
 
 // The pool routine for item `item` (one-based); `userValue` is not used.
 void resolveBatchItem(int item, int userValue);
+
+// Ends the batch under way (GUI thread): `标签1` shows the text, `按钮1` is enabled again and a new
+// batch may replace the arrays.
+void endBatch(const char* statusText);

@@ -191,6 +191,8 @@ void forgetMainControls() {
   controlFont.reset();
 }
 
+bool mainWindowGone(HWND window) { return !window || MainWindow != window || !IsWindow(window); }
+
 std::span<const HWND> pageWindows(int page) {
   if (page < 0 || page >= kPageCount) return {};
   return pages[page];

@@ -35,6 +35,10 @@ constexpr int kPageCount = 3;
 // Clears the handles (the windows themselves are destroyed with their parent).
 void forgetMainControls();
 
+// True when `window`, the main window a handler started with, has been destroyed since: a handler
+// that waited (and so processed messages) checks this before it touches a control again.
+[[nodiscard]] bool mainWindowGone(HWND window);
+
 // Windows directly on page `page` (zero-based) of the tab control; children of group boxes follow
 // their group box.
 [[nodiscard]] std::span<const HWND> pageWindows(int page);

@@ -14,6 +14,7 @@ DownloadManager downloadManager;
 int batchKind = 0;
 TextArray batchItems;
 TextArray batchTitles;
+BatchProgress batchProgress;
 
 void initGlobals() {
   selectedRows.clear();
@@ -28,6 +29,7 @@ void initGlobals() {
   batchKind = 0;
   batchItems.clear();
   batchTitles.clear();
+  batchProgress = {};
   defaultWorkerCount = 30;
 }
 
@@ -43,6 +45,7 @@ void releaseGlobals() {
   Text().swap(currentLink);
   TextArray().swap(batchItems);
   TextArray().swap(batchTitles);
+  batchProgress = {};
   queuePosition = 0;
   taskFinished = 0;
   totalSize = 0.0;

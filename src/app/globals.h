@@ -35,6 +35,15 @@ extern int batchKind;
 // the worker threads start and only read by them.
 extern TextArray batchItems;
 extern TextArray batchTitles;
+// The batch under way and how many of its items have been resolved. GUI thread only: the pool
+// threads count their items through `runOnGuiThread` (app/gui_call.h), so every step and the
+// completion are one sequence there. The progress bar only shows the count.
+struct BatchProgress {
+  bool underway = false;  // from the click until the batch has ended; the arrays stay unchanged
+  int itemCount = 0;
+  int finished = 0;
+};
+extern BatchProgress batchProgress;
 // Thread count of a batch that names none (owned by the worker pools, workers/worker_pool.h).
 extern int defaultWorkerCount;
 

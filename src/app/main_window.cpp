@@ -4,6 +4,7 @@
 
 #include "app/controls.h"
 #include "app/events.h"
+#include "app/gui_call.h"
 #include "app/lifecycle.h"
 #include "app/list_view.h"
 #include "download/progress_display.h"
@@ -48,6 +49,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_NOTIFY:
       if (lParam) onNotify(*reinterpret_cast<const NMHDR*>(lParam));
       return 0;
+    case kGuiCallMessage:
+      runSentCall(lParam);
+      return 0;
     case WM_TIMER:
       if (wParam == 时钟) onProgressTimer();
       if (wParam == 时钟1) onSpeedTimer();
@@ -86,9 +90,8 @@ bool registerMainWindowClass(HINSTANCE instance) {
 
 HWND createMainWindow(HINSTANCE instance) {
   if (!registerMainWindowClass(instance)) return nullptr;
-  // No WS_CAPTION, WS_THICKFRAME or WS_SYSMENU: the frame, the caption and its buttons are the
-  // skin's. (Wine also treats a popup with a system menu as a managed window, and without a window
-  // manager every hide then waits two seconds for one.)
+  // No WS_CAPTION or WS_THICKFRAME: the frame, the caption and its buttons are the skin's, and
+  // the skin adds the system menu.
   return CreateWindowExA(0, kMainWindowClass, kMainWindowCaption,
                          WS_POPUP | WS_MINIMIZEBOX, 50, 50, 461, 574,
                          nullptr, nullptr, instance, nullptr);

@@ -63,20 +63,34 @@ Text siteOrigin(std::string_view address) {
 }
 
 void onSingleParseClicked() {
+  // Each wait below processes messages, so this handler can be clicked again inside itself; a
+  // second parse would clear the list under the first one's rows. One parse at a time.
+  static bool underway = false;
+  if (underway) return;
   const Text address = windowText(编辑框1);
   if (address.empty()) return;
+  underway = true;
+  const struct EndOfParse {
+    ~EndOfParse() { underway = false; }
+  } endOfParse;
+
+  // After every wait: a window closed meanwhile ends the parse there.
+  const HWND window = MainWindow;
   SetWindowTextA(分组框4, "链接解析中，请稍候...");
   listDeleteAllRows(超级列表框2);
+  forgetVideoIds();
 
   const Text videoId = textAfterLast(address, "/");
 
   Text pageUrl = address;
   const ByteSet page = timedFetch(pageUrl, 0, {}, {}, {}, {}, std::nullopt, nullptr, 1);
+  if (mainWindowGone(window)) return;
   const Text title = textBetween(page, "og:title\" content=\"", "\"");
 
   // The video info comes from the site the address belongs to.
   Text infoUrl = siteOrigin(address) + Text(videoInfoPath) + videoId;
   const ByteSet videoInfo = timedFetch(infoUrl);
+  if (mainWindowGone(window)) return;
   const std::vector<QualityLink> links = qualityLinks(videoInfo);
   if (links.empty()) {
     ownedMessageBox("获取下载地址失败！", MB_ICONINFORMATION, "提示信息", MainWindow);
@@ -86,6 +100,7 @@ void onSingleParseClicked() {
   for (const QualityLink& link : links) {
     const int row = listAppendRow(超级列表框2, link.caption);
     pumpingDelay(500);
+    if (mainWindowGone(window)) return;
     listSetCell(超级列表框2, row, 1, title);
     listSetCell(超级列表框2, row, 2, link.link);
     rememberVideoId(link.link, videoId);

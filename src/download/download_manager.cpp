@@ -258,12 +258,24 @@ DWORD WINAPI taskThreadMain(void* parameter) {
   std::shared_ptr<Run> run(std::move(*static_cast<std::shared_ptr<Run>*>(parameter)));
   delete static_cast<std::shared_ptr<Run>*>(parameter);
 
-  DownloadOutcome outcome = transfer(*run);
+  DownloadOutcome outcome;
+  try {
+    outcome = transfer(*run);
+  } catch (...) {
+    // Out of memory, or a callback that threw: the task fails (its partial file is gone) and the
+    // queue goes on. Leaving the thread, the exception would end the whole program.
+    outcome = failed(DownloadResult::failedInternally, 0, run->done);
+  }
   {
     std::lock_guard lock(run->mutex);
     run->outcome = outcome;
   }
-  deliver(*run, downloadEvent::ended, static_cast<long long>(outcome.result), outcome.detail, outcome.bytes, 0);
+  try {
+    deliver(*run, downloadEvent::ended, static_cast<long long>(outcome.result), outcome.detail,
+            outcome.bytes, 0);
+  } catch (...) {
+    // The task has ended all the same.
+  }
   run->finished = true;  // only now may the next task be added
   return 0;
 }
@@ -281,6 +293,7 @@ Text downloadResultText(const DownloadOutcome& outcome) {
     case DownloadResult::httpError: return "服务器返回 " + detail;
     case DownloadResult::cutShort: return "传输中断";
     case DownloadResult::writeFailed: return "写入文件失败（错误 " + detail + "）";
+    case DownloadResult::failedInternally: return "程序内部错误";
   }
   return "失败";
 }

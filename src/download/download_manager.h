@@ -22,6 +22,7 @@ enum class DownloadResult {
   httpError = 5,       // a status of 400 or above
   cutShort = 6,        // fewer bytes than announced, or the connection failed while reading
   writeFailed = 7,
+  failedInternally = 8,  // out of memory, or the event callback threw
 };
 
 struct DownloadOutcome {

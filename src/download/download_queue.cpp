@@ -51,6 +51,10 @@ const TextArray& failedDownloads() { return failures; }
 
 void rememberVideoId(const Text& link, const Text& videoId) { videoIds[trimmed(link)] = videoId; }
 
+void forgetVideoIds() { videoIds.clear(); }
+
+std::size_t rememberedVideoIdCount() { return videoIds.size(); }
+
 void prepareCurrentTask() {
   if (queuePosition < 1 || queuePosition > static_cast<int>(titles.size())) return;
   const Text& title = titles[queuePosition - 1];

@@ -3,6 +3,8 @@
 // the restore of the pending links at start-up. GUI thread, except `onDownloadEvent`.
 #pragma once
 
+#include <cstddef>
+
 #include "text/types.h"
 
 // `按钮3`: downloads every selected row of `超级列表框1`, in selection order.
@@ -24,6 +26,10 @@ void restorePendingDownloads();
 
 // The video id a parsed link came from: the file name of a video whose page has no title.
 void rememberVideoId(const Text& link, const Text& videoId);
+// Forgets every remembered video id: a new parse replaces the rows they belong to.
+void forgetVideoIds();
+// Number of links whose video id is remembered.
+[[nodiscard]] std::size_t rememberedVideoIdCount();
 
 // Titles of the queued links (element i belongs to link i + 1 of `downloadLinks`), GUI thread.
 [[nodiscard]] const TextArray& queuedTitles();

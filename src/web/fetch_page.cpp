@@ -1,10 +1,63 @@
-// The synchronous page fetch.
+// The page fetch. WinInet can block in a single call (connect, send, the wait for the answer) for
+// as long as its time-outs allow, so the request runs on a thread of its own while the calling
+// thread keeps processing its messages: the caller's windows answer all the time, not only
+// between reads.
+#include <atomic>
+#include <memory>
+#include <optional>
+
 #include "text/encoding.h"
+#include "text/unique_handle.h"
 #include "web/http_request.h"
 #include "web/process_window.h"
 #include "web/request_plan.h"
+#include "web/thread_wait.h"
 #include "web/url_rules.h"
 #include "web/wire.h"
+
+namespace {
+
+// One fetch, shared by the caller and its thread: whichever is done last frees it. A caller that
+// stops waiting marks it abandoned and never reads it again; the thread then stops reading.
+struct PageFetch {
+  RequestPlan plan;
+  WireResult wire;  // written by the thread, read by the caller once the thread has ended
+  std::atomic<bool> abandoned{false};
+};
+
+DWORD WINAPI pageFetchMain(void* parameter) {
+  const std::unique_ptr<std::shared_ptr<PageFetch>> start(
+      static_cast<std::shared_ptr<PageFetch>*>(parameter));
+  PageFetch& fetch = **start;
+  try {
+    fetch.wire = sendPlannedRequest(
+        fetch.plan, {1024, defaultWireTimeoutMs, [&fetch] { return fetch.abandoned.load(); }});
+  } catch (...) {
+    fetch.wire = WireResult{};  // no page rather than an ended program
+  }
+  return 0;
+}
+
+// The request's result, or nothing when the thread could not be started or a quit request ended
+// the wait.
+std::optional<WireResult> sendWhilePumping(RequestPlan plan) {
+  auto fetch = std::make_shared<PageFetch>();
+  fetch->plan = std::move(plan);
+  auto* start = new std::shared_ptr<PageFetch>(fetch);
+  const KernelHandle thread(CreateThread(nullptr, 0, pageFetchMain, start, 0, nullptr));
+  if (!thread) {
+    delete start;
+    return std::nullopt;
+  }
+  // Sent messages too: other threads waiting on this window are answered as well.
+  if (waitForThreadPumping(thread.get(), INFINITE, QS_ALLINPUT) != ThreadWaitEnd::finished) {
+    fetch->abandoned = true;
+    return std::nullopt;
+  }
+  return std::move(fetch->wire);
+}
+
+}  // namespace
 
 ByteSet decodeResponse(std::string_view body, int type) {
   switch (type) {
@@ -25,12 +78,13 @@ ByteSet fetchPage(Text& url, int method, std::string_view proxy, Text* headers, 
     ownedMessageBox("【页面获取】命令的第二个【访问方式】参数有误,请返回修改");
     return {};
   }
-  const RequestPlan plan =
+  RequestPlan plan =
       planPageRequest(url, method == 1, proxy, headers ? *headers : Text(), body, cookies);
   if (headers) *headers = plan.headers;
-  const WireResult wire = sendPlannedRequest(plan, {1024, defaultWireTimeoutMs, true, {}});
-  if (!wire.opened) return {};
-  storeResponseCookies(wire.headerText, plan.host);
-  if (rawHeadersOut) *rawHeadersOut = wire.headerText;
-  return decodeResponse(wire.body, decoding);
+  const Text host = plan.host;
+  const std::optional<WireResult> wire = sendWhilePumping(std::move(plan));
+  if (!wire || !wire->opened) return {};
+  storeResponseCookies(wire->headerText, host);
+  if (rawHeadersOut) *rawHeadersOut = wire->headerText;
+  return decodeResponse(wire->body, decoding);
 }

@@ -1,6 +1,6 @@
 // HTTP requests over WinInet: the request thread's routine, which takes its inputs from a
-// FetchRequest block in an in-memory file and writes its results back there, and the synchronous
-// page fetch, which keeps the calling thread's windows alive while it reads.
+// FetchRequest block in an in-memory file and writes its results back there, and the page fetch,
+// which keeps the calling thread's windows alive while it waits.
 #pragma once
 
 #include <windows.h>
@@ -38,11 +38,13 @@ DWORD WINAPI requestThreadMain(void* start);
 // Request threads started and not yet finished (including those whose caller stopped waiting).
 [[nodiscard]] int runningRequestThreads();
 
-// Fetches a page on the calling thread, processing its pending messages before each read: the
-// caller must tolerate re-entrant message handling. `url` is trimmed and gets "http://" unless it
-// has a scheme; `method` 0 is GET, 1 POST, any other value shows a message box and returns empty
-// without touching the network; the defaults are appended to `*headers` when given. `decoding` 1
-// converts a UTF-8 body, 2 a Big5 body, into code page 936. Empty on failure.
+// Fetches a page for the calling thread: the request runs on a thread of its own while the caller
+// keeps processing its messages all along, so the caller must tolerate re-entrant message
+// handling. `url` is trimmed and gets "http://" unless it has a scheme; `method` 0 is GET, 1 POST,
+// any other value shows a message box and returns empty without touching the network; the
+// defaults are appended to `*headers` when given. `decoding` 1 converts a UTF-8 body, 2 a Big5
+// body, into code page 936. Empty on failure, and when a quit request came during the wait (the
+// request is then left to end on its own); `*rawHeadersOut` stays empty when no answer came.
 [[nodiscard]] ByteSet fetchPage(Text& url, int method = 0, std::string_view proxy = {},
                                 Text* headers = nullptr, std::string_view body = {},
                                 std::string_view cookies = {}, int decoding = 0,

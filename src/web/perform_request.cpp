@@ -17,17 +17,24 @@ void performRequest(MemoryFile& file, unsigned long wireTimeoutMs) {
   FetchRequest block;
   for (std::size_t i = 0; i < block.size() && i < slots->size(); ++i) block[i] = (*slots)[i];
 
-  const RequestPlan plan = planRequest(block);
-  WireResult wire;
-  if (plan.sends)
-    wire = sendPlannedRequest(plan, {2048, wireTimeoutMs, false, [&file] { return file.abandoned(); }});
-  if (!wire.opened) {
+  bool opened = false;
+  try {
+    const RequestPlan plan = planRequest(block);
+    WireResult wire;
+    if (plan.sends)
+      wire = sendPlannedRequest(plan, {2048, wireTimeoutMs, [&file] { return file.abandoned(); }});
+    if (wire.opened) {
+      block[fetchSlot::collectedCookies] = storeResponseCookies(wire.headerText, plan.host);
+      block[fetchSlot::body] = std::move(wire.body);
+      block[fetchSlot::responseHeaders] = std::move(wire.headerText);
+      opened = true;
+    }
+  } catch (...) {
+    // Out of memory half-way: reported as a failed request, never as the request's own URL.
+  }
+  if (!opened) {
     block[fetchSlot::body].clear();
     block[fetchSlot::redirect].clear();
-  } else {
-    block[fetchSlot::body] = std::move(wire.body);
-    block[fetchSlot::collectedCookies] = storeResponseCookies(wire.headerText, plan.host);
-    block[fetchSlot::responseHeaders] = std::move(wire.headerText);
   }
   (void)writeFetchRequest(file, block);  // nobody to tell when even this fails
 }
@@ -41,7 +48,13 @@ RequestThreadStart::~RequestThreadStart() { --liveStarts; }
 
 DWORD WINAPI requestThreadMain(void* parameter) {
   const std::unique_ptr<RequestThreadStart> start(static_cast<RequestThreadStart*>(parameter));
-  if (start && start->file) performRequest(*start->file, start->wireTimeoutMs);
+  try {
+    if (start && start->file) performRequest(*start->file, start->wireTimeoutMs);
+  } catch (...) {
+    // An exception leaving a thread would end the whole program. An emptied file reads back as
+    // no answer (the block as sent would read back as a body holding the URL).
+    if (start && start->file) (void)start->file->write({});
+  }
   return 0;
 }
 

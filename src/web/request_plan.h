@@ -27,7 +27,7 @@ struct RequestPlan {
 inline constexpr std::string_view defaultAgent =
     "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1; .NET CLR 2.0.50727; .NET CLR 3.0.04506.648; "
     ".NET CLR 3.5.21022)";
-// The user agent of every synchronous page fetch.
+// The user agent of every page fetch.
 inline constexpr std::string_view pageAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 // The default Accept line's value.
 inline constexpr std::string_view defaultAccept =
@@ -37,7 +37,7 @@ inline constexpr std::string_view defaultAccept =
 // The request a FetchRequest block (input slots) asks for.
 [[nodiscard]] RequestPlan planRequest(const FetchRequest& request);
 
-// The request of a synchronous page fetch. `url` is already trimmed and has its scheme; `post`
+// The request of a page fetch. `url` is already trimmed and has its scheme; `post`
 // selects POST over GET.
 [[nodiscard]] RequestPlan planPageRequest(std::string_view url, bool post, std::string_view proxy,
                                           std::string_view headers, std::string_view body,

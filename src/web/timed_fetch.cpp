@@ -8,36 +8,15 @@
 
 #include <algorithm>
 
-#include "text/delay.h"
 #include "text/unique_handle.h"
 #include "web/fetch_request.h"
 #include "web/http_request.h"
+#include "web/thread_wait.h"
 #include "web/url_rules.h"
 
 namespace {
 
 constexpr DWORD defaultTimeoutMs = 60000;
-
-
-// Waits for the thread up to `timeoutMs` from now, processing the calling thread's messages after
-// every wake-up. True when the thread ended in time.
-bool waitPumping(HANDLE thread, DWORD timeoutMs) {
-  const ULONGLONG start = GetTickCount64();
-  bool pumping = true;
-  for (;;) {
-    const ULONGLONG elapsed = GetTickCount64() - start;
-    if (elapsed >= timeoutMs) return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
-    // Each wait runs only for what is left of the limit, so messages cannot stretch it.
-    const DWORD left = static_cast<DWORD>(timeoutMs - elapsed);
-    const DWORD result = pumping ? MsgWaitForMultipleObjects(1, &thread, FALSE, left, QS_ALLEVENTS)
-                                 : WaitForSingleObject(thread, left);
-    if (result == WAIT_OBJECT_0) return true;
-    if (result == WAIT_FAILED) return false;
-    // After a quit request only the thread is waited for: the quit stays queued for the message
-    // loop and would otherwise wake every wait at once.
-    if (pumping) pumping = pumpMessages();
-  }
-}
 
 }  // namespace
 
@@ -68,9 +47,11 @@ ByteSet timedFetch(Text& url, int method, std::string_view proxy, std::string_vi
     return {};
   }
 
-  if (!waitPumping(thread.get(), timeoutMs)) {
+  // The mask the runner has always woken on (QS_ALLEVENTS, 0x4BF).
+  const ThreadWaitEnd end = waitForThreadPumping(thread.get(), timeoutMs, QS_ALLEVENTS);
+  if (end != ThreadWaitEnd::finished) {
     file->abandon();  // the thread keeps its own reference and ends on its own
-    return ByteSet(timeOutMessage);
+    return end == ThreadWaitEnd::timedOut ? ByteSet(timeOutMessage) : ByteSet();
   }
 
   const auto slots = readFetchRequest(*file);

@@ -17,7 +17,8 @@ inline constexpr std::string_view timeOutMessage =
 // `method` 1 is POST, anything else GET. `timeoutSeconds` absent or not positive means 60.
 // `decoding` 1 converts a UTF-8 body, 2 a Big5 body, into code page 936. Result: the body; the
 // time-out message (undecoded, out arguments untouched) when the limit passed; empty when the URL
-// is blank. A late request thread is left to finish on its own: WinInet's time-outs end it, and it
+// is blank or a quit request came during the wait (the program is ending). A request thread that
+// is not waited for any more is left to finish on its own: WinInet's time-outs end it, and it
 // writes only into its own reference of the exchange file.
 [[nodiscard]] ByteSet timedFetch(Text& url, int method = 0, std::string_view proxy = {},
                                  std::string_view headers = {}, std::string_view body = {},

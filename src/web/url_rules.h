@@ -1,4 +1,4 @@
-// Small URL rules shared by the synchronous page fetch and the timed request runner.
+// Small URL rules shared by the page fetch and the timed request runner.
 #pragma once
 
 #include <string_view>

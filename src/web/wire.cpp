@@ -10,7 +10,6 @@
 #include <mutex>
 
 #include "text/cutting.h"
-#include "text/delay.h"
 #include "web/http_request.h"
 #include "web/internet_handle.h"
 
@@ -79,10 +78,8 @@ WireResult sendPlannedRequest(const RequestPlan& plan, const ReadOptions& option
                                      static_cast<DWORD>(plan.body.size()));
   if (!sent) return result;  // no answer: empty body and header text
 
-  bool pumping = options.pumpBeforeEachRead;
   Text chunk(options.chunkBytes, '\0');
   for (;;) {
-    if (pumping) pumping = pumpMessages();  // a quit request ends pumping, it stays queued for the loop
     if (options.stopReading && options.stopReading()) break;
     DWORD read = 0;
     InternetReadFile(request.get(), chunk.data(), options.chunkBytes, &read);
@@ -113,4 +110,17 @@ Text storeResponseCookies(std::string_view headerText, std::string_view host) {
     InternetSetCookieExA(cookieUrl.c_str(), name.c_str(), data.c_str(), INTERNET_COOKIE_HTTPONLY, 0);
   }
   return collected;
+}
+
+int responseStatus(std::string_view headerText) {
+  const std::string_view line = headerText.substr(0, headerText.find("\r\n"));
+  if (!line.starts_with("HTTP/")) return 0;
+  const std::size_t space = line.find(' ');
+  if (space == std::string_view::npos) return 0;
+  int status = 0;
+  for (std::size_t i = space + 1; i < line.size() && i < space + 4; ++i) {
+    if (line[i] < '0' || line[i] > '9') return 0;
+    status = status * 10 + (line[i] - '0');
+  }
+  return status;
 }

@@ -1,5 +1,5 @@
 // Sending a planned request through WinInet and reading its answer; storing response cookies.
-// Shared by the request thread's routine and the synchronous page fetch.
+// Shared by the request thread's routine and the page fetch.
 #pragma once
 
 #include <functional>
@@ -11,7 +11,6 @@
 struct ReadOptions {
   unsigned long chunkBytes = 2048;      // the most one read asks for
   unsigned long wireTimeoutMs = 60000;  // WinInet connect, send and receive time-outs
-  bool pumpBeforeEachRead = false;      // process the calling thread's messages before each read
   std::function<bool()> stopReading;    // when it says true, reading ends early
 };
 
@@ -29,3 +28,7 @@ struct WireResult {
 // "http://" + host, and returns the collected cookie text: per line the part before its first ";"
 // and a ";" ("name=value;" entries, a line without ";" giving ";" alone).
 Text storeResponseCookies(std::string_view headerText, std::string_view host);
+
+// The status code on the first line of a raw response header text ("HTTP/1.1 404 Not Found" ->
+// 404); 0 when there is none (no answer came).
+[[nodiscard]] int responseStatus(std::string_view headerText);

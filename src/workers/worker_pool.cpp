@@ -72,10 +72,15 @@ std::shared_ptr<WorkerRun> WorkerPool::prepare(WorkerRoutine routine, int itemCo
 }
 
 void WorkerPool::execute(const std::shared_ptr<WorkerRun>& run) {
-  for (int k = 1; k <= run->threadCount; ++k) startRunThread(run, k);
-  if (run->remainder != 0) startRunThread(run, 0);
-  // The handles cannot change any more (every start above has returned).
-  for (HANDLE thread : run->threadHandles()) WaitForSingleObject(thread, INFINITE);
+  try {
+    for (int k = 1; k <= run->threadCount; ++k) startRunThread(run, k);
+    if (run->remainder != 0) startRunThread(run, 0);
+    // The handles cannot change any more (every start above has returned).
+    for (HANDLE thread : run->threadHandles()) WaitForSingleObject(thread, INFINITE);
+  } catch (...) {
+    // Out of memory while starting: the threads not started leave their items unrun. Those that
+    // run hold their own reference to the batch.
+  }
   run->markFinished();
 }
 

@@ -28,7 +28,11 @@ void WorkerRun::runItem(int item) {
   // No routine call starts after a stop.
   if (gate.closed()) return;
   currentRun = this;
-  routine(item, userValue);
+  try {
+    routine(item, userValue);
+  } catch (...) {
+    // The item is over; an exception leaving the thread would end the whole program.
+  }
   currentRun = nullptr;
   done[static_cast<std::size_t>(item - 1)] = true;
 }

@@ -132,8 +132,8 @@ TEST_F(BatchTest, AnAddressNamingBothKindsIsAPlaylist) {
 
 // Nothing to resolve: the batch ends at once with the completion text and the button enabled.
 TEST_F(BatchTest, PagesWithoutItemsEndTheBatchAtOnce) {
-  const std::string addresses[] = {site.pageUrl("playlist-empty"), site.pageUrl("fanclub-empty"),
-                                   "http://127.0.0.1:" + std::to_string(unusedLoopbackPort()) + "/playlist/12"};
+  // (A page that cannot be fetched at all is told as a failure: parse_faults_test.cpp.)
+  const std::string addresses[] = {site.pageUrl("playlist-empty"), site.pageUrl("fanclub-empty")};
   for (const std::string& address : addresses) {
     SetWindowTextA(标签1, "下载信息");
     startBatch(address);

@@ -35,10 +35,12 @@ bool BatchWindowTest::waitForBatchEnd(int timeoutMs) {
       timeoutMs);
 }
 
-std::vector<BatchRow> BatchWindowTest::rows() const {
+std::vector<BatchRow> BatchWindowTest::rows() const { return listRows(超级列表框1); }
+
+std::vector<BatchRow> listRows(HWND list) {
   std::vector<BatchRow> result;
-  for (int row = 0; row < listRowCount(超级列表框1); ++row) {
-    result.push_back({listCell(超级列表框1, row, 0), listCell(超级列表框1, row, 1), listCell(超级列表框1, row, 2)});
+  for (int row = 0; row < listRowCount(list); ++row) {
+    result.push_back({listCell(list, row, 0), listCell(list, row, 1), listCell(list, row, 2)});
   }
   return result;
 }
@@ -66,6 +68,10 @@ std::vector<int> BatchWindowTest::videoInfoRequests() const {
   }
   std::sort(ids.begin(), ids.end());
   return ids;
+}
+
+void PrintTo(const BatchRow& row, std::ostream* out) {
+  *out << "{" << row.quality << ", " << row.title << ", " << row.link << "}";
 }
 
 std::vector<BatchRow> sortedRows(std::vector<BatchRow> rows) {

@@ -2,13 +2,16 @@
 // fan-club address, press "批量解析" and wait for the batch to end.
 #pragma once
 
+#include <windows.h>
+
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "download_window_fixture.h"
 
-// One row of 超级列表框1.
+// One row of 超级列表框1 (or of 超级列表框2, which has the same cells).
 struct BatchRow {
   std::string quality;
   std::string title;
@@ -34,5 +37,9 @@ class BatchWindowTest : public DownloadWindowTest {
   std::vector<int> videoInfoRequests() const;
 };
 
+// Every row of a result list (either list's rows have these three cells), in list order.
+std::vector<BatchRow> listRows(HWND list);
 // Rows sorted (rows arrive in the order their items finish, not in page order).
 std::vector<BatchRow> sortedRows(std::vector<BatchRow> rows);
+// How a failed expectation shows a row.
+void PrintTo(const BatchRow& row, std::ostream* out);

@@ -5,6 +5,7 @@
 #include "app/controls.h"
 #include "app/list_view.h"
 #include "app/single_parse.h"
+#include "download/download_queue.h"
 #include "download_window_fixture.h"
 #include "site/media.h"
 #include "site/pages.h"
@@ -130,4 +131,13 @@ TEST_F(SingleParseTest, AnEmptyAddressDoesNothing) {
   EXPECT_EQ(windowText(分组框4), "分析结果");
   EXPECT_TRUE(site.log().entries().empty());
   EXPECT_TRUE(boxes.seen().empty());
+}
+
+// The video ids kept for naming files belong to the rows of the last parse only.
+TEST_F(SingleParseTest, EachParseKeepsTheVideoIdsOfItsOwnRowsOnly) {
+  for (int id : {ids::allKinds, ids::plain, ids::hdAndHe}) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(parse(mvAddress(id)));
+    EXPECT_EQ(rememberedVideoIdCount(), static_cast<std::size_t>(listRowCount(超级列表框2)));
+  }
 }

@@ -2,6 +2,9 @@
 // events, the counters, the faults, and stopping.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <stdexcept>
+
 #include "download/download_manager.h"
 #include "download/file_names.h"
 #include "download_test_util.h"
@@ -185,6 +188,37 @@ TEST_F(DownloadManagerTest, EndStopsARunningTaskSilentlyAndRemovesItsPartialFile
   EXPECT_TRUE(dltest::folderEntries(folder.path).empty());
   // Usable again.
   site.setKnobs({});
+  ASSERT_TRUE(manager.addTask(taskFor(media(ids::tiny, LinkKind::flv), folder.file("after.flv"))));
+  ASSERT_TRUE(recorder.waitFor(downloadEvent::ended, 20000));
+  for (int i = 0; i < 200 && manager.busy(); ++i) Sleep(10);
+  EXPECT_EQ(dltest::readFile(folder.file("after.flv")), expectedBytes(ids::tiny, LinkKind::flv));
+}
+
+namespace {
+
+std::atomic<int> endedAfterThrow{0};
+
+int throwingCallback(int event, long long a2, long long, long long, long long) {
+  if (event == downloadEvent::totalKnown) throw std::runtime_error("callback");
+  if (event == downloadEvent::ended && a2 != static_cast<long long>(DownloadResult::ok))
+    ++endedAfterThrow;
+  return 0;
+}
+
+}  // namespace
+
+// An exception out of the task's callback ends that task, not the program: the task still ends
+// with event 4, leaves no file, and the manager takes the next task.
+TEST_F(DownloadManagerTest, ACallbackThatThrowsEndsItsTaskNotTheProgram) {
+  DownloadTask task = taskFor(media(ids::tiny, LinkKind::he), folder.file("thrown.flv"));
+  task.callback = throwingCallback;
+  ASSERT_TRUE(manager.addTask(task));
+  for (int i = 0; i < 2000 && endedAfterThrow == 0; ++i) Sleep(10);
+  EXPECT_EQ(endedAfterThrow, 1);
+  for (int i = 0; i < 200 && manager.busy(); ++i) Sleep(10);
+  EXPECT_FALSE(manager.busy());
+  EXPECT_NE(manager.lastOutcome().result, DownloadResult::ok);
+  EXPECT_TRUE(dltest::folderEntries(folder.path).empty());
   ASSERT_TRUE(manager.addTask(taskFor(media(ids::tiny, LinkKind::flv), folder.file("after.flv"))));
   ASSERT_TRUE(recorder.waitFor(downloadEvent::ended, 20000));
   for (int i = 0; i < 200 && manager.busy(); ++i) Sleep(10);

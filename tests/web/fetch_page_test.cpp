@@ -1,12 +1,16 @@
-// The synchronous page fetch and the message box owned by the program's window.
+// The page fetch and the message box owned by the program's window.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <wininet.h>
+
+#include <string>
+#include <thread>
 
 #include "support/scripted_server.h"
 #include "web/http_request.h"
 #include "web/process_window.h"
 #include "web/request_plan.h"
+#include "web/wire.h"
 #include "web_test_util.h"
 
 using testsupport::ScriptedServer;
@@ -31,6 +35,68 @@ TEST(FetchPage, ProcessesTheCallingThreadsMessagesBetweenReads) {
   EXPECT_EQ(body, expected);
   EXPECT_EQ(url, server.url("/list"));
   EXPECT_GE(window.timerTicks(), 3);
+}
+
+// WinInet may wait for the answer inside one call: the calling thread's window answers all the
+// same, and a quit request ends the wait at once and stays queued for the message loop.
+TEST(FetchPage, TheWindowAnswersWhileTheServerIsSilentAndAQuitEndsTheWait) {
+  ScriptedServer server;
+  server.answer("/silent", {.neverAnswer = true});
+  webtest::CountingWindow window;
+  SetTimer(window.handle(), 1, 50, nullptr);
+  const DWORD self = GetCurrentThreadId();
+  std::thread poster([hwnd = window.handle(), self] {
+    Sleep(400);
+    PostMessageA(hwnd, WM_APP, 0, 0);
+    Sleep(400);
+    PostThreadMessageA(self, WM_QUIT, 5, 0);
+  });
+  Text url = server.url("/silent");
+  Text raw = "untouched";
+  const ULONGLONG start = GetTickCount64();
+  const ByteSet body = fetchPage(url, 0, "", nullptr, "", "", 0, &raw);
+  const ULONGLONG elapsed = GetTickCount64() - start;
+  poster.join();
+  KillTimer(window.handle(), 1);
+  EXPECT_EQ(body, "");
+  EXPECT_EQ(raw, "untouched");
+  EXPECT_GE(elapsed, 750u);
+  EXPECT_LT(elapsed, 3000u);
+  EXPECT_GE(window.timerTicks(), 5);
+  EXPECT_EQ(window.appMessages(), 1);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 5u);
+}
+
+TEST(FetchPage, AnAnswerFillsTheRawHeadersAndNoAnswerLeavesThemEmpty) {
+  ScriptedServer server;
+  server.answer("/missing", {.status = 404, .reason = "Not Found", .body = "gone"});
+  Text url = server.url("/missing");
+  Text raw;
+  EXPECT_EQ(fetchPage(url, 0, "", nullptr, "", "", 0, &raw), "gone");
+  EXPECT_EQ(responseStatus(raw), 404);
+  unsigned short port;
+  {
+    ScriptedServer closed;
+    port = closed.server().port();
+  }
+  Text refused = "http://127.0.0.1:" + std::to_string(port) + "/page";
+  Text none;
+  EXPECT_EQ(fetchPage(refused, 0, "", nullptr, "", "", 0, &none), "");
+  EXPECT_EQ(responseStatus(none), 0);
+}
+
+TEST(ResponseStatus, IsTheNumberOnTheStatusLine) {
+  const std::pair<const char*, int> cases[] = {
+      {"HTTP/1.1 200 OK\r\nServer: x\r\n\r\n", 200},
+      {"HTTP/1.0 404 Not Found\r\n", 404},
+      {"HTTP/1.1 500", 500},
+      {"", 0},
+      {"Server: x\r\nHTTP/1.1 200 OK\r\n", 0},
+      {"HTTP/1.1 abc\r\n", 0},
+  };
+  for (const auto& [text, status] : cases) EXPECT_EQ(responseStatus(text), status) << text;
 }
 
 TEST(FetchPage, SendsItsHeadersAndReturnsHeadersCookiesAndDecodedBody) {

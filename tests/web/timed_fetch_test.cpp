@@ -96,6 +96,29 @@ TEST(TimedFetch, SilentServerGivesTheTimeOutMessageWhileTheWindowKeepsWorking) {
   EXPECT_EQ(window.appMessages(), 1);
 }
 
+// A quit request means the program is ending: the wait ends at once with no body (not the
+// time-out message), and the quit stays queued for the message loop.
+TEST(TimedFetch, AQuitRequestEndsTheWaitWithNoBody) {
+  ScriptedServer server;
+  server.answer("/silent", {.neverAnswer = true});
+  const DWORD self = GetCurrentThreadId();
+  std::thread poster([self] {
+    Sleep(300);
+    PostThreadMessageA(self, WM_QUIT, 4, 0);
+  });
+  Text url = server.url("/silent");
+  const ULONGLONG start = GetTickCount64();
+  const ByteSet body = timedFetch(url, 0, "", "", "", "", 10);
+  const ULONGLONG elapsed = GetTickCount64() - start;
+  poster.join();
+  EXPECT_EQ(body, "");
+  EXPECT_GE(elapsed, 250u);
+  EXPECT_LT(elapsed, 2000u);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 4u);
+}
+
 TEST(TimedFetch, WaitingUsesNoCpu) {
   ScriptedServer server;
   server.answer("/silent", {.neverAnswer = true});

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "support/wait.h"
@@ -265,6 +267,24 @@ TEST(WorkerPoolTest, StopDoesNotWaitLongerThanItsBoundAndLateUpdatesAreRefused) 
   EXPECT_EQ(refusedUpdates, 2);
   EXPECT_EQ(routineCalls, 2);
   DestroyWindow(counterWindow);
+}
+
+// A routine that throws ends only its own item: the process lives on, the thread goes on with its
+// next items and the batch ends as usual.
+void throwingRoutine(int item, int userValue) {
+  if (item % 3 == 0) throw std::runtime_error("item " + std::to_string(item));
+  recordingRoutine(item, userValue);
+}
+
+TEST(WorkerPoolTest, ARoutineThatThrowsEndsOnlyItsOwnItem) {
+  seen.clear();
+  initWorkerPools(1);
+  ASSERT_TRUE(startBatchWork(throwingRoutine, std::nullopt, 12, 2, 1));
+  const auto pool = workerPool(1);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !pool->running(); }, 10000));
+  EXPECT_EQ(pool->doneCount(), 12);
+  EXPECT_EQ(runsByThread(), (std::vector<std::vector<int>>{{1, 2, 4, 5}, {7, 8, 10, 11}}));
+  stopWorkerPools();
 }
 
 TEST(WorkerPoolTest, UpdatesOutsideAPoolThreadJustRun) {

@@ -89,9 +89,3 @@ void skinHeaders(int windowIndex, HWND parent) {
       skinHeader(*owner, windowIndex, header, true);
   });
 }
-
-void markListsForRepaint(SkinWindowRecord& owner) {
-  for (ListSkin& list : owner.lists) {
-    if (list.window) list.dirty = true;
-  }
-}

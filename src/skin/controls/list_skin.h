@@ -9,8 +9,6 @@
 
 #include "skin/controls/header_skin.h"
 
-struct SkinWindowRecord;
-
 void skinListControls(int windowIndex, HWND parent);
 void skinHeaders(int windowIndex, HWND parent);
 
@@ -26,7 +24,3 @@ void paintListBorder(HWND list, std::optional<bool> hovered = std::nullopt,
 
 // The list's WM_PAINT: its items drawn by the control over the washed skin background.
 LRESULT paintListControl(HWND list, WPARAM wParam, LPARAM lParam);
-
-// Every list-type control of the window takes a full repaint at its next paint (after a size or
-// theme change, whose new background the items must be drawn on).
-void markListsForRepaint(SkinWindowRecord& owner);

@@ -9,7 +9,7 @@ int main() {
   ensureSkinModule();
   if (!runModuleInitialisers()) return 1;
   bool balanced = true;
-  for (auto section : {benchFullWindowRepaint, benchBatchListRepaint})
+  for (auto section : {benchFullWindowRepaint, benchFrameRender, benchBatchListRepaint})
     balanced = section() && balanced;
   return balanced ? 0 : 2;
 }
