@@ -92,4 +92,5 @@ struct SkinWindowRecord {
   bool closeHovered = false;
   bool captionDragging = false;
   int renderedWidth = 0, renderedHeight = 0;
+  int bottomInset = 0;  // rows at the bottom that docked windows leave free
 };

@@ -9,7 +9,8 @@ int main() {
   ensureSkinModule();
   if (!runModuleInitialisers()) return 1;
   bool balanced = true;
-  for (auto section : {benchFullWindowRepaint, benchFrameRender, benchBatchListRepaint})
+  for (auto section :
+       {benchFullWindowRepaint, benchFrameRender, benchWidgets, benchBatchListRepaint})
     balanced = section() && balanced;
   return balanced ? 0 : 2;
 }

@@ -6,6 +6,8 @@
 bool benchFullWindowRepaint();
 // One full render of the skinned main window's frame, one hover-fade step, and a plain copy.
 bool benchFrameRender();
-
+// The page bar (full paint, hover step), the tab panel's full paint, and the main window at rest
+// with the logo playing: process CPU over ten seconds, frames shown, start-up beside the plain one.
+bool benchWidgets();
 // One repaint of the batch list holding 100 rows, plain and skinned; rows appended from threads.
 bool benchBatchListRepaint();
