@@ -4,6 +4,7 @@
 
 #include "skin/controls/basic_control_proc.h"
 #include "skin/core/skin_state.h"
+#include "skin/core/window_geometry.h"
 
 namespace {
 
@@ -54,20 +55,140 @@ void skinUpDowns(int windowIndex, HWND parent) {
   });
 }
 
+namespace {
+
+// What the three kinds answer alike: the painter covers the whole window, so the system neither
+// erases nor draws a frame.
+bool answerWholePainting(HWND window, UINT message, WPARAM wParam, LRESULT& answer) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+      answer = 1;
+      return true;
+    case WM_WINDOWPOSCHANGING:
+      markParentContainerChanged(window);
+      return false;
+    case WM_DESTROY:
+      deleteColourAnswer(window);
+      return false;
+    default:
+      return false;
+  }
+}
+
+// BeginPaint, the painter, EndPaint, and the default procedure's answer.
+template <typename Paint>
+LRESULT paintMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Paint paint) {
+  PAINTSTRUCT ps{};
+  BeginPaint(window, &ps);
+  paint();
+  EndPaint(window, &ps);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+int ownerIndexOf(HWND control) { return readIndexProp(control, prop::kOwnerIndex); }
+
+}  // namespace
+
 LRESULT CALLBACK trackBarSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto ref = controlRef(window, &SkinWindowRecord::trackBars);
-  if (ref) handleCommonControlMessage(ref, window, message, kHotTrackBar, [](bool) {});
+  if (!ref) return callPreviousProc(window, message, wParam, lParam);
+  const int windowIndex = ownerIndexOf(window), index = ref.index;
+  const auto paint = [=] { paintTrackBar(windowIndex, index); };
+  LRESULT answer = 0;
+  if (answerWholePainting(window, message, wParam, answer)) return answer;
+  switch (message) {
+    case WM_MOVE:
+      paint();
+      break;
+    case WM_PAINT:
+      return paintMessage(window, message, wParam, lParam, paint);
+    case WM_NCPAINT:
+      paint();
+      return 1;
+    case WM_MOUSEMOVE:
+      if (hoverEntered(*ref.owner, window, index, kHotTrackBar)) {
+        ref.record->hovered = true;
+        paint();
+      }
+      break;
+    case WM_MOUSELEAVE:
+      hoverLeft(*ref.owner);
+      ref.record->hovered = false;
+      paint();
+      break;
+    default:
+      break;
+  }
   return callPreviousProc(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK progressSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto ref = controlRef(window, &SkinWindowRecord::progressBars);
-  if (ref) handleCommonControlMessage(ref, window, message, -1, [](bool) {});
+  if (!ref) return callPreviousProc(window, message, wParam, lParam);
+  const int windowIndex = ownerIndexOf(window), index = ref.index;
+  const auto paint = [=] { paintProgressBar(windowIndex, index); };
+  LRESULT answer = 0;
+  if (answerWholePainting(window, message, wParam, answer)) return answer;
+  switch (message) {
+    case WM_MOVE:
+      paint();
+      break;
+    case WM_PAINT:
+      return paintMessage(window, message, wParam, lParam, paint);
+    case WM_NCPAINT:
+      paint();
+      return 1;
+    default:
+      break;
+  }
   return callPreviousProc(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK upDownSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto ref = controlRef(window, &SkinWindowRecord::upDowns);
-  if (ref) handleCommonControlMessage(ref, window, message, kHotUpDown, [](bool) {});
+  if (!ref) return callPreviousProc(window, message, wParam, lParam);
+  const int windowIndex = ownerIndexOf(window), index = ref.index;
+  UpDownSkin& record = *ref.record;
+  LRESULT answer = 0;
+  if (answerWholePainting(window, message, wParam, answer)) return answer;
+  switch (message) {
+    case WM_MOVE:
+      paintUpDown(windowIndex, index);
+      break;
+    case WM_PAINT:
+      paintUpDown(windowIndex, index);
+      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_NCPAINT:
+      return 1;
+    case WM_MOUSEMOVE: {
+      TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
+      TrackMouseEvent(&track);
+      HotControl& hot = ref.owner->hot;
+      hot.hoveredIndex = index;
+      const POINT point{loWord(lParam), hiWord(lParam)};
+      const int half = upDownHalfAt(windowIndex, index, point);
+      if (!(hot.hotIndex == index && hot.hotKind == kHotUpDown && half == record.hotHalf)) {
+        paintUpDown(windowIndex, index, true, std::nullopt, point);
+        record.hovered = true;
+      }
+      hot.hotIndex = index;
+      hot.hotKind = kHotUpDown;
+      record.hotHalf = half;
+      break;
+    }
+    case WM_MOUSELEAVE:
+      hoverLeft(*ref.owner);
+      record.hovered = false;
+      paintUpDown(windowIndex, index, false);
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+      record.pressed = message == WM_LBUTTONDOWN;
+      record.lastClickPoint = lParam;
+      break;
+    default:
+      break;
+  }
   return callPreviousProc(window, message, wParam, lParam);
 }

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "skin/controls/basic_control_proc.h"
+#include "skin/controls/scroll_cover.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/skin_text.h"
 #include "skin/core/window_geometry.h"
@@ -11,10 +12,23 @@ namespace {
 
 constexpr LONG_PTR kSortedStyle = 0x10;  // LVS_SORTASCENDING, and CBS_SORT's bit on drop lists
 
+bool takesCovers(ListKind kind) {
+  return kind == ListKind::ListBox || kind == ListKind::ListView || kind == ListKind::TreeView;
+}
+
 void skinListControl(SkinWindowRecord& owner, int windowIndex, HWND control) {
   const int index = takeRecordSlot(owner.lists);
+  ScrollCovers covers;
+  if (takesCovers(listKindOf(control))) {
+    const bool visible = IsWindowVisible(control) != FALSE;
+    covers.verticalCover = createScrollCover(control, visible && hasVerticalScroll(control),
+                                             ScrollOrientation::Vertical, windowIndex);
+    covers.horizontalCover = createScrollCover(control, visible && hasHorizontalScroll(control),
+                                               ScrollOrientation::Horizontal, windowIndex);
+  }
   ListSkin& record = *recordAt(owner.lists, index);
   record.window = control;
+  record.covers = covers;
   record.dirty = true;
   record.previousProc = registerControl(control, listSkinProc, index, windowIndex);
   if (skin.transparentBackgrounds) {
@@ -34,6 +48,18 @@ void skinHeader(SkinWindowRecord& owner, int windowIndex, HWND header, bool with
 }
 
 }  // namespace
+
+ListKind listKindOf(HWND control) {
+  const Text name = classNameOf(control);
+  const auto is = [&](const char* className) { return lstrcmpiA(name.c_str(), className) == 0; };
+  if (is(WC_LISTVIEWA)) return ListKind::ListView;
+  if (is("ListBox")) return ListKind::ListBox;
+  if (is("ComboLBox")) return ListKind::DropList;
+  if (is(WC_TREEVIEWA)) return ListKind::TreeView;
+  if (is(WC_IPADDRESSA)) return ListKind::IpAddress;
+  if (is(DATETIMEPICK_CLASSA)) return ListKind::DateTime;
+  return ListKind::Other;
+}
 
 void skinListControls(int windowIndex, HWND parent) {
   SkinWindowRecord* owner = skinRecordAt(windowIndex);
@@ -62,16 +88,4 @@ void skinHeaders(int windowIndex, HWND parent) {
     if (const HWND header = FindWindowExA(list, nullptr, WC_HEADERA, nullptr))
       skinHeader(*owner, windowIndex, header, true);
   });
-}
-
-LRESULT CALLBACK listSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  const auto ref = controlRef(window, &SkinWindowRecord::lists);
-  if (ref) handleCommonControlMessage(ref, window, message, kHotList, [](bool) {});
-  return callPreviousProc(window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK headerSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  const auto ref = controlRef(window, &SkinWindowRecord::headers);
-  if (ref) handleCommonControlMessage(ref, window, message, kHotHeader, [](bool) {});
-  return callPreviousProc(window, message, wParam, lParam);
 }

@@ -1,11 +1,26 @@
-// List boxes, list views, tree views, drop-down lists, IP address and date-time pickers, and
-// headers drawn by the skin.
+// List boxes, list views, tree views, drop-down lists, IP address and date-time pickers drawn by
+// the skin: the control paints its own items into a memory DC that already holds the washed skin
+// background; the skin draws the border and covers the scroll bars. Headers are in header_skin.h.
 #pragma once
 
 #include <windows.h>
+
+#include <optional>
+
+#include "skin/controls/header_skin.h"
 
 void skinListControls(int windowIndex, HWND parent);
 void skinHeaders(int windowIndex, HWND parent);
 
 LRESULT CALLBACK listSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK headerSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The kinds of list-type control, from the class name.
+enum class ListKind { Other, ListBox, DropList, ListView, TreeView, IpAddress, DateTime };
+[[nodiscard]] ListKind listKindOf(HWND control);
+
+// The frame around the client area; hover and focus default to the list's record.
+void paintListBorder(HWND list, std::optional<bool> hovered = std::nullopt,
+                     std::optional<bool> focused = std::nullopt);
+
+// The list's WM_PAINT: its items drawn by the control over the washed skin background.
+LRESULT paintListControl(HWND list, WPARAM wParam, LPARAM lParam);

@@ -6,6 +6,8 @@
 #include "graphics/gdip_graphics.h"
 #include "skin/controls/button_skin.h"
 #include "skin/controls/control_common.h"
+#include "skin/controls/control_paint.h"
+#include "skin/controls/scroll_cover.h"
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
 #include "skin/core/skin_state.h"
@@ -43,16 +45,6 @@ LRESULT answerWithNullBrush(HDC dc, HWND control) {
   return answerColourRequest(dc, control, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)), false);
 }
 
-void repaintCovers(HWND edit) {
-  SkinWindowRecord* owner = ownerRecordOf(edit);
-  if (!owner) return;
-  if (EditSkin* record = recordAt(owner->edits, findRecord(owner->edits, edit))) {
-    for (HWND cover : {record->covers.verticalCover, record->covers.horizontalCover}) {
-      if (cover) InvalidateRect(cover, nullptr, FALSE);
-    }
-  }
-}
-
 void onCommand(WPARAM wParam, LPARAM lParam) {
   const auto control = reinterpret_cast<HWND>(lParam);
   if (!isSkinnedControl(control)) return;
@@ -61,7 +53,7 @@ void onCommand(WPARAM wParam, LPARAM lParam) {
     if (!switchesOn()) return;
     if (code == EN_CHANGE) {
       InvalidateRect(control, nullptr, TRUE);
-      repaintCovers(control);
+      repaintScrollCovers(control);
     } else if (code == EN_UPDATE || code == EN_HSCROLL || code == EN_VSCROLL) {
       InvalidateRect(control, nullptr, TRUE);
     }
@@ -145,11 +137,12 @@ bool answerParentMessage(HWND parent, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 HBITMAP controlBackgroundBitmap(HWND control) {
-  RECT client{};
-  GetClientRect(control, &client);
+  // The client area where it lies inside the window: a control with a border paints its text
+  // with this brush from the client's origin.
+  const RECT client = clientAreaInWindow(control);
   RegisteredDc background = captureBackground(control, client);
   if (!background) return nullptr;
-  const int width = client.right, height = client.bottom;
+  const int width = rectWidth(client), height = rectHeight(client);
   if (skin.washAlpha > 0) {
     GdipGraphics graphics;
     graphics.createFromHdc(background.get());

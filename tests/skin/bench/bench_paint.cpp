@@ -10,7 +10,7 @@ int main() {
   if (!runModuleInitialisers()) return 1;
   bool balanced = true;
   for (auto section : {benchFullWindowRepaint, benchFrameRender, benchWidgets,
-                       benchLabelsButtonsAndGroupBoxes})
+                       benchLabelsButtonsAndGroupBoxes, benchBatchListRepaint})
     balanced = section() && balanced;
   return balanced ? 0 : 2;
 }

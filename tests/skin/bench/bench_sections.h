@@ -12,3 +12,5 @@ bool benchWidgets();
 // A status line's text change, push button and check box paints, a group box painted fully and
 // copied from the composite, on the main window's controls.
 bool benchLabelsButtonsAndGroupBoxes();
+// One repaint of the batch list holding 100 rows, plain and skinned; rows appended from threads.
+bool benchBatchListRepaint();

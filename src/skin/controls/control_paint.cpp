@@ -1,0 +1,188 @@
+#include "skin/controls/control_paint.h"
+
+#include "graphics/gdip_brushes.h"
+#include "graphics/gdip_image.h"
+#include "graphics/gdip_pen.h"
+#include "skin/controls/scroll_cover.h"
+#include "skin/core/backgrounds.h"
+#include "skin/core/colours.h"
+#include "skin/core/gdi_handles.h"
+#include "skin/core/shapes.h"
+#include "skin/core/skin_registry.h"
+#include "skin/core/skin_state.h"
+#include "skin/core/window_geometry.h"
+#include "skin/core/window_props.h"
+
+namespace {
+
+// Leaves the control's visible, non-transparent children out of a composite copy: they present
+// their own images.
+void excludeVisibleChildren(HDC composite, HWND control) {
+  for (HWND child = FindWindowExA(control, nullptr, nullptr, nullptr); child;
+       child = FindWindowExA(control, child, nullptr, nullptr)) {
+    if (!IsWindowVisible(child) || isTransparentWindow(child)) continue;
+    const RECT place = controlRectInFrame(child);
+    ExcludeClipRect(composite, place.left, place.top, place.right, place.bottom);
+  }
+}
+
+}  // namespace
+
+int borderKindOf(HWND control) {
+  if (GetWindowLongPtrA(control, GWL_STYLE) & WS_BORDER) return kBorderLine;
+  if (GetWindowLongPtrA(control, GWL_EXSTYLE) &
+      (WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE))
+    return kBorderEdge;
+  return kBorderNone;
+}
+
+RECT clientAreaInWindow(HWND control) {
+  RECT windowRect{}, client{};
+  GetWindowRect(control, &windowRect);
+  GetClientRect(control, &client);
+  POINT origin{0, 0};
+  ClientToScreen(control, &origin);
+  OffsetRect(&client, origin.x - windowRect.left, origin.y - windowRect.top);
+  return client;
+}
+
+ARGB washColour() {
+  const int alpha = skin.transparentBackgrounds ? skin.washAlpha : 255;
+  return argbFromColour(0xFFFFFF, static_cast<BYTE>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha));
+}
+
+void washRect(GdipGraphics& graphics, REAL x, REAL y, REAL width, REAL height) {
+  const ARGB colour = washColour();
+  if ((colour >> 24) == 0) return;
+  GdipSolidBrush wash;
+  wash.create(colour);
+  graphics.fillRectangle(wash, x, y, width, height);
+}
+
+void washRing(GdipGraphics& graphics, const RECT& window, const RECT& client) {
+  fillRing(graphics, window, client, washColour());
+}
+
+void fillRing(GdipGraphics& graphics, const RECT& outer, const RECT& inner, ARGB colour) {
+  if (((colour >> 24) & 0xFF) == 0) return;
+  GdipSolidBrush brush;
+  brush.create(colour);
+  const auto fill = [&](LONG left, LONG top, LONG right, LONG bottom) {
+    if (right > left && bottom > top)
+      graphics.fillRectangle(brush, static_cast<REAL>(left), static_cast<REAL>(top),
+                             static_cast<REAL>(right - left), static_cast<REAL>(bottom - top));
+  };
+  fill(outer.left, outer.top, outer.right, inner.top);
+  fill(outer.left, inner.bottom, outer.right, outer.bottom);
+  fill(outer.left, inner.top, inner.left, inner.bottom);
+  fill(inner.right, inner.top, outer.right, inner.bottom);
+}
+
+void strokeFrame(GdipGraphics& graphics, const RECT& outer, int thickness, ARGB colour) {
+  RECT inner = outer;
+  InflateRect(&inner, -thickness, -thickness);
+  if (inner.right < inner.left || inner.bottom < inner.top) inner = RECT{};
+  fillRing(graphics, outer, inner, colour);
+}
+
+GdipPath roundRectPath(const Box& box, REAL r) {
+  GdipPath path;
+  path.create();
+  addRoundRect(path, box.x, box.y, box.width, box.height, r);
+  return path;
+}
+
+void fillGradient(GdipGraphics& graphics, const GdipPath& path, PointF from, PointF to, ARGB first,
+                  ARGB second) {
+  GdipLinearGradientBrush brush;
+  if (brush.create(from, to, first, second)) graphics.fillPath(brush, path);
+}
+
+void fillSolid(GdipGraphics& graphics, const GdipPath& path, ARGB colour) {
+  GdipSolidBrush brush;
+  brush.create(colour);
+  graphics.fillPath(brush, path);
+}
+
+void outline(GdipGraphics& graphics, const GdipPath& path, ARGB colour, REAL width) {
+  GdipPen pen;
+  pen.create(colour, width);
+  graphics.drawPath(pen, path);
+}
+
+SIZE glyphSize(SkinPicture glyph) {
+  switch (glyph) {
+    case SkinPicture::ArrowUp:
+    case SkinPicture::ArrowDown:
+      return SIZE{7, 4};
+    case SkinPicture::ArrowLeft:
+    case SkinPicture::ArrowRight:
+      return SIZE{4, 7};
+    default:
+      return SIZE{0, 0};
+  }
+}
+
+void drawGlyph(GdipGraphics& graphics, SkinPicture glyph, REAL x, REAL y) {
+  GdipBitmap image;
+  if (!image.loadFromBytes(skinPictureBytes(glyph))) return;
+  graphics.drawImageRectRect(image, x, y, static_cast<REAL>(image.width()),
+                             static_cast<REAL>(image.height()));
+}
+
+void copyAroundClient(HWND control, HDC image) {
+  WindowDc target(control, GetWindowDC(control));
+  if (!target) return;
+  RECT windowRect{};
+  GetWindowRect(control, &windowRect);
+  const RECT client = clientAreaInWindow(control);
+  ExcludeClipRect(target.get(), client.left, client.top, client.right, client.bottom);
+  // The covers are siblings above the control, but its window DC does not clip them out.
+  if (const ScrollCovers* covers = scrollCoversOf(control)) {
+    for (const HWND cover : {covers->verticalCover, covers->horizontalCover}) {
+      if (!cover || !IsWindowVisible(cover)) continue;
+      RECT place{};
+      GetWindowRect(cover, &place);
+      OffsetRect(&place, -windowRect.left, -windowRect.top);
+      ExcludeClipRect(target.get(), place.left, place.top, place.right, place.bottom);
+    }
+  }
+  BitBlt(target.get(), 0, 0, rectWidth(windowRect), rectHeight(windowRect), image, 0, 0, SRCCOPY);
+}
+
+void presentAroundClient(HWND control, HDC image) {
+  SkinWindowRecord* owner = ownerRecordOf(control);
+  if (!owner || !owner->presentDc) return;
+  const HDC composite = owner->presentDc.get();
+  const RECT place = controlRectInFrame(control);
+  RECT client = clientAreaInWindow(control);
+  OffsetRect(&client, place.left, place.top);
+  ExcludeClipRect(composite, client.left, client.top, client.right, client.bottom);
+  excludeVisibleChildren(composite, control);
+  BitBlt(composite, place.left, place.top, rectWidth(place), rectHeight(place), image, 0, 0,
+         SRCCOPY);
+  SelectClipRgn(composite, nullptr);
+}
+
+void presentClientPart(HWND control, HDC image, const RECT& part) {
+  SkinWindowRecord* owner = ownerRecordOf(control);
+  if (!owner || !owner->presentDc) return;
+  const HDC composite = owner->presentDc.get();
+  const RECT place = controlRectInFrame(control);
+  const RECT client = clientAreaInWindow(control);
+  excludeVisibleChildren(composite, control);
+  BitBlt(composite, place.left + client.left + part.left, place.top + client.top + part.top,
+         rectWidth(part), rectHeight(part), image, part.left, part.top, SRCCOPY);
+  SelectClipRgn(composite, nullptr);
+}
+
+void showAndPresent(HWND control, HDC image, HDC target, bool useWindowRect) {
+  RECT size{};
+  if (useWindowRect) {
+    GetWindowRect(control, &size);
+  } else {
+    GetClientRect(control, &size);
+  }
+  if (target) BitBlt(target, 0, 0, rectWidth(size), rectHeight(size), image, 0, 0, SRCCOPY);
+  presentControl(control, image, false, useWindowRect);
+}

@@ -1,0 +1,66 @@
+// Drawing pieces shared by the painters of edit boxes, scroll covers, lists, headers and the range
+// controls: border kinds, the white wash, gradient-filled rounded shapes, the arrow glyphs, and
+// the copies of a finished image into the control's window DC and its window's composite.
+#pragma once
+
+#include <windows.h>
+
+#include "graphics/gdip_graphics.h"
+#include "graphics/gdip_path.h"
+#include "skin/core/pictures.h"
+
+// Colour key of the parts of a control image that must not be copied (the client area under a
+// frame, a tree view's background).
+inline constexpr COLORREF kSkinColourKey = 0xFF00FF;
+
+enum BorderKind : int { kBorderNone = 0, kBorderLine = 1, kBorderEdge = 2 };
+// kBorderLine for WS_BORDER; kBorderEdge for the modal-frame, window-edge or client-edge
+// extended styles; kBorderNone otherwise.
+[[nodiscard]] int borderKindOf(HWND control);
+
+// The client area inside the window rectangle, in window coordinates, as the system placed it.
+[[nodiscard]] RECT clientAreaInWindow(HWND control);
+
+// White at the wash alpha with transparent control backgrounds, else opaque white.
+[[nodiscard]] ARGB washColour();
+void washRect(GdipGraphics& graphics, REAL x, REAL y, REAL width, REAL height);
+// The wash over the ring between the window rectangle and the client area only.
+void washRing(GdipGraphics& graphics, const RECT& window, const RECT& client);
+
+// Fills the ring between two rectangles (the inner one inside the outer one) with four strips:
+// under Wine a clipped fill or a pen outline costs several times more.
+void fillRing(GdipGraphics& graphics, const RECT& outer, const RECT& inner, ARGB colour);
+// The pixels a pen of `thickness` draws for the rectangle outline whose outer edge is `outer`.
+void strokeFrame(GdipGraphics& graphics, const RECT& outer, int thickness, ARGB colour);
+
+// Float rectangles for the path shapes.
+struct Box {
+  REAL x = 0, y = 0, width = 0, height = 0;
+};
+[[nodiscard]] GdipPath roundRectPath(const Box& box, REAL r);
+// A linear gradient from `from` to `to` over the path.
+void fillGradient(GdipGraphics& graphics, const GdipPath& path, PointF from, PointF to, ARGB first,
+                  ARGB second);
+void fillSolid(GdipGraphics& graphics, const GdipPath& path, ARGB colour);
+void outline(GdipGraphics& graphics, const GdipPath& path, ARGB colour, REAL width = 1);
+
+// Size of an embedded glyph in pixels (the arrows: 7 x 4 and 4 x 7).
+[[nodiscard]] SIZE glyphSize(SkinPicture glyph);
+// Draws the glyph 1:1 with its top-left corner at (x, y).
+void drawGlyph(GdipGraphics& graphics, SkinPicture glyph, REAL x, REAL y);
+
+// A frame painter's image holds the ring around the client area; the client area itself belongs
+// to what the system draws there. These copy a window-sized image with the client area clipped
+// out (a clip does what a colour key over the client area would, at a fraction of the cost).
+// Into the control's window DC, the covers over its scroll bars left out as well:
+void copyAroundClient(HWND control, HDC image);
+// Into the composite of the control's top-level window, its visible children left out as well:
+void presentAroundClient(HWND control, HDC image);
+
+// Copies part of a client-sized image into the composite of the control's top-level window, the
+// control's visible children left out.
+void presentClientPart(HWND control, HDC image, const RECT& part);
+
+// Copies a control's finished image (client-sized, or window-sized with useWindowRect) into its
+// own DC at (0, 0) and into its window's composite.
+void showAndPresent(HWND control, HDC image, HDC target, bool useWindowRect);

@@ -1,0 +1,137 @@
+// The painters of list-type controls: the border, and the items drawn by the control itself into
+// a memory DC holding the washed skin background.
+#include "skin/controls/control_common.h"
+#include "skin/controls/control_paint.h"
+#include "skin/controls/list_skin.h"
+#include "skin/controls/scroll_cover.h"
+#include "skin/core/backgrounds.h"
+#include "skin/core/colours.h"
+#include "skin/core/gdi_handles.h"
+#include "skin/core/skin_state.h"
+#include "skin/core/window_geometry.h"
+
+namespace {
+
+constexpr LONG_PTR kOwnerDrawnListBox = LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE;
+
+bool paintsOverWash(ListKind kind, HWND list) {
+  if (kind == ListKind::ListView || kind == ListKind::DateTime) return true;
+  return kind == ListKind::ListBox && !(GetWindowLongPtrA(list, GWL_STYLE) & kOwnerDrawnListBox);
+}
+
+void drawListBorder(GdipGraphics& graphics, bool hovered, bool focused, int width, int height) {
+  const RECT outer{0, 0, width, height};
+  if (hovered) {
+    strokeFrame(graphics, outer, 2, argbFromColour(skin.accentColour, 200));
+  } else {
+    strokeFrame(graphics, outer, 1,
+                focused ? argbFromColour(skin.accentColour, 200) : argbFromColour(0, 90));
+  }
+}
+
+// The skin behind the client area with the white wash over it.
+RegisteredDc washedClientCapture(HWND list, const RECT& client) {
+  RegisteredDc image = captureBackground(list, client);
+  if (!image) return image;
+  GdipGraphics graphics;
+  graphics.createFromHdc(image.get());
+  washRect(graphics, 0, 0, static_cast<REAL>(rectWidth(client)),
+           static_cast<REAL>(rectHeight(client)));
+  return image;
+}
+
+void markClean(HWND list) {
+  if (const auto ref = controlRef(list, &SkinWindowRecord::lists)) ref.record->dirty = false;
+}
+
+// A tree view draws on the magenta key colour; keyed onto the washed skin, its background
+// disappears.
+LRESULT paintTreeView(HWND tree, WPARAM wParam, LPARAM lParam) {
+  const RECT client = clientAreaInWindow(tree);
+  const int width = rectWidth(client), height = rectHeight(client);
+  PAINTSTRUCT paint{};
+  const HDC dc = BeginPaint(tree, &paint);
+  {
+    RegisteredDc items = captureBackground(tree, client);
+    RegisteredDc washed = washedClientCapture(tree, client);
+    if (items && washed) {
+      callPreviousProc(tree, WM_PAINT, reinterpret_cast<WPARAM>(items.get()), 0);
+      TransparentBlt(washed.get(), 0, 0, width, height, items.get(), 0, 0, width, height,
+                     kSkinColourKey);
+      showAndPresent(tree, washed.get(), dc, false);
+    }
+  }
+  EndPaint(tree, &paint);
+  markClean(tree);
+  return DefWindowProcA(tree, WM_PAINT, wParam, lParam);
+}
+
+LRESULT paintOverWash(HWND list, const SkinWindowRecord& owner, ListKind kind) {
+  PAINTSTRUCT paint{};
+  if (owner.listViewsPending && kind == ListKind::ListView) {
+    // The frame repaints its list views after its own render.
+    BeginPaint(list, &paint);
+    EndPaint(list, &paint);
+    return DefWindowProcA(list, WM_PAINT, 0, 0);
+  }
+  const RECT client = clientAreaInWindow(list);
+  RegisteredDc image = washedClientCapture(list, client);
+  const HDC dc = BeginPaint(list, &paint);
+  if (image) {
+    // Only the part that needs it is painted: a row appended by a worker repaints that row, not
+    // the whole list.
+    const RECT& part = paint.rcPaint;
+    IntersectClipRect(image.get(), part.left, part.top, part.right, part.bottom);
+    callPreviousProc(list, WM_PAINT, reinterpret_cast<WPARAM>(image.get()), 0);
+    SelectClipRgn(image.get(), nullptr);
+    // The header is left out of the copies: it keeps its own pixels.
+    BitBlt(clippedWindowDc(list, dc, true), part.left, part.top, rectWidth(part), rectHeight(part),
+           image.get(), part.left, part.top, SRCCOPY);
+    presentClientPart(list, image.get(), part);
+    markClean(list);
+  }
+  EndPaint(list, &paint);
+  return DefWindowProcA(list, WM_PAINT, 0, 0);
+}
+
+}  // namespace
+
+void paintListBorder(HWND list, std::optional<bool> hovered, std::optional<bool> focused) {
+  const auto ref = controlRef(list, &SkinWindowRecord::lists);
+  // Drop-down lists and lists without a border show nothing of the skin's here.
+  if (!ref || listKindOf(list) == ListKind::DropList || borderKindOf(list) == kBorderNone) return;
+  const bool isHovered = hovered.value_or(ref.record->hovered);
+  const bool isFocused = focused.value_or(ref.record->focused);
+  RECT windowRect{};
+  GetWindowRect(list, &windowRect);
+  const int width = rectWidth(windowRect), height = rectHeight(windowRect);
+  RegisteredDc image = captureBackground(list, RECT{0, 0, width, height});
+  if (!image) return;
+  {
+    GdipGraphics graphics;
+    graphics.createFromHdc(image.get());
+    washRing(graphics, RECT{0, 0, width, height}, clientAreaInWindow(list));
+    drawListBorder(graphics, isHovered, isFocused, width, height);
+  }
+  copyAroundClient(list, image.get());
+  presentAroundClient(list, image.get());
+}
+
+LRESULT paintListControl(HWND list, WPARAM wParam, LPARAM lParam) {
+  placeScrollCovers(list);
+  paintListBorder(list);
+  const auto ref = controlRef(list, &SkinWindowRecord::lists);
+  if (!ref) return callPreviousProc(list, WM_PAINT, wParam, lParam);
+  ListSkin& record = *ref.record;
+  // While the window is dragged, a list the pointer never touched keeps its last image.
+  if (!(ref.owner->moving && !record.hovered)) record.dirty = true;
+  if (!record.dirty) {
+    paintFromPresentCopy(list, false, true);
+    return DefWindowProcA(list, WM_PAINT, wParam, lParam);
+  }
+  const ListKind kind = listKindOf(list);
+  if (!skin.transparentBackgrounds) return callPreviousProc(list, WM_PAINT, wParam, lParam);
+  if (kind == ListKind::TreeView) return paintTreeView(list, wParam, lParam);
+  if (paintsOverWash(kind, list)) return paintOverWash(list, *ref.owner, kind);
+  return callPreviousProc(list, WM_PAINT, wParam, lParam);
+}
