@@ -38,6 +38,7 @@ void skinPushButtons(int windowIndex, HWND parent) {
     const int index = takeRecordSlot(owner->buttons);
     ButtonSkin& record = *recordAt(owner->buttons, index);
     fillButtonRecord(record, button, kPushButton);
+    record.defaultButton = (GetWindowLongPtrA(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
     record.previousProc = registerControl(button, buttonSkinProc, index, windowIndex);
     SetWindowLongPtrA(button, GWL_STYLE, GetWindowLongPtrA(button, GWL_STYLE) | BS_OWNERDRAW);
   });
@@ -68,5 +69,15 @@ void paintPushButton(HWND button, HDC dc, UINT state, const RECT& rect) {
 LRESULT CALLBACK buttonSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto ref = controlRef(window, &SkinWindowRecord::buttons);
   if (ref) handleCommonControlMessage(ref, window, message, kHotButton, [](bool) {});
+  if (ref && ref.record->kind == kPushButton) {
+    // A dialog finds and moves its default button through these two messages. A skinned push
+    // button answers as the system's button of its type would, and stays owner-drawn.
+    if (message == WM_GETDLGCODE)
+      return DLGC_BUTTON | (ref.record->defaultButton ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    if (message == BM_SETSTYLE) {
+      ref.record->defaultButton = (wParam & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+      wParam = (wParam & ~static_cast<WPARAM>(BS_TYPEMASK)) | BS_OWNERDRAW;
+    }
+  }
   return callPreviousProc(window, message, wParam, lParam);
 }
