@@ -40,6 +40,13 @@ void widen(HWND control, int extraWidth) {
                rectHeight(place), SWP_NOZORDER | SWP_NOOWNERZORDER);
 }
 
+// GDI+ gives an empty line no height; a space keeps the blank line the box's text asks for.
+Text withBlankLinesKept(Text text) {
+  for (std::size_t at = text.find("\n\n"); at != Text::npos; at = text.find("\n\n", at + 2))
+    text.insert(at + 1, " ");
+  return text;
+}
+
 void drawText(GdipGraphics& graphics, HWND control, const StaticSkin& record, int width,
               int height) {
   TextLayout layout;
@@ -48,7 +55,8 @@ void drawText(GdipGraphics& graphics, HWND control, const StaticSkin& record, in
   // box's own layout expected it to.
   const RectF box(-2, 0, static_cast<REAL>(width + record.font.size + 10),
                   static_cast<REAL>(height));
-  drawGlowText(graphics, windowText(control), box, 0x000000, 0xFFFFFF, 4, layout);
+  drawGlowText(graphics, withBlankLinesKept(windowText(control)), box, 0x000000, 0xFFFFFF, 4,
+               layout);
 }
 
 // False when the static has no picture to draw.

@@ -424,6 +424,7 @@ TEST_F(SkinnedMessageBox, DraggingTheCaptionMovesTheBox) {
 TEST_F(SkinnedMessageBox, StaticsShowTheTextWithItsGlowAndABlankTextOnlyTheBackground) {
   struct Seen {
     int darkPixels = 0;
+    int widestGapBetweenLines = 0;  // pixels between two rows with text
     int differentFromBackground = 0;
     int samples = 0;
     int iconPixelsChanged = 0;
@@ -436,13 +437,23 @@ TEST_F(SkinnedMessageBox, StaticsShowTheTextWithItsGlowAndABlankTextOnlyTheBackg
     RECT client{};
     GetClientRect(text, &client);
     const POINT offset = clientOffset(text);
+    int lastTextRow = -1;
     for (int y = 0; y < client.bottom; y += 2) {
+      bool textInRow = false;
       for (int x = 0; x < client.right; x += 2) {
         const COLORREF pixel = shownPixel(text, x, y);
         ++seen.samples;
-        if (red(pixel) < 80 && green(pixel) < 80 && blue(pixel) < 80) ++seen.darkPixels;
+        if (red(pixel) < 80 && green(pixel) < 80 && blue(pixel) < 80) {
+          ++seen.darkPixels;
+          textInRow = true;
+        }
         if (colourDistance(pixel, backPixel(box, text, offset.x + x, offset.y + y)) > 2)
           ++seen.differentFromBackground;
+      }
+      if (textInRow) {
+        if (lastTextRow >= 0 && y - lastTextRow > seen.widestGapBetweenLines)
+          seen.widestGapBetweenLines = y - lastTextRow;
+        lastTextRow = y;
       }
     }
     if (withIcon) {
@@ -472,6 +483,8 @@ TEST_F(SkinnedMessageBox, StaticsShowTheTextWithItsGlowAndABlankTextOnlyTheBackg
     return true;
   });
   EXPECT_GT(withText.darkPixels, 20);
+  // The empty line after "下载完毕!" is kept: more than a line's height without text.
+  EXPECT_GT(withText.widestGapBetweenLines, 12);
   EXPECT_GT(withText.differentFromBackground, withText.darkPixels);
   EXPECT_GT(withText.iconPixelsChanged, 20);
   EXPECT_GT(blank.samples, 20);
@@ -561,3 +574,4 @@ TEST(MessageBoxFade, StopsWhereItStandsAndNeverTouchesTheWindowAgain) {
   EXPECT_EQ(alphaOf(popup), stoppedAt);
   DestroyWindow(popup);
 }
+
