@@ -9,4 +9,5 @@ build="$root/x86_64"
 cmake --build "$build" --target bench_paint -j 2 >/dev/null
 . scripts/wine-env.sh
 qv_wine_env "$build"
+qv_wine_window_manager absent
 xvfb-run -a -s "-screen 0 1280x1024x24" wine64 "$build/tests/skin/bench/bench_paint.exe" </dev/null | tr -d '\r'

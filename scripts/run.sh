@@ -7,8 +7,11 @@
 #
 # Without one: a demonstration on a private Xvfb display, driven with real input events (xdotool)
 # as a person would: type a demo MV address, press "单曲解析", double-click the first row, wait for
-# "下载完毕!". A screenshot of each step goes to out/screenshots; the script prints what was
-# listed and what was downloaded, and exits 0 only if the downloaded bytes are the site's.
+# "下载完毕!"; then a batch; then the skinned frame: a caption button lit under the pointer, the
+# window dragged by its caption, minimized and restored, and the program closed with its close
+# button. A screenshot of each step goes to out/screenshots; the script prints what was listed and
+# what was downloaded, and exits 0 only if the downloaded bytes are the site's, the frame did what
+# was asked and the program ended with exit code 0.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(realpath -m "${QV_BUILD_ROOT:-build}")"
@@ -20,6 +23,8 @@ if [ -z "${QV_RUN_INSIDE:-}" ]; then
   bash scripts/setup.sh
   bash scripts/build.sh x86_64 >/dev/null
   qv_wine_env "$build"
+  # The program runs as it would under a window manager (tests may have switched that off).
+  qv_wine_window_manager present
   hosts="$build/demo-hosts"
   qv_write_demo_hosts "$hosts"
   # Wine's server is started inside the namespace, like every process of the run.
@@ -86,7 +91,8 @@ address="$origin/video/$mv_id"
 echo "run: demo site at $origin; MV address $address"
 
 (cd "$run_dir" && exec wine64 qorvandu.exe) &
-pids+=($!)
+program_pid=$!
+pids+=("$program_pid")
 window=""
 for _ in $(seq 150); do
   window=$(xdotool search --onlyvisible --class qorvandu.exe 2>/dev/null | head -n 1 || true)
@@ -229,3 +235,117 @@ if [ "$files" -ne 12 ] || [ "$links" -ne 12 ]; then
   echo "run: the batch should have downloaded the twelve MVs of the playlist" >&2
   exit 1
 fi
+
+# The skinned frame. The window has no system caption: its top 25 pixels are the skin's caption
+# band, with the minimize and close buttons at the right end of it.
+caption_y=10 minimize_x=408 close_x=440 drag_x=200
+# pixel_at FILE X Y: "red green blue" of one pixel of a screenshot.
+pixel_at() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
+# window_place: sets X and Y to the window's place on the screen.
+window_place() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
+
+# A caption button under the pointer fades in (8 steps of 20 ms): the close button turns red.
+xdotool mousemove --window "$window" "$drag_x" 200
+sleep 0.5
+shot frame-before-hover
+before_hover="$shots/$(printf '%02d' "$step")-frame-before-hover.png"
+xdotool mousemove --window "$window" "$close_x" "$caption_y"
+sleep 0.6
+shot frame-close-hovered
+window_place
+read -r r0 g0 b0 <<<"$(pixel_at "$before_hover" $((X + 426)) $((Y + 3)))"
+read -r r1 g1 b1 <<<"$(pixel_at "$shots/$(printf '%02d' "$step")-frame-close-hovered.png" $((X + 426)) $((Y + 3)))"
+echo "run: frame: close button at rest rgb($r0,$g0,$b0), under the pointer rgb($r1,$g1,$b1)"
+if [ "$r1" -lt $((r0 + 80)) ] || [ "$r1" -lt $((g1 + 60)) ]; then
+  echo "run: the close button did not light up under the pointer" >&2
+  exit 1
+fi
+
+# Dragging the caption moves the window.
+window_place
+x0=$X y0=$Y
+xdotool mousemove --window "$window" "$drag_x" "$caption_y" mousedown 1
+sleep 0.3
+for _ in 1 2 3 4 5 6; do xdotool mousemove_relative -- 10 8; sleep 0.1; done
+xdotool mouseup 1
+sleep 0.5
+window_place
+shot frame-dragged
+echo "run: frame: dragged by the caption from $x0,$y0 to $X,$Y"
+if [ "$X" -ne $((x0 + 60)) ] || [ "$Y" -ne $((y0 + 48)) ]; then
+  echo "run: the window did not follow the caption drag" >&2
+  exit 1
+fi
+
+# Minimize and restore. There is no window manager on Xvfb: Wine hands the minimize request of the
+# program to it (WM_CHANGE_STATE to the root window), and restores the window when the window
+# manager marks it normal again. The script plays the window manager's part in both.
+set_wm_state() {  # set_wm_state WINDOW STATE (1 normal, 3 iconic), as a window manager does
+  python3 - "$1" "$2" <<'PY'
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong,
+                              ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+x.XFlush.argtypes = x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+display = x.XOpenDisplay(None)
+atom = x.XInternAtom(display, b"WM_STATE", 0)
+state = (ctypes.c_long * 2)(int(sys.argv[2]), 0)
+x.XChangeProperty(display, int(sys.argv[1]), atom, atom, 32, 0, ctypes.cast(state, ctypes.c_void_p), 2)
+x.XFlush(display)
+x.XCloseDisplay(display)
+PY
+}
+root_events="$run_dir/root-events.txt"
+xev -root -event substructure >"$root_events" 2>&1 &
+xev_pid=$!
+pids+=("$xev_pid")
+sleep 0.5
+xdotool mousemove --window "$window" "$minimize_x" "$caption_y" click 1
+for _ in $(seq 50); do grep -q WM_CHANGE_STATE "$root_events" && break; sleep 0.1; done
+kill "$xev_pid" 2>/dev/null || true
+if ! grep -q WM_CHANGE_STATE "$root_events"; then
+  echo "run: the minimize button did not ask for the window to be minimized" >&2
+  exit 1
+fi
+set_wm_state "$window" 3
+xdotool windowunmap "$window"
+sleep 0.5
+shot frame-minimized
+if xdotool search --onlyvisible --class qorvandu.exe | grep -qx "$window"; then
+  echo "run: the window is still shown after minimizing" >&2
+  exit 1
+fi
+xdotool windowmap "$window"
+set_wm_state "$window" 1
+restored=""
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --class qorvandu.exe | grep -qx "$window" && restored=1 && break
+  sleep 0.1
+done
+sleep 1
+shot frame-restored
+if [ -z "$restored" ]; then
+  echo "run: the window did not come back after restoring" >&2
+  exit 1
+fi
+echo "run: frame: minimized by its button and restored"
+
+# Last: the close button ends the program (after its shrink effect), with exit code 0.
+xdotool mousemove --window "$window" "$close_x" "$caption_y"
+sleep 0.5
+xdotool click 1
+# A program still running after 20 seconds is ended, and that counts as a failure.
+(sleep 20; kill "$program_pid" 2>/dev/null) &
+watchdog=$!
+program_status=0
+wait "$program_pid" || program_status=$?
+kill "$watchdog" 2>/dev/null || true
+shot frame-closed
+if [ "$program_status" -ne 0 ]; then
+  echo "run: the program did not end with exit code 0 after its close button ($program_status)" >&2
+  exit 1
+fi
+echo "run: frame: the close button ended the program with exit code 0"

@@ -24,6 +24,7 @@ build="$root/x86_64"
 . scripts/wine-env.sh
 . scripts/demo-hosts.sh
 qv_wine_env "$build"
+qv_wine_window_manager absent
 hosts="$build/demo-hosts"
 qv_write_demo_hosts "$hosts"
 

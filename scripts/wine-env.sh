@@ -43,3 +43,19 @@ REG
     echo "wine: could not import the font replacements" >&2
   fi
 }
+
+# Tests and benchmarks run on Xvfb with no window manager. Wine hands a window to the window
+# manager when it has a system menu (every skinned frame), is activated or fills the screen, and
+# then waits two seconds for one each time the window is hidden or destroyed. With "absent" Wine
+# manages no window itself; "present" (the program's own runs) restores Wine's default.
+qv_wine_window_manager() {  # qv_wine_window_manager absent|present
+  local marker="$WINEPREFIX/.qv-window-manager" key='HKCU\Software\Wine\X11 Driver'
+  [ "$(cat "$marker" 2>/dev/null)" = "$1" ] && return 0
+  if [ "$1" = absent ]; then
+    wine64 reg add "$key" /v Managed /d N /f >/dev/null 2>&1 || return 0
+  else
+    wine64 reg delete "$key" /v Managed /f >/dev/null 2>&1 || true
+  fi
+  wineserver -w || true
+  echo "$1" > "$marker"
+}

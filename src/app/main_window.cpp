@@ -90,9 +90,8 @@ bool registerMainWindowClass(HINSTANCE instance) {
 
 HWND createMainWindow(HINSTANCE instance) {
   if (!registerMainWindowClass(instance)) return nullptr;
-  // No WS_CAPTION, WS_THICKFRAME or WS_SYSMENU: the frame, the caption and its buttons are the
-  // skin's. (Wine also treats a popup with a system menu as a managed window, and without a window
-  // manager every hide then waits two seconds for one.)
+  // No WS_CAPTION or WS_THICKFRAME: the frame, the caption and its buttons are the skin's, and
+  // the skin adds the system menu.
   return CreateWindowExA(0, kMainWindowClass, kMainWindowCaption,
                          WS_POPUP | WS_MINIMIZEBOX, 50, 50, 461, 574,
                          nullptr, nullptr, instance, nullptr);

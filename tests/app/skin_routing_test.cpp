@@ -12,10 +12,8 @@
 #include "app/main_window.h"
 #include "app_fixture.h"
 #include "skin/controls/container_skin.h"
-#include "skin/controls/control_dispatch.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/window_props.h"
-#include "skin/support/skin_test_support.h"
 #include "support/wait.h"
 
 namespace {
@@ -32,17 +30,13 @@ class SkinRoutingTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    ensureSkinModule();
     clicks.clear();
-    index = registerPatternedWindow(window);
-    skinChildControls(index, window);
+    // The window's creation has made it a skinned frame already.
+    index = frameIndexOf(window);
+    ASSERT_GE(index, 1);
     for (HWND container : {选择夹1, 分组框1, 分组框2, 分组框3, 分组框4, 分组框5, 分组框6})
       skinContainer(container,
                     ContainerOptions{.backColour = GetSysColor(COLOR_BTNFACE), .alpha = 0});
-  }
-  void TearDown() override {
-    unskinFrame(window);
-    MainWindowTest::TearDown();
   }
   int index = 0;
 };

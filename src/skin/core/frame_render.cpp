@@ -1,10 +1,405 @@
 #include "skin/core/frame_render.h"
 
-#include "skin/core/skin_registry.h"
+#include <commctrl.h>
 
-void refreshAfterThemeChange(int windowIndex) {
+#include <algorithm>
+
+#include "graphics/gdip_brushes.h"
+#include "graphics/gdip_font.h"
+#include "graphics/gdip_graphics.h"
+#include "graphics/gdip_image.h"
+#include "graphics/gdip_path.h"
+#include "graphics/gdip_pen.h"
+#include "graphics/gdip_string_format.h"
+#include "skin/core/backgrounds.h"
+#include "skin/core/colours.h"
+#include "skin/core/frame_geometry.h"
+#include "skin/core/fresh_backgrounds.h"
+#include "skin/core/gdi_handles.h"
+#include "skin/core/shapes.h"
+#include "skin/core/skin_registry.h"
+#include "skin/core/skin_state.h"
+#include "skin/core/skin_text.h"
+#include "skin/core/window_geometry.h"
+#include "skin/core/window_props.h"
+
+namespace {
+
+constexpr COLORREF kBlack = 0x000000;
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kRed = 0x0000FF;
+constexpr int kIconX = 9, kIconY = 4, kIconSize = 17;
+constexpr int kTitleX = 29, kTitleY = 6, kTitleHeight = 42;
+
+SIZE clientSize(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return {client.right, client.bottom};
+}
+
+REAL toReal(int value) { return static_cast<REAL>(value); }
+
+void paintBackground(GdipGraphics& graphics, int width, int height) {
+  graphics.clear(argbFromColour(skin.themeColour, 255));
+  if (skin.themePicture.empty()) return;
+  GdipImage picture;
+  if (!picture.loadFromBytes(skin.themePicture)) return;
+  const int w = static_cast<int>(picture.width()), h = static_cast<int>(picture.height());
+  switch (skin.imageMode) {
+    case kImageAtOrigin:
+      graphics.drawImageRectRect(picture, 0, 0, toReal(w), toReal(h));
+      break;
+    case kImageTopRight:
+      graphics.drawImageRectRect(picture, toReal(width - w), 0, toReal(w), toReal(h));
+      break;
+    case kImageCentred:
+      graphics.drawImageRectRect(picture, toReal((width - w) / 2), toReal((height - h) / 2),
+                                 toReal(w), toReal(h));
+      break;
+    case kImageStretched:
+      graphics.drawImageRectRect(picture, 0, 0, toReal(width), toReal(height));
+      break;
+    case kImageTiledAlongTop: {
+      GdipTextureBrush tiles;
+      if (tiles.create(picture)) graphics.fillRectangle(tiles, 0, 0, toReal(width), toReal(h));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void drawOutlines(GdipGraphics& graphics, int width, int height) {
+  GdipPath outer;
+  outer.create();
+  addRoundRect(outer, 0, 0, toReal(width - 1), toReal(height - 1), 7);
+  GdipPen dark;
+  dark.create(argbFromColour(kBlack, 180), 2);
+  graphics.drawPath(dark, outer);
+  GdipPath inner;
+  inner.create();
+  addRoundRect(inner, 1, 1, toReal(width - 3), toReal(height - 3), 6);
+  GdipPen light;
+  light.create(argbFromColour(kWhite, 180), 1);
+  graphics.drawPath(light, inner);
+}
+
+// Vertical gradient from (x, top) to (x, bottom).
+GdipLinearGradientBrush verticalGradient(REAL x, REAL top, REAL bottom, ARGB from, ARGB to) {
+  GdipLinearGradientBrush brush;
+  brush.create(makePointF(x, top), makePointF(x, bottom), from, to);
+  return brush;
+}
+
+void restoreFromCaption(const SkinWindowRecord& record, int x, int y, int width, int height) {
+  BitBlt(record.backBuffer.dc(), x, y, width, height, record.captionBuffer.dc(), x, y, SRCCOPY);
+}
+
+// Copies a rectangle of the back buffer to the window.
+void showArea(const SkinWindowRecord& record, int x, int y, int width, int height) {
+  WindowDc screen(record.window);
+  if (screen) BitBlt(screen.get(), x, y, width, height, record.backBuffer.dc(), x, y, SRCCOPY);
+}
+
+void drawGlyph(GdipGraphics& graphics, const ByteSet& glyph, REAL x, REAL y, REAL w, REAL h) {
+  GdipImage image;
+  if (image.loadFromBytes(glyph)) graphics.drawImageRectRect(image, x, y, w, h);
+}
+
+const CaptionButton* buttonAt(const SkinWindowRecord& record, int b) {
+  if (b < 1 || b > static_cast<int>(record.captionButtons.size())) return nullptr;
+  return &record.captionButtons[static_cast<std::size_t>(b) - 1];
+}
+
+// The top-rounded shape of a button, or the close button's shape with its rounded top-right
+// corner.
+void addButtonShape(GdipPath& path, bool close, REAL x, REAL y, REAL w, REAL h) {
+  if (close)
+    addTopRightRoundShape(path, x, y, w, h, 5);
+  else
+    addTopRoundShape(path, x, y, w, h, 1);
+}
+
+void paintButtonHover(GdipGraphics& graphics, const SkinWindowRecord& record, int b, int alpha) {
+  const CaptionButton& button = *buttonAt(record, b);
+  const int x = static_cast<int>(button.hitRect.X - 1), y = static_cast<int>(button.hitRect.Y);
+  const int w = button.width, h = button.height;
+  restoreFromCaption(record, x - 1, y, w + 2, h + 1);
+  // At alpha 0 (the normal state) every layer is invisible.
+  if (alpha <= 0) return;
+  const bool close = button.kind == kCaptionClose;
+  const REAL fx = toReal(x), fy = toReal(y), fw = toReal(w), fh = toReal(h);
+  GdipPath shape;
+  shape.create();
+  addTopRoundShape(shape, fx, fy, fw, fh, 1);
+  const auto shade =
+      verticalGradient(fx, fy, fy + fh + 1, argbFromColour(kBlack, static_cast<BYTE>(alpha / 5)),
+                       argbFromColour(kWhite, 0));
+  graphics.fillPath(shade, shape);
+
+  GdipPath tint;
+  tint.create();
+  addButtonShape(tint, close, fx, fy, fw, fh);
+  const auto tintBrush =
+      verticalGradient(fx, fy, fy + fh + 1,
+                       argbFromColour(close ? kRed : skin.accentColour, static_cast<BYTE>(alpha)),
+                       argbFromColour(kWhite, 0));
+  graphics.fillPath(tintBrush, tint);
+
+  GdipPath highlight;
+  highlight.create();
+  addButtonShape(highlight, close, fx, fy, fw - 1, toReal(static_cast<int>(h * 0.8)));
+  const auto shine =
+      verticalGradient(fx, fy, fy + fh + 1, argbFromColour(kWhite, static_cast<BYTE>(alpha * 0.8)),
+                       argbFromColour(kWhite, 0));
+  GdipPen pen;
+  pen.createFromBrush(shine, 1);
+  graphics.drawPath(pen, highlight);
+}
+
+void drawSeparator(GdipGraphics& graphics, const SkinWindowRecord& record, REAL hitX, int alpha) {
+  const REAL x = toReal(static_cast<int>(hitX - 2));
+  const REAL top = toReal(record.stripY);
+  const auto fade =
+      verticalGradient(x, top, top + toReal(record.stripHeight - 3),
+                       argbFromColour(kBlack, static_cast<BYTE>(alpha)), argbFromColour(kBlack, 0));
+  GdipPen pen;
+  pen.createFromBrush(fade, 1);
+  graphics.drawLine(pen, x, top + 1, x, top + toReal(record.stripHeight - 4));
+}
+
+void paintButtonSeparators(GdipGraphics& graphics, const SkinWindowRecord& record, int b) {
+  drawSeparator(graphics, record, buttonAt(record, b)->hitRect.X, b == 1 ? 100 : 60);
+  if (const CaptionButton* next = buttonAt(record, b + 1))
+    drawSeparator(graphics, record, next->hitRect.X, 60);
+}
+
+void paintPressedButton(const SkinWindowRecord& record, const CaptionButton& button,
+                        const ByteSet& glyph, const RECT& bounds) {
+  const int x = bounds.left, y = bounds.top, w = bounds.right, h = bounds.bottom;
+  restoreFromCaption(record, x, y, w, h);
+  {
+    GdipGraphics graphics;
+    graphics.createFromHdc(record.backBuffer.dc());
+    const REAL fx = toReal(x), fy = toReal(y), fw = toReal(w), fh = toReal(h);
+    if (button.kind == kCaptionClose) {
+      const auto fill =
+          verticalGradient(fx, fy, fy + fh, argbFromColour(kRed, 255), argbFromColour(kWhite, 30));
+      GdipPath shape;
+      shape.create();
+      addTopRightRoundShape(shape, fx, fy, fw, fh, 5);
+      graphics.fillPath(fill, shape);
+    } else {
+      const auto fill =
+          verticalGradient(fx, fy, fy + fh, argbFromColour(kBlack, 80), argbFromColour(kWhite, 5));
+      graphics.fillRectangle(fill, fx, fy, fw, fh);
+    }
+    drawGlyph(graphics, glyph, fx, fy, fw - 1, fh);
+  }
+  showArea(record, x, y, w, h);
+}
+
+}  // namespace
+
+void paintCaptionButton(int windowIndex, int b, GdipGraphics* graphics, bool inRender, bool pressed,
+                        int alpha) {
+  SkinWindowRecord* record = skinRecordAt(windowIndex);
+  if (!record || !record->backBuffer.dc() || !record->captionBuffer.dc()) return;
+  const CaptionButton* button = buttonAt(*record, b);
+  if (!button) return;
+  const RECT bounds = captionButtonBounds(*record, b);
+  const ByteSet& glyph = button->kind == kCaptionMaximize && record->maximized
+                             ? button->alternateImage
+                             : button->image;
+  if (pressed) {
+    paintPressedButton(*record, *button, glyph, bounds);
+    return;
+  }
+  GdipGraphics own;
+  if (!inRender || !graphics) {
+    own.createFromHdc(record->backBuffer.dc());
+    own.setSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    graphics = &own;
+  }
+  const int x = bounds.left, y = bounds.top, w = bounds.right, h = bounds.bottom;
+  const REAL fx = toReal(x), fy = toReal(y), fw = toReal(w), fh = toReal(h);
+  paintButtonHover(*graphics, *record, b, alpha);
+  const auto sheen =
+      verticalGradient(fx, fy, fy + fh, argbFromColour(kWhite, 50), argbFromColour(kBlack, 0));
+  graphics->fillRectangle(sheen, fx - 1, fy, fw + 1, fh - 1);
+  drawGlyph(*graphics, glyph, fx, fy, fw, fh);
+  paintButtonSeparators(*graphics, *record, b);
+  if (!inRender) {
+    own.deleteGraphics();
+    showArea(*record, x, y, w, h);
+  }
+}
+
+void paintTitle(int windowIndex, GdipGraphics* graphics, bool inRender,
+                std::optional<std::string_view> text) {
+  SkinWindowRecord* record = skinRecordAt(windowIndex);
+  if (!record || !record->backBuffer.dc() || !record->captionBuffer.dc()) return;
+  const int width = clientSize(record->window).cx;
+  const int boxWidth = width - record->stripWidth - 16;
+  const HDC back = record->backBuffer.dc();
+  if (!inRender) {
+    // The snapshot holds only the caption band.
+    const int eraseHeight = std::min(kTitleHeight, record->captionHeight - kIconY);
+    restoreFromCaption(*record, kIconX, kIconY, boxWidth, eraseHeight);
+  }
+  if (skin.programIcon)
+    DrawIconEx(back, kIconX, kIconY, skin.programIcon, kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
+
+  const Text title = text ? Text(*text) : windowText(record->window);
+  GdipGraphics own;
+  if (!inRender || !graphics) {
+    own.createFromHdc(back);
+    graphics = &own;
+  }
+  const RectF box = makeRectF(kTitleX, kTitleY, toReal(boxWidth), kTitleHeight);
+  const FontDescription font{record->titleFont, record->titleFontSize,
+                             record->titleBold ? Gdiplus::FontStyleBold : 0};
+  if (boxWidth > 0) {
+    if (record->titleGlowColour == -1) {
+      GdipFont face;
+      face.create(font.face, toReal(font.size), font.style, Gdiplus::UnitWorld);
+      GdipStringFormat format;
+      format.create();
+      GdipSolidBrush brush;
+      brush.create(argbFromColour(record->titleColour, 255));
+      graphics->drawString(title, face, brush, box, format);
+    } else if (record->titleGlow) {
+      drawGlowText(*graphics, title, box, record->titleColour,
+                   static_cast<COLORREF>(record->titleGlowColour), 4, TextLayout{font});
+    } else {
+      drawHaloText(*graphics, title, box, record->titleColour,
+                   static_cast<COLORREF>(record->titleGlowColour), 1, TextLayout{font});
+    }
+  }
+  if (!inRender) {
+    own.deleteGraphics();
+    const HDC screen = clippedWindowDc(record->window);
+    if (screen) {
+      BitBlt(screen, kIconX, kIconY - 1, boxWidth, kTitleHeight, back, kIconX, kIconY - 1, SRCCOPY);
+      ReleaseDC(record->window, screen);
+    }
+  }
+}
+
+void renderFrame(int windowIndex, HDC dc, bool copyToScreen) {
   SkinWindowRecord* record = skinRecordAt(windowIndex);
   if (!record) return;
-  record->needsRender = true;
+  const HWND window = record->window;
+  SIZE size = clientSize(window);
+  if (record->skinnedCaption && copyToScreen) {
+    SetWindowRgn(window, nullptr, TRUE);
+    // A repaint must never take the activation from another window.
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    record = skinRecordAt(windowIndex);
+    if (!record || record->window != window) return;
+    size = clientSize(window);
+    GdiRegion region(CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, 5, 5));
+    // The system owns the region once it is set.
+    if (region && SetWindowRgn(window, region.get(), TRUE)) static_cast<void>(region.release());
+  }
+  const int width = size.cx, height = size.cy;
+
+  record->backBuffer.select(createDib32(width, height));
+  const HDC back = record->backBuffer.dc();
+  if (!back) return;
+  writeProp(window, prop::kInitialBackBitmap,
+            reinterpret_cast<LONG_PTR>(record->backBuffer.initialBitmap()));
+  writeProp(window, prop::kBackBitmap, reinterpret_cast<LONG_PTR>(record->backBuffer.bitmap()));
+
+  {
+    GdipGraphics graphics;
+    graphics.createFromHdc(back);
+    paintBackground(graphics, width, height);
+    if (record->skinnedCaption) {
+      drawOutlines(graphics, width, height);
+      record->captionBuffer.select(createDib32(width, record->captionHeight));
+      BitBlt(record->captionBuffer.dc(), 0, 0, width, record->captionHeight, back, 0, 0, SRCCOPY);
+      if (record->showTitle) paintTitle(windowIndex, &graphics, true);
+      for (int b = 1; b <= static_cast<int>(record->captionButtons.size()); ++b)
+        paintCaptionButton(windowIndex, b, &graphics, true, false, 0);
+    }
+  }
+
+  record->presentDc.reset(createRegisteredDc(width, height));
+  if (record->presentDc) BitBlt(record->presentDc.get(), 0, 0, width, height, back, 0, 0, SRCCOPY);
+
+  if (copyToScreen) {
+    const HDC screen = clippedWindowDc(window, dc, dc != nullptr);
+    if (screen) {
+      BitBlt(screen, 0, 0, width, height, back, 0, 0, SRCCOPY);
+      if (!dc) ReleaseDC(window, screen);
+    }
+  }
+  record->needsRender = false;
+  record->renderedWidth = width;
+  record->renderedHeight = height;
+  if (copyToScreen) invalidateSkinnedChildren(windowIndex);
+}
+
+void blitBackBuffer(int windowIndex, HDC paintDc) {
+  SkinWindowRecord* record = skinRecordAt(windowIndex);
+  if (!record || !record->backBuffer.dc()) return;
+  RECT place{};
+  GetWindowRect(record->window, &place);
+  // Right after the render for the first showing the paint DC may not cover the whole window.
+  const bool fresh = record->showPaintPending || !paintDc;
+  const HDC screen =
+      fresh ? clippedWindowDc(record->window) : clippedWindowDc(record->window, paintDc, true);
+  if (!screen) return;
+  BitBlt(screen, 0, 0, rectWidth(place), rectHeight(place), record->backBuffer.dc(), 0, 0, SRCCOPY);
+  if (fresh) ReleaseDC(record->window, screen);
+}
+
+void invalidateSkinnedChildren(int windowIndex) {
+  SkinWindowRecord* record = skinRecordAt(windowIndex);
+  if (!record) return;
+  const HWND window = record->window;
+  const auto onWindow = [window](HWND control) { return control && GetParent(control) == window; };
+  for (const ListSkin& list : record->lists) {
+    if (!onWindow(list.window)) continue;
+    InvalidateRect(list.window, nullptr, TRUE);
+    for (HWND child = FindWindowExA(list.window, nullptr, nullptr, nullptr); child;
+         child = FindWindowExA(list.window, child, nullptr, nullptr)) {
+      if (IsWindowVisible(child)) InvalidateRect(child, nullptr, TRUE);
+    }
+  }
+  for (const ComboSkin& combo : record->combos)
+    if (onWindow(combo.window)) InvalidateRect(combo.window, nullptr, TRUE);
+  for (const EditSkin& edit : record->edits)
+    if (onWindow(edit.window)) InvalidateRect(edit.window, nullptr, TRUE);
+  for (const ButtonSkin& button : record->buttons)
+    if (onWindow(button.window)) InvalidateRect(button.window, nullptr, FALSE);
+  for (const TrackBarSkin& bar : record->trackBars)
+    if (onWindow(bar.window)) InvalidateRect(bar.window, nullptr, FALSE);
+  for (const ProgressSkin& bar : record->progressBars)
+    if (onWindow(bar.window)) InvalidateRect(bar.window, nullptr, FALSE);
+  for (const UpDownSkin& upDown : record->upDowns)
+    if (onWindow(upDown.window)) InvalidateRect(upDown.window, nullptr, FALSE);
+}
+
+void invalidateListViews(HWND window) {
+  SkinWindowRecord* record = skinRecordAt(frameIndexOf(window));
+  if (!record) return;
+  for (ListSkin& list : record->lists) {
+    if (!list.window || !IsWindowVisible(list.window) || !hasClass(list.window, WC_LISTVIEWA))
+      continue;
+    list.dirty = true;
+    InvalidateRect(list.window, nullptr, TRUE);
+  }
+}
+
+void refreshAfterThemeChange(int windowIndex) {
+  renderFrame(windowIndex, nullptr, false);
+  SkinWindowRecord* record = skinRecordAt(windowIndex);
+  if (!record) return;
   InvalidateRect(record->window, nullptr, FALSE);
+  markControlsForFreshBackground(*record);
+  for (const ListSkin& list : record->lists)
+    if (list.window) InvalidateRect(list.window, nullptr, TRUE);
 }

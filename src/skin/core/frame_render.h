@@ -1,6 +1,40 @@
-// Rendering of a skinned frame: the back buffer, the caption snapshot and the composite copy the
-// controls sample.
+// Rendering of a skinned frame: the back buffer painted from the theme picture, the outlines, the
+// caption snapshot, the icon and title, the caption buttons, and the composite copy the controls
+// sample. Single buttons and the title are redrawn from the caption snapshot without a full
+// render.
 #pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string_view>
+
+class GdipGraphics;
+
+// Renders the whole frame into its back buffer and composite; with copyToScreen also resets the
+// rounded window region, copies the result to the window (children clipped out, on `dc` when
+// one is given) and has the skinned children repaint.
+void renderFrame(int windowIndex, HDC dc, bool copyToScreen);
+
+// Draws the icon and the title (the window text unless `text` is given). Outside a render it
+// draws on its own graphics, erases the old title from the caption snapshot first and copies the
+// area to the window; it does nothing before the first render.
+void paintTitle(int windowIndex, GdipGraphics* graphics, bool inRender,
+                std::optional<std::string_view> text = std::nullopt);
+
+// Draws caption button `b` (one-based): pressed, or normal with its hover layer at `alpha`
+// (0 to 240). Outside a render it copies only the button's rectangle to the window.
+void paintCaptionButton(int windowIndex, int b, GdipGraphics* graphics, bool inRender, bool pressed,
+                        int alpha);
+
+// Copies the back buffer to the window, children clipped out: on the paint DC, or on a fresh DC
+// right after the render done for the window's first showing.
+void blitBackBuffer(int windowIndex, HDC paintDc);
+
+// Repaint requests for the controls directly on the window after a render.
+void invalidateSkinnedChildren(int windowIndex);
+// The visible list views of the window repaint in full.
+void invalidateListViews(HWND window);
 
 // After a theme change: renders the window again without copying it to the screen, invalidates
 // it and has its controls take a fresh background.

@@ -89,6 +89,7 @@ struct SkinWindowRecord {
   bool mouseTracked = false;
   FadePair fadeIn, fadeOut;
   bool hoverTimerOn = false;
+  bool destroying = false;  // WM_DESTROY has arrived: nothing may draw on the window any more
   // Message boxes only: window rectangle at drag start, close button hovered, caption dragging.
   RECT dragStartRect{};
   bool closeHovered = false;

@@ -1,16 +1,16 @@
-// Full repaint of the main window's controls, plain and skinned, in the same run.
+// Full repaint of the main window's controls: plain, and the real skinned main window, in the
+// same run.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <cstdio>
 
 #include "app/controls.h"
+#include "app/globals.h"
+#include "app/main_window.h"
 #include "bench_common.h"
 #include "bench_sections.h"
-#include "skin/controls/container_skin.h"
-#include "skin/controls/control_dispatch.h"
-#include "skin/core/skin_registry.h"
-#include "skin/core/skin_state.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -33,23 +33,23 @@ bool benchFullWindowRepaint() {
   const double plainMs = fullRepaintMs(plain);
   destroyMainControlsWindow(plain);
 
-  const HWND skinned = createPlainMainControlsWindow();
+  // The program's own window: its creation runs the main window's skin set-up.
+  initGlobals();
+  const HWND skinned = createMainWindow(GetModuleHandleA(nullptr));
   if (!skinned) return false;
+  ShowWindow(skinned, SW_SHOWNOACTIVATE);
+  UpdateWindow(skinned);
   fillBatchList();
-  setSkinOptions(true, 0, 0);
-  const int index = registerPatternedWindow(skinned);
-  skinChildControls(index, skinned);
-  for (HWND container : {选择夹1, 分组框1, 分组框2, 分组框3, 分组框4, 分组框5, 分组框6})
-    skinContainer(container,
-                  ContainerOptions{.backColour = GetSysColor(COLOR_BTNFACE), .alpha = 0});
+  testsupport::pumpMessages();
   const SkinAccounting before = SkinAccounting::now();
   const double skinnedMs = fullRepaintMs(skinned);
   const bool balanced = reportAccounting("full window repaint", before);
-  unskinFrame(skinned);
-  destroyMainControlsWindow(skinned);
+  DestroyWindow(skinned);
+  testsupport::pumpMessages();
+  releaseGlobals();
 
   printFigure("full repaint, main window's controls, plain", plainMs);
-  printFigure("full repaint, main window's controls, skinned", skinnedMs);
+  printFigure("full repaint, skinned main window", skinnedMs);
   std::printf("paint: %-58s %8.2f\n", "ratio skinned / plain (goal: at most 2)",
               skinnedMs / plainMs);
   return balanced;

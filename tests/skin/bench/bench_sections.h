@@ -4,3 +4,5 @@
 
 // One full repaint of a window with the main window's controls, plain and skinned, and the ratio.
 bool benchFullWindowRepaint();
+// One full render of the skinned main window's frame, one hover-fade step, and a plain copy.
+bool benchFrameRender();

@@ -1,0 +1,299 @@
+#include "skin/core/frame_proc.h"
+
+#include "skin/controls/parent_protocol.h"
+#include "skin/core/backgrounds.h"
+#include "skin/core/frame_effects.h"
+#include "skin/core/frame_geometry.h"
+#include "skin/core/frame_mouse.h"
+#include "skin/core/frame_render.h"
+#include "skin/core/fresh_backgrounds.h"
+#include "skin/core/skin_registry.h"
+#include "skin/core/skin_state.h"
+#include "skin/core/window_geometry.h"
+#include "skin/core/window_props.h"
+#include "skin/core/work_area.h"
+
+namespace {
+
+// BeginPaint and EndPaint around one paint.
+class PaintScope {
+ public:
+  explicit PaintScope(HWND window) : window_(window) { dc_ = BeginPaint(window, &paint_); }
+  ~PaintScope() { EndPaint(window_, &paint_); }
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+  [[nodiscard]] HDC dc() const { return dc_; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT paint_{};
+  HDC dc_ = nullptr;
+};
+
+// The record of the window itself, or null when its index is out of range (or names another
+// window, as after a renumbering it has not seen).
+SkinWindowRecord* frameRecord(HWND window, int index) {
+  SkinWindowRecord* record = skinRecordAt(index);
+  return record && record->window == window ? record : nullptr;
+}
+
+LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return callPreviousProc(window, message, wParam, lParam);
+}
+
+void onSize(SkinWindowRecord& record, int index) {
+  if (record.minimized) return;
+  markControlsForFreshBackground(record);
+  record.hoveredButton = 0;
+  // The render done when the window was first shown already holds the first size.
+  if (skin.firstSizePending) {
+    record.needsRender = false;
+    skin.firstSizePending = false;
+  } else {
+    record.needsRender = true;
+  }
+  resizeDockedWindows(index);
+}
+
+void onPaint(HWND window, int index) {
+  {
+    PaintScope paint(window);
+    SkinWindowRecord* record = frameRecord(window, index);
+    if (!record) return;
+    if (record->minimized) {
+      record->needsRender = false;
+    } else if (record->needsRender) {
+      renderFrame(index, nullptr, true);
+      record = frameRecord(window, index);
+      if (!record) return;
+      if (record->listViewsPending) {
+        record->listViewsPending = false;
+        invalidateListViews(window);
+      }
+      record->erasedFromCopy = false;
+      record->showPaintPending = false;
+    } else {
+      blitBackBuffer(index, paint.dc());
+      invalidateTransparentChildren(window);
+      record->needsRender = false;
+    }
+  }
+}
+
+void onEraseBackground(SkinWindowRecord& record, HDC dc) {
+  SetBkMode(dc, TRANSPARENT);
+  // While a render is pending, the previous picture is shown once instead of a blank flash.
+  if (record.needsRender && !record.sizing && record.presentDc && !record.showPaintPending &&
+      !record.erasedFromCopy) {
+    paintFromPresentCopy(record.window, false, true);
+    record.erasedFromCopy = true;
+  }
+}
+
+void onShowWindow(HWND window, int index, bool shown) {
+  SkinWindowRecord* record = frameRecord(window, index);
+  if (shown && !record->hiddenOnce) {
+    {
+      PaintScope paint(window);
+      renderFrame(index, nullptr, true);
+    }
+    record = frameRecord(window, index);
+    if (!record) return;
+    record->showPaintPending = true;
+    record->needsRender = false;
+  } else {
+    record->hiddenOnce = true;
+    record->showPaintPending = false;
+  }
+}
+
+void onMinMaxInfo(const SkinWindowRecord& record, MINMAXINFO* info) {
+  if (!info) return;
+  const SIZE largest =
+      record.maximized ? workAreaSize(true) : SIZE{record.maxTrackWidth, record.maxTrackHeight};
+  info->ptMinTrackSize = {record.minTrackWidth, record.minTrackHeight};
+  info->ptMaxTrackSize = {largest.cx, largest.cy};
+}
+
+void onPositionChanged(HWND window, int index) {
+  SkinWindowRecord* record = frameRecord(window, index);
+  RECT client{};
+  GetClientRect(window, &client);
+  // A window maximized over the whole screen is brought back to the work area.
+  if (record->hasMaximizeButton && client.right == GetSystemMetrics(SM_CXSCREEN) &&
+      client.bottom == GetSystemMetrics(SM_CYSCREEN)) {
+    const SIZE area = workAreaSize(false);
+    record->maximized = true;
+    RECT place{};
+    GetWindowRect(window, &place);
+    // Setting the size it already has would only come back here.
+    if (rectWidth(place) != area.cx || rectHeight(place) != area.cy || place.left || place.top)
+      SetWindowPos(window, nullptr, 0, 0, area.cx, area.cy,
+                   SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+  }
+  layoutCaptionButtons(index);
+}
+
+void onSystemCommand(SkinWindowRecord& record, WPARAM command) {
+  switch (command & 0xFFF0) {
+    case SC_MAXIMIZE:
+      record.maximized = true;
+      record.needsRender = true;
+      break;
+    case SC_RESTORE:
+      record.needsRender = true;
+      record.minimized = false;
+      break;
+    case SC_MINIMIZE:
+      record.needsRender = true;
+      record.minimized = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void onCloseRequested(SkinWindowRecord& record) {
+  // A close request that arrives while the window is going plays no effect on it.
+  if (record.destroying) return;
+  if (record.closeEffect == kCloseEffectPulse)
+    closeEffectPulse(record.window);
+  else if (record.closeEffect == kCloseEffectShrink)
+    closeEffectShrink(record.window);
+}
+
+void stopHoverTimer(SkinWindowRecord& record) {
+  KillTimer(record.window, hoverTimerId(record.window));
+  record.hoverTimerOn = false;
+}
+
+}  // namespace
+
+void resizeDockedWindows(int windowIndex) {
+  SkinWindowRecord* record = skinRecordAt(windowIndex);
+  if (!record) return;
+  RECT client{};
+  GetClientRect(record->window, &client);
+  const int w = client.right, h = client.bottom;
+  // Moving a docked window can send messages back here: work on a copy of the list.
+  const auto docked = record->dockedWindows;
+  for (const DockedWindow& entry : docked) {
+    if (!entry.window) continue;
+    if (entry.fullWidth)
+      MoveWindow(entry.window, 2, entry.top, w - 4, h - entry.top - 4, TRUE);
+    else
+      MoveWindow(entry.window, entry.left, entry.top, w - entry.left - 2, h - entry.top - 2, TRUE);
+  }
+}
+
+LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const int index = readIndexProp(window, prop::kIndex);
+  SkinWindowRecord* record = frameRecord(window, index);
+  if (!record) return passOn(window, message, wParam, lParam);
+
+  switch (message) {
+    case WM_SIZE:
+      onSize(*record, index);
+      break;
+    case WM_ACTIVATE:
+      record->active = LOWORD(wParam) != WA_INACTIVE;
+      break;
+    case WM_SETTEXT:
+      if (record->showTitle && record->skinnedCaption && lParam)
+        paintTitle(index, nullptr, false, reinterpret_cast<const char*>(lParam));
+      break;
+    case WM_PAINT:
+      onPaint(window, index);
+      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_CLOSE:
+      onCloseRequested(*record);
+      break;
+    case WM_QUIT:
+      stopGdiplus(skin.gdiplusToken, true);
+      break;
+    case WM_QUERYOPEN:
+      record->minimized = false;
+      record->listViewsPending = true;
+      break;
+    case WM_ERASEBKGND:
+      onEraseBackground(*record, reinterpret_cast<HDC>(wParam));
+      return 1;
+    case WM_SHOWWINDOW:
+      onShowWindow(window, index, wParam != 0);
+      break;
+    case WM_ACTIVATEAPP:
+      record->active = wParam != 0;
+      if (!wParam) trimWorkingSet();
+      break;
+    case WM_GETMINMAXINFO:
+      onMinMaxInfo(*record, reinterpret_cast<MINMAXINFO*>(lParam));
+      break;
+    case WM_WINDOWPOSCHANGED:
+      onPositionChanged(window, index);
+      break;
+    case WM_DRAWITEM:
+    case WM_NOTIFY:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC: {
+      LRESULT answer = 0;
+      if (answerParentMessage(window, message, wParam, lParam, answer)) return answer;
+      break;
+    }
+    case WM_COMMAND:
+      if (skin.skinChildControls && skin.transparentBackgrounds) {
+        LRESULT answer = 0;
+        answerParentMessage(window, message, wParam, lParam, answer);
+      }
+      break;
+    case WM_DESTROY:
+      // From here on no effect and no hover tick touches the window.
+      record->destroying = true;
+      stopHoverTimer(*record);
+      break;
+    case WM_NCDESTROY:
+      unskinFrame(window);
+      KillTimer(window, hoverTimerId(window));
+      break;
+    case WM_SYSCOMMAND:
+      onSystemCommand(*record, wParam);
+      break;
+    case WM_TIMER:
+      if (wParam == hoverTimerId(window) && !record->destroying) onHoverTick(index);
+      break;
+    case WM_MOUSEMOVE:
+      onFrameMouseMove(index, lParam);
+      break;
+    case WM_LBUTTONDOWN:
+      onFramePress(index, lParam);
+      break;
+    case WM_LBUTTONUP:
+      onFrameRelease(index);
+      break;
+    case WM_LBUTTONDBLCLK:
+      onFrameDoubleClick(index, lParam);
+      break;
+    case WM_SIZING:
+      record->sizing = true;
+      break;
+    case WM_MOVING:
+      record->moving = true;
+      break;
+    case WM_EXITSIZEMOVE:
+      record->moving = false;
+      record->sizing = false;
+      break;
+    case WM_MOUSEHOVER:
+      record->mouseTracked = true;
+      break;
+    case WM_MOUSELEAVE:
+      onFrameMouseLeave(index);
+      break;
+    default:
+      break;
+  }
+  // A handler above may have closed the window.
+  if (!IsWindow(window)) return 0;
+  return passOn(window, message, wParam, lParam);
+}
