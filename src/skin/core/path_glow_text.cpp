@@ -39,10 +39,19 @@ void drawPathGlowText(GdipGraphics& graphics, std::string_view text, const RectF
   format.setLineAlign(layout.lineAlignment);
   const REAL w = static_cast<REAL>(width), h = static_cast<REAL>(height);
   const RectF pathLayout(0, static_cast<REAL>(scale) / 2, w, h);
-  const auto textPath = [&](GdipPath& path) {
+  // The text's path outlined with one pen and filled `fills` times with one colour.
+  const auto strokeText = [&](GdipGraphics& target, ARGB outline, REAL penWidth, ARGB fillColour,
+                              int fills) {
+    GdipPath path;
     path.create();
     path.addString(text, family, layout.font.style, static_cast<REAL>(layout.font.size), pathLayout,
                    format);
+    GdipPen pen;
+    pen.create(outline, penWidth);
+    GdipSolidBrush fill;
+    fill.create(fillColour);
+    target.drawPath(pen, path);
+    for (int i = 0; i < fills; ++i) target.fillPath(fill, path);
   };
 
   GdipBitmap canvas;
@@ -50,16 +59,7 @@ void drawPathGlowText(GdipGraphics& graphics, std::string_view text, const RectF
   GdipGraphics onCanvas;
   onCanvas.createFromImage(canvas);
   setHighQuality(onCanvas);
-  {
-    GdipPath path;
-    textPath(path);
-    GdipPen pen;
-    pen.create(argbFromColour(glowColour, 255), 1);
-    GdipSolidBrush fill;
-    fill.create(argbFromColour(glowColour, 255));
-    onCanvas.drawPath(pen, path);
-    onCanvas.fillPath(fill, path);
-  }
+  strokeText(onCanvas, argbFromColour(glowColour, 255), 1, argbFromColour(glowColour, 255), 1);
   // The halo: the outline shrunk by the scale and stretched back.
   const int smallWidth = width / scale, smallHeight = height / scale;
   GdipBitmap small;
@@ -74,17 +74,8 @@ void drawPathGlowText(GdipGraphics& graphics, std::string_view text, const RectF
     onCanvas.clear(0);
     onCanvas.drawImageRectRect(small, 0, 0, w, h);
   }
-  {
-    GdipPath path;
-    textPath(path);
-    GdipPen pen;
-    pen.create(argbFromColour(glowColour, 120), 2);
-    GdipSolidBrush fill;
-    fill.create(argbFromColour(textColour, 255));
-    onCanvas.drawPath(pen, path);
-    // Filled four times: anti-aliased edges build up to a solid stroke.
-    for (int i = 0; i < 4; ++i) onCanvas.fillPath(fill, path);
-  }
+  // Filled four times: anti-aliased edges build up to a solid stroke.
+  strokeText(onCanvas, argbFromColour(glowColour, 120), 2, argbFromColour(textColour, 255), 4);
   onCanvas.deleteGraphics();
   graphics.drawImage(canvas, rect.X, rect.Y);
 }

@@ -6,3 +6,7 @@
 bool benchFullWindowRepaint();
 // One full render of the skinned main window's frame, one hover-fade step, and a plain copy.
 bool benchFrameRender();
+// A skinned message box: render, plain paint, repaint with its controls, close button hover.
+bool benchMessageBoxPaint();
+// One paint of a combo box of each style and of a toolbar.
+bool benchComboAndToolbarPaint();

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "controls_test_window.h"
+#include "skin/support/controls_test_window.h"
 #include "skin/controls/combo_skin.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
@@ -24,7 +24,11 @@ class ComboSkinTest : public testing::Test {
   }
   ControlsTestWindow window;
 
-  COLORREF shown(int x, int y) const { return pixelAt(window.composite(), x, y); }
+  COLORREF shown(int x, int y) const { return window.shown(x, y); }
+  template <typename Pick>
+  int count(const RECT& area, Pick pick) const {
+    return window.count(area, pick);
+  }
   // A pixel of the combo's left border near its bottom, where no child lies over it.
   COLORREF border(HWND combo) const {
     const RECT place = window.placeOf(combo);
@@ -37,14 +41,6 @@ class ComboSkinTest : public testing::Test {
     RECT b = info.rcButton;
     OffsetRect(&b, place.left, place.top);
     return b;
-  }
-  // Pixels of a rectangle of the composite that the test counts.
-  template <typename Pick>
-  int count(const RECT& area, Pick pick) const {
-    int n = 0;
-    for (int y = area.top; y < area.bottom; ++y)
-      for (int x = area.left; x < area.right; ++x) n += pick(shown(x, y)) ? 1 : 0;
-    return n;
   }
 };
 

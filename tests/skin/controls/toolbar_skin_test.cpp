@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "controls_test_window.h"
+#include "skin/support/controls_test_window.h"
 #include "skin/controls/toolbar_skin.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
@@ -19,7 +19,11 @@ class ToolbarSkinTest : public testing::Test {
   void SetUp() override { ensureSkinModule(); }
   ControlsTestWindow window{true};
 
-  COLORREF shown(int x, int y) const { return pixelAt(window.composite(), x, y); }
+  COLORREF shown(int x, int y) const { return window.shown(x, y); }
+  template <typename Pick>
+  int count(const RECT& area, Pick pick) const {
+    return window.count(area, pick);
+  }
   // Button `index`'s rectangle in the window's coordinates.
   RECT button(int index) const {
     RECT item{};
@@ -35,13 +39,6 @@ class ToolbarSkinTest : public testing::Test {
   COLORREF imageCentre(int command) const {
     const RECT b = button(indexOf(command));
     return shown((b.left + b.right) / 2, b.top + 3 + 8);
-  }
-  template <typename Pick>
-  int count(const RECT& area, Pick pick) const {
-    int n = 0;
-    for (int y = area.top; y < area.bottom; ++y)
-      for (int x = area.left; x < area.right; ++x) n += pick(shown(x, y)) ? 1 : 0;
-    return n;
   }
   RECT textArea(int command) const {
     const RECT b = button(indexOf(command));

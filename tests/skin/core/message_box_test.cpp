@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "box_script.h"
+#include "skin/support/box_script.h"
 #include "skin/controls/button_skin.h"
 #include "skin/core/message_box_fade.h"
 #include "skin/core/message_box_hook.h"
@@ -574,4 +574,3 @@ TEST(MessageBoxFade, StopsWhereItStandsAndNeverTouchesTheWindowAgain) {
   EXPECT_EQ(alphaOf(popup), stoppedAt);
   DestroyWindow(popup);
 }
-

@@ -1,4 +1,4 @@
-#include "controls_test_window.h"
+#include "skin/support/controls_test_window.h"
 
 #include <commctrl.h>
 

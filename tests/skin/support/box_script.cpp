@@ -1,4 +1,4 @@
-#include "box_script.h"
+#include "skin/support/box_script.h"
 
 #include <gtest/gtest.h>
 

@@ -40,6 +40,17 @@ class ControlsTestWindow {
   // Repaints the window and all its controls now.
   void repaint() const;
 
+  // The composite's pixel at (x, y) of the window.
+  [[nodiscard]] COLORREF shown(int x, int y) const { return pixelAt(composite(), x, y); }
+  // How many pixels of the composite in `area` the predicate picks.
+  template <typename Pick>
+  [[nodiscard]] int count(const RECT& area, Pick pick) const {
+    int n = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) n += pick(shown(x, y)) ? 1 : 0;
+    return n;
+  }
+
  private:
   TestFrame frame_{480, 260};
   bool white_;
