@@ -6,12 +6,13 @@
 # addresses to paste, and leaves both to the user until the tool is closed.
 #
 # Without one: a demonstration on a private Xvfb display, driven with real input events (xdotool)
-# as a person would: type a demo MV address, press "单曲解析", double-click the first row, wait for
-# "下载完毕!"; then a batch; then the skinned frame: a caption button lit under the pointer, the
-# window dragged by its caption, minimized and restored, and the program closed with its close
-# button. A screenshot of each step goes to out/screenshots; the script prints what was listed and
-# what was downloaded, and exits 0 only if the downloaded bytes are the site's, the frame did what
-# was asked and the program ended with exit code 0.
+# as a person would: switch through the three pages with the page bar, type a demo MV address,
+# press "单曲解析", double-click the first row, wait for "下载完毕!"; then a batch; then the skinned
+# frame: a caption button lit under the pointer, the window dragged by its caption, minimized and
+# restored, and the program closed with its close button. A screenshot of each step goes to
+# out/screenshots; the script prints what was listed and what was downloaded, and exits 0 only if
+# the downloaded bytes are the site's, the frame did what was asked and the program ended with
+# exit code 0.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(realpath -m "${QV_BUILD_ROOT:-build}")"
@@ -116,6 +117,23 @@ shot started
 
 # pixel_at FILE X Y: "red green blue" of one pixel of a screenshot.
 pixel_at() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
+
+# The pages are switched by the page bar above them (the tab control's own headers never show):
+# each of its three buttons is clicked once, the checked one a second time, and each page shot
+# with the pointer moved off the bar.
+bar_single_x=50 bar_batch_x=140 bar_about_x=230 bar_y=67
+rest_x=380 rest_y=90
+show_page() {  # show_page BUTTON-X SHOT-NAME
+  xdotool mousemove --window "$window" "$1" "$bar_y" click 1
+  sleep 0.3
+  xdotool mousemove --window "$window" "$rest_x" "$rest_y"
+  sleep 0.6
+  shot "$2"
+}
+show_page "$bar_batch_x" page-batch
+show_page "$bar_about_x" page-about
+show_page "$bar_about_x" page-about-again
+show_page "$bar_single_x" page-single
 
 # Places in the window's client area (the window has no system frame): the address box, the
 # single-parse button and the first row of the result list (below its header).
@@ -227,14 +245,9 @@ rm -f "$batch_log"
 start_site --media-size 256K --log-file 'Z:'"${batch_log//\//\\}"
 playlist="$origin/playlist/12"
 echo "run: batch: playlist address $playlist"
-# Page 2 by keyboard: a click on the first tab header gives the tab control the focus.
-tab_x=20 tab_y=124
 check_all_x=36 check_all_y=476
 download_x=392 download_y=476
-xdotool mousemove --window "$window" "$tab_x" "$tab_y" click 1
-sleep 0.3
-xdotool key --window "$window" Right
-sleep 0.5
+show_page "$bar_batch_x" batch-page
 xdotool mousemove --window "$window" "$edit_x" "$edit_y" click 1
 sleep 0.3
 xdotool type --delay 20 "$playlist"

@@ -15,6 +15,9 @@ int batchKind = 0;
 TextArray batchItems;
 TextArray batchTitles;
 BatchProgress batchProgress;
+SkinPanel tabPanel;
+SkinPanel logoPanel;
+ButtonBar pageBar;
 
 void initGlobals() {
   selectedRows.clear();
@@ -30,6 +33,9 @@ void initGlobals() {
   batchItems.clear();
   batchTitles.clear();
   batchProgress = {};
+  tabPanel = SkinPanel{};
+  logoPanel = SkinPanel{};
+  pageBar = ButtonBar{};
   defaultWorkerCount = 30;
 }
 
@@ -49,6 +55,12 @@ void releaseGlobals() {
   queuePosition = 0;
   taskFinished = 0;
   totalSize = 0.0;
-  // The records of windows still registered with the skin, and the DCs they hold.
+  // The widgets whose hosts still live (their animation players end first), then the records of
+  // windows still registered with the skin, and the DCs they hold.
+  clearSkinPanels();
+  clearButtonBars();
+  tabPanel = SkinPanel{};
+  logoPanel = SkinPanel{};
+  pageBar = ButtonBar{};
   clearSkinWindows();
 }

@@ -8,6 +8,8 @@
 
 #include "download/download_manager.h"
 #include "download/download_task.h"
+#include "skin/widgets/button_bar.h"
+#include "skin/widgets/skin_panel.h"
 #include "text/types.h"
 
 // Rows of the batch list being downloaded, in selection order.
@@ -44,6 +46,11 @@ struct BatchProgress {
   int finished = 0;
 };
 extern BatchProgress batchProgress;
+// The skinned panels over the tab control and the logo canvas, and the bar that switches the
+// pages.
+extern SkinPanel tabPanel;
+extern SkinPanel logoPanel;
+extern ButtonBar pageBar;
 // Thread count of a batch that names none (owned by the worker pools, workers/worker_pool.h).
 extern int defaultWorkerCount;
 

@@ -4,6 +4,7 @@
 
 #include "app/controls.h"
 #include "app/events.h"
+#include "app/globals.h"
 #include "app/gui_call.h"
 #include "app/lifecycle.h"
 #include "app/list_view.h"
@@ -22,7 +23,10 @@ void showPageWindows(int page) {
 void onNotify(const NMHDR& header) {
   if (header.hwndFrom == 超级列表框1 || header.hwndFrom == 超级列表框2) listTrackNotification(header);
   if (header.hwndFrom == 选择夹1 && header.code == TCN_SELCHANGE) {
-    showPageWindows(currentPage());
+    const int page = currentPage();
+    showPageWindows(page);
+    // The tab control still takes clicks and keys on its hidden headers: the page bar follows.
+    if (!pageBar.isChecked(page + 1)) pageBar.setChecked(page + 1, true);
     return;
   }
   dispatchControlEvent(header.hwndFrom, header.code);

@@ -1,6 +1,8 @@
 #include "app/main_window_skin.h"
 
 #include "app/controls.h"
+#include "app/globals.h"
+#include "app/main_window.h"
 #include "skin/core/frame_setup.h"
 #include "skin/core/pictures.h"
 #include "skin/core/skin_record.h"
@@ -15,4 +17,31 @@ void applyMainWindowSkin() {
   setCloseEffect(MainWindow, kCloseEffectShrink);
   // White title with a pure blue glow (0xFF0000 is blue as a GDI colour).
   setTitleStyle(MainWindow, TitleStyle{.colour = 0xFFFFFF, .glowColour = 0xFF0000, .glow = true});
+
+  // The panel paints the tab control's whole client area: its own tab headers never show.
+  tabPanel.attach(
+      选择夹1,
+      PanelOptions{.shape = kPanelRoundRect, .border = true, .pictureMode = kPictureStretched});
+  tabPanel.setWash(
+      PanelWash{.style = 5, .colour1 = 0xFFFFFF, .alpha1 = 50, .colour2 = 0xFFFFFF, .alpha2 = 0});
+
+  pageBar.attach(图片框1, 85, 70, BarOptions{.exclusive = true});
+  pageBar.addButton(BarButtonSpec{
+      .image = skinPicture(SkinPicture::PageSingleIcon), .caption = "单曲解析", .checked = true});
+  pageBar.addButton(
+      BarButtonSpec{.image = skinPicture(SkinPicture::PageBatchIcon), .caption = "批量解析"});
+  pageBar.addButton(
+      BarButtonSpec{.image = skinPicture(SkinPicture::PageAboutIcon), .caption = "关于"});
+  pageBar.setTextStyle(BarTextStyle{
+      .fontName = "宋体", .captionColour = 0xFFFFFF, .outlineColour = 0x0080FF, .outlined = true});
+  pageBar.setThemeText();
+  pageBar.setClickHandler(onBarButtonClicked);
+
+  logoPanel.attach(画板1);
+  RECT canvas{};
+  GetClientRect(画板1, &canvas);
+  logoPanel.addAnimation(skinPictureBytes(SkinPicture::CreditBanner), 0, 0, canvas.right,
+                         canvas.bottom);
 }
+
+void onBarButtonClicked(int index) { setCurrentPage(index - 1); }

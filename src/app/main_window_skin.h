@@ -4,3 +4,6 @@
 
 // Turns the plain main window into the skinned one. GUI thread, from the window-created handler.
 void applyMainWindowSkin();
+
+// The page bar's click routine: button n shows page n - 1 of the tab control.
+void onBarButtonClicked(int index);

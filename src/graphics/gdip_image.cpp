@@ -183,3 +183,12 @@ ARGB GdipBitmap::getPixel(int x, int y) const {
 bool GdipBitmap::setPixel(int x, int y, ARGB colour) {
   return note(gdip::GdipBitmapSetPixel(native(), x, y, colour));
 }
+
+bool GdipBitmap::lockBits(const Gdiplus::Rect& rect, UINT flags, int pixelFormat,
+                          Gdiplus::BitmapData& data) {
+  return note(gdip::GdipBitmapLockBits(native(), &rect, flags, pixelFormat, &data));
+}
+
+bool GdipBitmap::unlockBits(Gdiplus::BitmapData& data) {
+  return note(gdip::GdipBitmapUnlockBits(native(), &data));
+}

@@ -68,6 +68,10 @@ class GdipBitmap : public GdipImage {
   [[nodiscard]] HBITMAP toHbitmap(ARGB background) const;
   [[nodiscard]] ARGB getPixel(int x, int y) const;
   bool setPixel(int x, int y, ARGB colour);
+  // Direct access to the pixels of the rectangle in the given format (ImageLockMode flags);
+  // every successful lock is followed by one unlockBits with the same data.
+  bool lockBits(const Gdiplus::Rect& rect, UINT flags, int pixelFormat, Gdiplus::BitmapData& data);
+  bool unlockBits(Gdiplus::BitmapData& data);
 
  private:
   [[nodiscard]] Gdiplus::GpBitmap* native() const {

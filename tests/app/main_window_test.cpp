@@ -90,7 +90,11 @@ TEST_F(MainWindowTest, EveryControlHasItsPlaceSizeTextAndParent) {
     EXPECT_EQ(buttonType(group), BS_GROUPBOX);
   }
   for (HWND box : {选择框1, 选择框2, 选择框3, 选择框4}) EXPECT_EQ(buttonType(box), BS_AUTOCHECKBOX);
-  for (HWND button : {按钮1, 按钮2, 按钮3}) EXPECT_EQ(buttonType(button), BS_PUSHBUTTON);
+  // Push buttons the skin has taken over are drawn by their owner.
+  for (HWND button : {按钮1, 按钮2, 按钮3}) {
+    EXPECT_EQ(buttonType(button),
+              GetPropA(button, "Hw_lbID") != nullptr ? BS_OWNERDRAW : BS_PUSHBUTTON);
+  }
   EXPECT_EQ(SendMessageA(进度条1, PBM_GETPOS, 0, 0), 0);
 }
 

@@ -1,6 +1,7 @@
 #include "support/wait.h"
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 namespace testsupport {
 
@@ -26,6 +27,17 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
 
 void pumpFor(int milliseconds) {
   waitUntil([] { return false; }, milliseconds);
+}
+
+int processThreadCount() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  int count = 0;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+  CloseHandle(snapshot);
+  return count;
 }
 
 }  // namespace testsupport

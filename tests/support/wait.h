@@ -15,4 +15,7 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs);
 // Pumps messages for the given time.
 void pumpFor(int milliseconds);
 
+// Threads of this process now.
+[[nodiscard]] int processThreadCount();
+
 }  // namespace testsupport

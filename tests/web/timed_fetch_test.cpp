@@ -133,7 +133,7 @@ TEST(TimedFetch, WaitingUsesNoCpu) {
 }
 
 TEST(TimedFetch, LateRequestThreadsNeverHurtTheirCallers) {
-  const int threadsBefore = webtest::processThreadCount();  // before the server's own threads
+  const int threadsBefore = testsupport::processThreadCount();  // before the server's own threads
   ScriptedServer server;
   server.answer("/slow", {.body = "too late", .delayMs = 1300});
   server.answer("/silent", {.neverAnswer = true});
@@ -167,8 +167,8 @@ TEST(TimedFetch, LateRequestThreadsNeverHurtTheirCallers) {
   // WinInet may keep one thread of its own for its connection pool.
   server.server().stop();
   EXPECT_TRUE(
-      testsupport::waitUntil([&] { return webtest::processThreadCount() <= threadsBefore + 1; }, 5000))
-      << webtest::processThreadCount() << " threads, " << threadsBefore << " before";
+      testsupport::waitUntil([&] { return testsupport::processThreadCount() <= threadsBefore + 1; }, 5000))
+      << testsupport::processThreadCount() << " threads, " << threadsBefore << " before";
 }
 
 }  // namespace

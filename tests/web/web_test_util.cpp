@@ -42,12 +42,6 @@ std::vector<std::string> headerNames(const HttpRequest& request) {
   return out;
 }
 
-}  // namespace webtest
-
-#include <tlhelp32.h>
-
-namespace webtest {
-
 CountingWindow::CountingWindow() {
   WNDCLASSA wc{};
   wc.lpfnWndProc = procedure;
@@ -123,17 +117,6 @@ double threadCpuMs() {
     return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
   };
   return ms(kernel) + ms(user);
-}
-
-int processThreadCount() {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  THREADENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  int count = 0;
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
-  CloseHandle(snapshot);
-  return count;
 }
 
 }  // namespace webtest

@@ -65,7 +65,4 @@ class BoxCloser {
 // CPU time (user + kernel) the calling thread has used, in milliseconds.
 double threadCpuMs();
 
-// Threads of this process.
-int processThreadCount();
-
 }  // namespace webtest

@@ -1,5 +1,7 @@
 #include "skin/core/fresh_backgrounds.h"
 
+#include "skin/widgets/widget_repaint.h"
+
 void markControlsForFreshBackground(SkinWindowRecord& record) {
   for (ContainerSkin& container : record.containers) {
     container.repaint = true;
@@ -7,4 +9,5 @@ void markControlsForFreshBackground(SkinWindowRecord& record) {
   }
   for (ListSkin& list : record.lists) list.dirty = true;
   for (LabelSkin& label : record.labels) label.needsRepaint = true;
+  markWidgetsForRepaint(record.window);
 }

@@ -96,4 +96,5 @@ struct SkinWindowRecord {
   bool captionDragging = false;
   std::shared_ptr<MessageBoxFade> fade;  // message boxes: the fade-in, once started
   int renderedWidth = 0, renderedHeight = 0;
+  int bottomInset = 0;  // rows at the bottom that docked windows leave free
 };

@@ -9,8 +9,8 @@ int main() {
   ensureSkinModule();
   if (!runModuleInitialisers()) return 1;
   bool balanced = true;
-  for (auto section :
-       {benchFullWindowRepaint, benchFrameRender, benchMessageBoxPaint, benchComboAndToolbarPaint})
+  for (auto section : {benchFullWindowRepaint, benchFrameRender, benchWidgets, benchMessageBoxPaint,
+                       benchComboAndToolbarPaint})
     balanced = section() && balanced;
   return balanced ? 0 : 2;
 }

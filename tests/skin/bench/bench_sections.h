@@ -6,6 +6,9 @@
 bool benchFullWindowRepaint();
 // One full render of the skinned main window's frame, one hover-fade step, and a plain copy.
 bool benchFrameRender();
+// The page bar (full paint, hover step), the tab panel's full paint, and the main window at rest
+// with the logo playing: process CPU over ten seconds, frames shown, start-up beside the plain one.
+bool benchWidgets();
 // A skinned message box: render, plain paint, repaint with its controls, close button hover.
 bool benchMessageBoxPaint();
 // One paint of a combo box of each style and of a toolbar.

@@ -1,0 +1,82 @@
+#include "skin/widgets/bar_images.h"
+
+#include <string>
+
+#include "text/unique_handle.h"
+
+namespace {
+
+struct IconTraits {
+  using Handle = HICON;
+  static Handle empty() noexcept { return nullptr; }
+  static void close(Handle icon) noexcept { DestroyIcon(icon); }
+};
+using IconHandle = UniqueHandle<IconTraits>;
+
+void drawImage(GdipGraphics& graphics, const GdipImage& image, bool gray, const RectF& rect) {
+  if (!gray) {
+    graphics.drawImageRectRect(image, rect.X, rect.Y, rect.Width, rect.Height);
+    return;
+  }
+  GdipBitmap grayImage;
+  if (grayCopy(image, grayImage))
+    graphics.drawImageRectRect(grayImage, rect.X, rect.Y, rect.Width, rect.Height);
+}
+
+void drawIconFile(GdipGraphics& graphics, HDC dc, const std::string& file, bool gray,
+                  const RectF& rect) {
+  const int width = static_cast<int>(rect.Width), height = static_cast<int>(rect.Height);
+  const IconHandle icon(static_cast<HICON>(
+      LoadImageA(nullptr, file.c_str(), IMAGE_ICON, width, height, LR_LOADFROMFILE)));
+  if (!icon) return;
+  if (gray) {
+    GdipBitmap bitmap;
+    if (bitmap.createFromHicon(icon.get())) drawImage(graphics, bitmap, true, rect);
+    return;
+  }
+  DrawIconEx(dc, static_cast<int>(rect.X), static_cast<int>(rect.Y), icon.get(), width, height, 0,
+             nullptr, DI_NORMAL);
+}
+
+}  // namespace
+
+bool grayCopy(const GdipImage& source, GdipBitmap& gray) {
+  const int width = static_cast<int>(source.width()), height = static_cast<int>(source.height());
+  if (width <= 0 || height <= 0 || !gray.create(width, height, PixelFormat32bppARGB)) return false;
+  {
+    GdipGraphics onGray;
+    onGray.createFromImage(gray);
+    onGray.drawImageRectRect(source, 0, 0, static_cast<REAL>(width), static_cast<REAL>(height));
+  }
+  Gdiplus::BitmapData data{};
+  if (!gray.lockBits(Gdiplus::Rect(0, 0, width, height),
+                     Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB,
+                     data))
+    return false;
+  for (int y = 0; y < height; ++y) {
+    BYTE* row = static_cast<BYTE*>(data.Scan0) + static_cast<std::ptrdiff_t>(y) * data.Stride;
+    for (int x = 0; x < width; ++x) {
+      BYTE* pixel = row + 4 * x;  // blue, green, red, alpha
+      const BYTE level = static_cast<BYTE>((pixel[0] + pixel[1] + pixel[2]) / 3);
+      pixel[0] = pixel[1] = pixel[2] = level;
+    }
+  }
+  return gray.unlockBits(data);
+}
+
+void drawButtonPicture(GdipGraphics& graphics, HDC dc, const ButtonPicture& picture,
+                       const RectF& rect) {
+  GdipBitmap image;
+  if (!picture.file.empty()) {
+    const std::string file(picture.file);
+    if (!image.loadFromFile(file)) return;
+    if (image.rawFormat() == kImageFormatIcon) {
+      image.dispose();
+      drawIconFile(graphics, dc, file, picture.gray, rect);
+      return;
+    }
+  } else if (picture.bytes.empty() || !image.loadFromBytes(picture.bytes)) {
+    return;
+  }
+  drawImage(graphics, image, picture.gray, rect);
+}
