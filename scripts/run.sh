@@ -115,6 +115,9 @@ shot() {  # shot NAME
 }
 shot started
 
+# pixel_at FILE X Y: "red green blue" of one pixel of a screenshot.
+pixel_at() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
+
 # The pages are switched by the page bar above them (the tab control's own headers never show):
 # each of its three buttons is clicked once, the checked one a second time, and each page shot
 # with the pointer moved off the bar.
@@ -173,6 +176,17 @@ wait_for_end_box() {
   exit 1
 }
 
+# close_end_box: Enter closes the box; the program answers again once the box has gone (with no
+# window manager on the display, Wine waits two seconds for one as the box goes).
+close_end_box() {
+  xdotool key --window "$box" Return || true
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '信息' >/dev/null 2>&1 || break
+    sleep 0.2
+  done
+  sleep 0.5
+}
+
 xdotool mousemove --window "$window" "$row_x" "$row_y" click --repeat 2 --delay 80 1
 sleep 1.5
 shot downloading
@@ -180,8 +194,27 @@ shot downloading
 wait_for_end_box no-end "the download"
 sleep 0.5
 shot done
-xdotool key --window "$box" Return || true
+
+# The end box is a skinned message box: the skin's caption band and title, its own close button
+# lighting up red under the pointer, its statics and buttons drawn on the skin. Enter closes it.
+eval "$(xdotool getwindowgeometry --shell "$box")"
+box_x=$X box_y=$Y box_w=$WIDTH box_h=$HEIGHT
+convert "$shots/$(printf '%02d' "$step")-done.png" -crop "${box_w}x${box_h}+${box_x}+${box_y}" +repage \
+  "$shots/$(printf '%02d' "$step")-done-box.png"
+echo "run: end box: ${box_w}x${box_h} at $box_x,$box_y ($shots/$(printf '%02d' "$step")-done-box.png)"
+xdotool mousemove "$((box_x + box_w - 20))" "$((box_y + 10))"
 sleep 0.5
+shot end-box-close-hovered
+read -r r g b <<<"$(pixel_at "$shots/$(printf '%02d' "$step")-end-box-close-hovered.png" \
+  $((box_x + box_w - 33)) $((box_y + 18)))"
+echo "run: end box: close button under the pointer rgb($r,$g,$b)"
+if [ "$r" -lt $((b + 60)) ]; then
+  echo "run: the end box's close button did not light up: is the box skinned?" >&2
+  exit 1
+fi
+xdotool mousemove "$((box_x + 40))" "$((box_y + 10))"
+sleep 0.3
+close_end_box
 shot closed-box
 
 # What was downloaded, checked against the site's own bytes for the first row (超清).
@@ -235,7 +268,7 @@ xdotool mousemove --window "$window" "$download_x" "$download_y" click 1
 wait_for_end_box batch-no-end "the batch download"
 sleep 0.5
 shot batch-done
-xdotool key --window "$box" Return || true
+close_end_box
 links=$(tr -d '\r' <"$run_dir/下载链接.txt" | grep -c . || true)
 echo "run: batch: links file holds $links CR LF-terminated links; downloaded into $run_dir/mv:"
 files=0
@@ -281,8 +314,6 @@ fi
 # The skinned frame. The window has no system caption: its top 25 pixels are the skin's caption
 # band, with the minimize and close buttons at the right end of it.
 caption_y=10 minimize_x=408 close_x=440 drag_x=200
-# pixel_at FILE X Y: "red green blue" of one pixel of a screenshot.
-pixel_at() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
 # window_place: sets X and Y to the window's place on the screen.
 window_place() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
 

@@ -10,6 +10,7 @@
 #include "app/controls.h"
 #include "app/globals.h"
 #include "download/download_queue.h"
+#include "skin/core/message_box_hook.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void endRun() {
     message += "\n\n以下任务未能完成：";
     for (const Text& failure : failedDownloads()) message += "\n" + failure;
   }
-  MessageBoxA(nullptr, message.c_str(), "信息：", MB_OK | MB_TASKMODAL);
+  skinnedMessageBox(nullptr, message, MB_OK | MB_TASKMODAL, "信息：");
 }
 
 }  // namespace

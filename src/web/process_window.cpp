@@ -3,6 +3,8 @@
 
 #include <mutex>
 
+#include "skin/core/message_box_hook.h"
+
 std::vector<WindowInfo> windowList;
 
 namespace {
@@ -40,7 +42,8 @@ HWND findProcessWindow(DWORD processId) {
   return nullptr;
 }
 
-int ownedMessageBox(std::string_view text, UINT flags, std::string_view caption, std::optional<HWND> owner) {
+int ownedMessageBox(std::string_view text, UINT flags, std::string_view caption,
+                    std::optional<HWND> owner) {
   const HWND window = owner ? *owner : findProcessWindow(GetCurrentProcessId());
-  return MessageBoxA(window, Text(text).c_str(), Text(caption).c_str(), flags) - 1;
+  return skinnedMessageBox(window, text, flags, caption);
 }

@@ -23,7 +23,8 @@ extern std::vector<WindowInfo> windowList;
 // The first visible top-level window of the process, or null.
 [[nodiscard]] HWND findProcessWindow(DWORD processId);
 
-// Shows a standard message box and returns its result minus one. The owner defaults to the first
-// visible top-level window of the own process.
+// Shows a standard message box, skinned on the skin's thread, and returns its result minus one.
+// The owner defaults to the first visible top-level window of the own process.
 int ownedMessageBox(std::string_view text, UINT flags = MB_ICONINFORMATION,
-                    std::string_view caption = "友情提醒", std::optional<HWND> owner = std::nullopt);
+                    std::string_view caption = "友情提醒",
+                    std::optional<HWND> owner = std::nullopt);

@@ -103,6 +103,7 @@ TEST_F(BatchTest, AnAddressOfNeitherKindOnlyShowsTheMessage) {
     ASSERT_TRUE(testsupport::waitUntil([&] { return boxes.seen().size() > before; }, 5000)) << address;
     EXPECT_EQ(boxes.seen().back().text, "请输入歌单地址或艺人MV页面地址！");
     EXPECT_EQ(boxes.seen().back().caption, "提示信息");
+    EXPECT_TRUE(boxes.seen().back().skinned);
     EXPECT_EQ(windowText(标签1), "下载信息");
     EXPECT_TRUE(IsWindowEnabled(按钮1));
   }

@@ -97,6 +97,7 @@ TEST_F(DownloadRunTest, DoubleClickingARowDownloadsItIntoTheMvFolderAndRecordsBo
 
   ASSERT_TRUE(waitForRunEnd());
   EXPECT_EQ(closingBox().text, "下载完毕!");
+  EXPECT_TRUE(closingBox().skinned);
   EXPECT_EQ(windowText(标签1), "任务已完成，等候指令……");
   EXPECT_EQ(windowText(标签2), "任务已完成，等候指令……");
   EXPECT_TRUE(IsWindowEnabled(按钮3));
@@ -214,6 +215,7 @@ TEST_F(DownloadRunTest, FaultsEndTheirTaskTheQueueGoesOnAndTheFailuresAreNamed) 
   ASSERT_TRUE(waitForRunEnd(90000));
   const std::string text = closingBox().text;
   EXPECT_EQ(text.rfind("下载完毕!", 0), 0u) << text;
+  EXPECT_TRUE(closingBox().skinned);
   for (const char* failed : {"拒绝", "不存在", "中断", "无应答"}) EXPECT_NE(text.find(failed), std::string::npos) << failed;
   EXPECT_EQ(text.find("正常"), std::string::npos);
   EXPECT_EQ(filesIn(mvFolder()), std::vector<std::string>{"正常.flv"});

@@ -4,6 +4,8 @@
 
 namespace {
 
+constexpr DWORD kSkinGraceMs = 1000;
+
 std::string textOf(HWND window) {
   char buffer[2048] = {};
   GetWindowTextA(window, buffer, sizeof buffer);
@@ -30,6 +32,7 @@ void MessageBoxCloser::watch() {
       // A closed box's handle may come back for a later box.
       std::lock_guard lock(mutex_);
       std::erase_if(answered_, [](HWND window) { return !IsWindow(window); });
+      std::erase_if(firstSeen_, [](const auto& entry) { return !IsWindow(entry.first); });
     }
     EnumWindows(visit, reinterpret_cast<LPARAM>(this));
     Sleep(30);
@@ -46,10 +49,16 @@ BOOL CALLBACK MessageBoxCloser::visit(HWND window, LPARAM parameter) {
   if (std::string(className) != "#32770") return TRUE;
   {
     std::lock_guard lock(self->mutex_);
-    if (std::find(self->answered_.begin(), self->answered_.end(), window) != self->answered_.end()) return TRUE;
+    if (std::find(self->answered_.begin(), self->answered_.end(), window) != self->answered_.end())
+      return TRUE;
+    const bool skinned = GetPropA(window, "Hw_lbID") != nullptr;
+    const DWORD now = GetTickCount();
+    const DWORD since = self->firstSeen_.try_emplace(window, now).first->second;
+    if (!skinned && now - since < kSkinGraceMs) return TRUE;
+    self->firstSeen_.erase(window);
     self->answered_.push_back(window);
     // The text of a message box is its static control 0xFFFF.
-    self->seen_.push_back({textOf(window), textOf(GetDlgItem(window, 0xFFFF))});
+    self->seen_.push_back({textOf(window), textOf(GetDlgItem(window, 0xFFFF)), skinned});
   }
   PostMessageA(window, WM_COMMAND, IDOK, 0);
   return TRUE;

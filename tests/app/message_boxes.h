@@ -1,19 +1,22 @@
 // Closes the message boxes the program shows during a test and remembers what they said: a
 // watcher thread finds every "#32770" dialog of this process, reads its caption and text, and
-// presses OK. A test never hangs on a box.
+// presses OK. A box is given up to a second to be skinned before it is answered (the skin takes
+// it over while it is being activated). A test never hangs on a box.
 #pragma once
 
 #include <windows.h>
 
+#include <atomic>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <atomic>
 #include <vector>
 
 struct SeenMessageBox {
   std::string caption;
   std::string text;
+  bool skinned = false;  // registered by the skin when it was answered
 };
 
 class MessageBoxCloser {
@@ -32,6 +35,7 @@ class MessageBoxCloser {
   mutable std::mutex mutex_;
   std::vector<SeenMessageBox> seen_;
   std::vector<HWND> answered_;
+  std::map<HWND, DWORD> firstSeen_;  // boxes waiting to be skinned, with the tick they appeared
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };

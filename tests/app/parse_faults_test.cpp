@@ -222,6 +222,7 @@ TEST_F(ParseFaultsTest, ABatchPageThatCannotBeFetchedIsToldAndTheButtonComesBack
         [&] { return boxes.seen().size() > before && IsWindowEnabled(按钮1); }, 20000));
     EXPECT_EQ(boxes.seen().back().text, kPageFailedMessage);
     EXPECT_EQ(boxes.seen().back().caption, "提示信息");
+    EXPECT_TRUE(boxes.seen().back().skinned);
     EXPECT_NE(windowText(标签1), batchDoneText);
     EXPECT_EQ(listRowCount(超级列表框1), 0);
   }

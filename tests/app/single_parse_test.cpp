@@ -117,6 +117,7 @@ TEST_F(SingleParseTest, NoLinksShowsTheFailureMessageAndKeepsTheParsingCaption) 
   const SeenMessageBox box = boxes.seen().front();
   EXPECT_EQ(box.text, "获取下载地址失败！");
   EXPECT_EQ(box.caption, "提示信息");
+  EXPECT_TRUE(box.skinned);
   EXPECT_EQ(listRowCount(超级列表框2), 0);
   testsupport::pumpFor(200);
   EXPECT_EQ(windowText(分组框4), "链接解析中，请稍候...");

@@ -39,6 +39,7 @@ void skinPushButtons(int windowIndex, HWND parent) {
     const int index = takeRecordSlot(owner->buttons);
     ButtonSkin& record = *recordAt(owner->buttons, index);
     fillButtonRecord(record, button, kPushButton);
+    record.defaultButton = (GetWindowLongPtrA(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
     record.previousProc = registerControl(button, buttonSkinProc, index, windowIndex);
     SetWindowLongPtrA(button, GWL_STYLE, GetWindowLongPtrA(button, GWL_STYLE) | BS_OWNERDRAW);
   });
@@ -84,6 +85,16 @@ LRESULT CALLBACK buttonSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM
   ButtonSkin& record = *ref.record;
   const int kind = record.kind;
   const UINT plainState = kind == kRadioButton ? kButtonPressed : 0;
+  if (kind == kPushButton) {
+    // A dialog finds and moves its default button through these two messages. A skinned push
+    // button answers as the system's button of its type would, and stays owner-drawn.
+    if (message == WM_GETDLGCODE)
+      return DLGC_BUTTON | (record.defaultButton ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    if (message == BM_SETSTYLE) {
+      record.defaultButton = (wParam & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+      wParam = (wParam & ~static_cast<WPARAM>(BS_TYPEMASK)) | BS_OWNERDRAW;
+    }
+  }
   handleCommonControlMessage(ref, window, message, kHotButton, [&](bool hovered) {
     const UINT focus = record.focused ? kButtonFocused : 0;
     // While held down the pushed look stays, wherever the pointer goes, until the release.

@@ -1,9 +1,24 @@
-// Combo boxes drawn by the skin.
+// Combo boxes drawn by the skin: a washed field with a thin border and a rounded drop button; the
+// edit and list children keep their own painting (their areas are keyed out of the combo's).
 #pragma once
 
 #include <windows.h>
 
+#include <optional>
+
+// Colour key of the areas a painter leaves to the screen as it was.
+inline constexpr COLORREF kComboColourKey = 0xFF00FF;
+
 // Registers one combo box (and, with transparent control backgrounds, its edit child).
 void skinCombo(int windowIndex, HWND combo);
+
+// Paints the combo over the skin: hovered or not (default not), focused or not (default the
+// record's).
+void paintComboBox(HWND combo, std::optional<bool> hovered = std::nullopt,
+                   std::optional<bool> focused = std::nullopt);
+
+// Copies a window-sized control image into the composite of its top-level window, leaving out
+// the pixels of the key colour and the visible children.
+void presentControlKeyed(HWND control, HDC image, COLORREF key);
 
 LRESULT CALLBACK comboSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -41,6 +41,8 @@ struct ButtonSkin {
   FontDescription font;
   bool pressed = false;
   int textGlowColour = -1;
+  // Push buttons: the dialog's default button, as its type said before it became owner-drawn.
+  bool defaultButton = false;
 };
 
 // Up/left arrow, down/right arrow and thumb of one scroll bar, in cover coordinates.

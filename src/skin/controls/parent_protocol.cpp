@@ -34,12 +34,6 @@ LRESULT answerColourRequest(HDC dc, HWND control, HBRUSH brush, bool replaceBitm
   return reinterpret_cast<LRESULT>(brush);
 }
 
-LRESULT answerWithSkinBrush(HDC dc, HWND control) {
-  const HBITMAP bitmap = controlBackgroundBitmap(control);
-  return answerColourRequest(dc, control, bitmap ? CreatePatternBrush(bitmap) : nullptr, true,
-                             bitmap);
-}
-
 // The system draws nothing behind the text; the stock brush is never really deleted.
 LRESULT answerWithNullBrush(HDC dc, HWND control) {
   return answerColourRequest(dc, control, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)), false);
@@ -91,6 +85,12 @@ void onDrawItem(const DRAWITEMSTRUCT& item) {
 }
 
 }  // namespace
+
+LRESULT answerWithSkinBrush(HDC dc, HWND control) {
+  const HBITMAP bitmap = controlBackgroundBitmap(control);
+  return answerColourRequest(dc, control, bitmap ? CreatePatternBrush(bitmap) : nullptr, true,
+                             bitmap);
+}
 
 bool answerParentMessage(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer) {
   const auto control = reinterpret_cast<HWND>(lParam);

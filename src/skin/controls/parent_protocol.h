@@ -8,6 +8,10 @@
 // result (the colour requests); false when it must still go to the previous procedure.
 bool answerParentMessage(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer);
 
+// Answers a colour request for a skinned control: its text colour, a transparent background and a
+// pattern brush of the skin behind it (kept in its properties, replacing the last one).
+LRESULT answerWithSkinBrush(HDC dc, HWND control);
+
 // A new bitmap of the skin behind the control's client area, washed with white at the
 // background wash alpha. The caller owns it.
 [[nodiscard]] HBITMAP controlBackgroundBitmap(HWND control);

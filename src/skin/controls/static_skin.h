@@ -1,8 +1,19 @@
-// Static controls of skinned message boxes: icon and text.
+// Static controls of skinned message boxes: the icon and the text, painted over the skin.
 #pragma once
 
 #include <windows.h>
 
+enum StaticKind : int { kTextStatic = 1, kBitmapStatic = 2, kIconStatic = 3 };
+
+// Registers the "Static" children of `parent` not yet registered; text statics grow by
+// `extraWidth` (the box grew by as much).
 void skinStatics(int windowIndex, HWND parent, int extraWidth = 0);
+
+// Paints a registered static: its text with a white glow, its bitmap or its icon, over the skin
+// behind it.
+void paintStatic(HWND control);
+
+// A static that shows nothing of its own: no image, or a text of spaces only.
+[[nodiscard]] bool staticShowsNothing(HWND control);
 
 LRESULT CALLBACK staticSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

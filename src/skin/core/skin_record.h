@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <vector>
 
 #include "graphics/gdip_api.h"
@@ -27,6 +28,8 @@ struct FadePair {
   int button = 0;
   int step = 0;
 };
+
+class MessageBoxFade;
 
 enum CloseEffect : int { kCloseEffectNone = 0, kCloseEffectShrink = 1, kCloseEffectPulse = 2 };
 
@@ -91,6 +94,7 @@ struct SkinWindowRecord {
   RECT dragStartRect{};
   bool closeHovered = false;
   bool captionDragging = false;
+  std::shared_ptr<MessageBoxFade> fade;  // message boxes: the fade-in, once started
   int renderedWidth = 0, renderedHeight = 0;
   int bottomInset = 0;  // rows at the bottom that docked windows leave free
 };

@@ -49,6 +49,8 @@ void renumberRecord(SkinWindowRecord& record, int index) {
   renumberOwner(record.containers, index);
   renumberOwner(record.toolbars, index, prop::kToolbarOwnerIndex);
   renumberOwner(record.labels, index);
+  // A message box's statics, so that a box outliving an earlier one still finds its record.
+  renumberOwner(record.statics, index);
 }
 
 void deleteEditBrushes(const SkinWindowRecord& record) {

@@ -34,6 +34,7 @@ void stopGdiplus(ULONG_PTR token, bool useGiven) {
 
 void skinModuleStart() {
   startGdiplus(1);
+  skin.guiThreadId = GetCurrentThreadId();
   const HINSTANCE module = GetModuleHandleA(nullptr);
   skin.programIcon = LoadIconA(module, MAKEINTRESOURCEA(0x81));
   if (!skin.programIcon) skin.programIcon = LoadIconA(module, "DEFAULT_ICON");

@@ -35,6 +35,7 @@ struct SkinState {
   bool firstSizePending = true;
   HICON programIcon = nullptr;
   ULONG_PTR gdiplusToken = 0;
+  DWORD guiThreadId = 0;  // the thread that started the skin; only its message boxes are skinned
 };
 
 extern SkinState skin;

@@ -10,7 +10,8 @@ int main() {
   if (!runModuleInitialisers()) return 1;
   bool balanced = true;
   for (auto section : {benchFullWindowRepaint, benchFrameRender, benchWidgets,
-                       benchLabelsButtonsAndGroupBoxes, benchBatchListRepaint})
+                       benchLabelsButtonsAndGroupBoxes, benchBatchListRepaint, benchMessageBoxPaint,
+                       benchComboAndToolbarPaint})
     balanced = section() && balanced;
   return balanced ? 0 : 2;
 }

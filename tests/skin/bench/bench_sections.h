@@ -14,3 +14,7 @@ bool benchWidgets();
 bool benchLabelsButtonsAndGroupBoxes();
 // One repaint of the batch list holding 100 rows, plain and skinned; rows appended from threads.
 bool benchBatchListRepaint();
+// A skinned message box: render, plain paint, repaint with its controls, close button hover.
+bool benchMessageBoxPaint();
+// One paint of a combo box of each style and of a toolbar.
+bool benchComboAndToolbarPaint();

@@ -122,7 +122,8 @@ void ensureSkinModule() {
   }
   skin = SkinState{.accentColour = kDefaultAccentColour,
                    .programIcon = skin.programIcon,
-                   .gdiplusToken = skin.gdiplusToken};
+                   .gdiplusToken = skin.gdiplusToken,
+                   .guiThreadId = skin.guiThreadId};
 }
 
 COLORREF patternColour(int x, int y) {

@@ -1,0 +1,91 @@
+#include "skin/core/message_box_fade.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+constexpr DWORD kStopWaitMs = 2000;
+
+std::atomic<int> fadeThreads{0};
+
+}  // namespace
+
+// Shared by the box's thread and the fade thread. `stopped` is only read and written under
+// `gate`; the fade thread holds `gate` across each SetLayeredWindowAttributes, so after the box's
+// thread has set `stopped` under it, no later call can reach the window. `wake` cuts a pause
+// short.
+struct FadeShared {
+  HWND box = nullptr;
+  std::mutex gate;
+  bool stopped = false;
+  HANDLE wake = nullptr;
+  ~FadeShared() {
+    if (wake) CloseHandle(wake);
+  }
+};
+
+namespace {
+
+DWORD WINAPI fadeInThread(LPVOID parameter) {
+  // The thread owns one reference to the block for as long as it runs.
+  std::unique_ptr<std::shared_ptr<FadeShared>> owned(
+      static_cast<std::shared_ptr<FadeShared>*>(parameter));
+  FadeShared& shared = **owned;
+  for (const FadeStep& step : messageBoxFadeSteps()) {
+    if (WaitForSingleObject(shared.wake, static_cast<DWORD>(step.delayMs)) == WAIT_OBJECT_0) break;
+    std::lock_guard lock(shared.gate);
+    if (shared.stopped) break;
+    SetLayeredWindowAttributes(shared.box, 0, step.alpha, LWA_ALPHA);
+  }
+  owned.reset();
+  --fadeThreads;
+  return 0;
+}
+
+// Takes the gate without blocking this thread's incoming sent messages: should the fade thread's
+// call ever need this thread, it is answered while we wait.
+void lockAnswering(std::mutex& gate) {
+  while (!gate.try_lock()) {
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    Sleep(1);
+  }
+}
+
+}  // namespace
+
+std::array<FadeStep, 10> messageBoxFadeSteps() {
+  std::array<FadeStep, 10> steps{};
+  for (int i = 1; i <= 10; ++i) steps[i - 1] = {50 - 5 * i, static_cast<BYTE>(24 * i)};
+  return steps;
+}
+
+MessageBoxFade::MessageBoxFade(HWND box) : shared_(std::make_shared<FadeShared>()) {
+  shared_->box = box;
+  shared_->wake = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (!shared_->wake) return;
+  auto* parameter = new std::shared_ptr<FadeShared>(shared_);
+  ++fadeThreads;
+  thread_ = CreateThread(nullptr, 0, fadeInThread, parameter, 0, nullptr);
+  if (!thread_) {
+    --fadeThreads;
+    delete parameter;
+  }
+}
+
+MessageBoxFade::~MessageBoxFade() { stop(); }
+
+void MessageBoxFade::stop() {
+  if (!thread_) return;
+  SetEvent(shared_->wake);
+  lockAnswering(shared_->gate);
+  shared_->stopped = true;
+  shared_->gate.unlock();
+  // From here on the thread only leaves; the wait just lets it finish before the box goes.
+  WaitForSingleObject(thread_, kStopWaitMs);
+  CloseHandle(thread_);
+  thread_ = nullptr;
+}
+
+int runningFadeThreads() { return fadeThreads.load(); }

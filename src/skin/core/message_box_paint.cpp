@@ -1,0 +1,192 @@
+#include "skin/core/message_box_paint.h"
+
+#include "graphics/gdip_brushes.h"
+#include "graphics/gdip_graphics.h"
+#include "graphics/gdip_image.h"
+#include "graphics/gdip_path.h"
+#include "graphics/gdip_pen.h"
+#include "skin/core/colours.h"
+#include "skin/core/gdi_handles.h"
+#include "skin/core/message_box_setup.h"
+#include "skin/core/path_glow_text.h"
+#include "skin/core/shapes.h"
+#include "skin/core/skin_registry.h"
+#include "skin/core/skin_state.h"
+#include "skin/core/window_geometry.h"
+#include "skin/core/window_props.h"
+
+namespace {
+
+constexpr int kBandHeight = 26;
+constexpr COLORREF kPureRed = 0x0000FF;
+
+SIZE windowSize(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return {rectWidth(rect), rectHeight(rect)};
+}
+
+void fillRect(GdipGraphics& graphics, ARGB colour, REAL x, REAL y, REAL w, REAL h) {
+  GdipSolidBrush brush;
+  brush.create(colour);
+  graphics.fillRectangle(brush, x, y, w, h);
+}
+
+void fillVertical(GdipGraphics& graphics, const GdipPath* path, REAL x, REAL y, REAL w, REAL h,
+                  ARGB top, ARGB bottom) {
+  GdipLinearGradientBrush brush;
+  brush.create(PointF(x, y), PointF(x, y + h), top, bottom);
+  if (path)
+    graphics.fillPath(brush, *path);
+  else
+    graphics.fillRectangle(brush, x, y, w, h);
+}
+
+void outlineRound(GdipGraphics& graphics, ARGB colour, REAL x, REAL y, REAL w, REAL h, REAL r) {
+  GdipPath path;
+  path.create();
+  addRoundRect(path, x, y, w, h, r);
+  GdipPen pen;
+  pen.create(colour, 1);
+  graphics.drawPath(pen, path);
+}
+
+// Theme, pale wash and caption band: what lies under the icon, the title and the close button.
+void paintBackground(GdipGraphics& graphics, int width, int height) {
+  const REAL w = static_cast<REAL>(width), h = static_cast<REAL>(height);
+  graphics.clear(argbFromColour(skin.themeColour, 255));
+  if (!skin.themePicture.empty()) {
+    GdipImage theme;
+    if (theme.loadFromBytes(skin.themePicture)) graphics.drawImage(theme, 0, 0);
+  }
+  fillRect(graphics, argbFromColour(skin.themeColour, 220), 0, 0, w, h);
+  fillRect(graphics, argbFromColour(0xFFFFFF, 100), 0, 0, w, h);
+  fillVertical(graphics, nullptr, 0, 0, w, kBandHeight, argbFromColour(0xFFFFFF, 100),
+               argbFromColour(0x000000, 20));
+}
+
+void paintBorder(GdipGraphics& graphics, int width, int height) {
+  const REAL w = static_cast<REAL>(width), h = static_cast<REAL>(height);
+  outlineRound(graphics, argbFromColour(0x000000, 120), 0, 0, w - 1, h - 1, 5);
+  outlineRound(graphics, argbFromColour(0xFFFFFF, 180), 1, 1, w - 3, h - 3, 3);
+}
+
+void paintTitle(GdipGraphics& graphics, HWND box, int width) {
+  TextLayout layout;
+  layout.font = FontDescription{"黑体", 11, 0};
+  layout.alignment = Gdiplus::StringAlignmentNear;
+  layout.lineAlignment = Gdiplus::StringAlignmentCenter;
+  drawPathGlowText(graphics, windowText(box), RectF(25, 0, static_cast<REAL>(width), 30), 0x000000,
+                   0xFFFFFF, 4, layout);
+}
+
+// The close button on the back buffer: the band restored from the caption snapshot, the hover
+// face when hovered, then the glyph; all clipped to the button.
+void drawCloseButton(SkinWindowRecord& record, const RECT& b, bool hovered) {
+  if (record.captionBuffer.dc()) {
+    BitBlt(record.backBuffer.dc(), b.left, b.top, rectWidth(b), rectHeight(b),
+           record.captionBuffer.dc(), b.left, b.top, SRCCOPY);
+  }
+  const REAL x = static_cast<REAL>(b.left), y = static_cast<REAL>(b.top);
+  const REAL w = static_cast<REAL>(rectWidth(b)), h = static_cast<REAL>(rectHeight(b));
+  GdipGraphics graphics;
+  graphics.createFromHdc(record.backBuffer.dc());
+  graphics.setClipRect(x, y, w, h);
+  if (hovered) {
+    graphics.setSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    GdipPath face;
+    face.create();
+    addRoundRect(face, x, y, w, h, 5);
+    fillVertical(graphics, &face, x, y, w, h, argbFromColour(0xFFFFFF, 10),
+                 argbFromColour(kPureRed, 200));
+    outlineRound(graphics, argbFromColour(0x000000, 100), x, y, w, h, 5);
+    outlineRound(graphics, argbFromColour(0xFFFFFF, 130), x + 1, y + 1, w - 2, h - 2, 3);
+  }
+  if (!record.captionButtons.empty()) {
+    const CaptionButton& button = record.captionButtons.front();
+    GdipImage glyph;
+    if (glyph.loadFromBytes(button.image)) {
+      graphics.drawImageRectRect(glyph, x + (w - static_cast<REAL>(button.width)) / 2,
+                                 y + (h - static_cast<REAL>(button.height)) / 2,
+                                 static_cast<REAL>(button.width), static_cast<REAL>(button.height));
+    }
+  }
+}
+
+// Copies part of the back buffer to the window (non-client area included), the visible children
+// clipped out.
+void copyToWindow(const SkinWindowRecord& record, const RECT& part) {
+  WindowDc dc(record.window, GetWindowDC(record.window));
+  if (!dc) return;
+  RECT frame{};
+  GetWindowRect(record.window, &frame);
+  for (HWND child = FindWindowExA(record.window, nullptr, nullptr, nullptr); child;
+       child = FindWindowExA(record.window, child, nullptr, nullptr)) {
+    if (!IsWindowVisible(child)) continue;
+    RECT place{};
+    GetWindowRect(child, &place);
+    OffsetRect(&place, -frame.left, -frame.top);
+    ExcludeClipRect(dc.get(), place.left, place.top, place.right, place.bottom);
+  }
+  BitBlt(dc.get(), part.left, part.top, rectWidth(part), rectHeight(part), record.backBuffer.dc(),
+         part.left, part.top, SRCCOPY);
+}
+
+}  // namespace
+
+RECT messageBoxCloseRect(int width) {
+  // Inside the hit zone's band (3 < y <= 20) and clear of the rounded corner.
+  return RECT{width - kMessageBoxCloseWidth - 1, 3, width - 4, 21};
+}
+
+void renderMessageBox(int windowIndex) {
+  SkinWindowRecord* record = skinRecordAt(windowIndex);
+  if (!record) return;
+  const SIZE size = windowSize(record->window);
+  const int width = size.cx, height = size.cy;
+  if (width <= 0 || height <= 0) return;
+  record->backBuffer.select(createDib32(width, height));
+  const HDC back = record->backBuffer.dc();
+  if (!back) return;
+  {
+    GdipGraphics graphics;
+    graphics.createFromHdc(back);
+    paintBackground(graphics, width, height);
+    graphics.setSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    paintBorder(graphics, width, height);
+  }
+  record->captionBuffer.select(createDib32(width, kBandHeight));
+  BitBlt(record->captionBuffer.dc(), 0, 0, width, kBandHeight, back, 0, 0, SRCCOPY);
+  if (skin.programIcon) DrawIconEx(back, 5, 5, skin.programIcon, 17, 17, 0, nullptr, DI_NORMAL);
+  {
+    GdipGraphics graphics;
+    graphics.createFromHdc(back);
+    paintTitle(graphics, record->window, width);
+  }
+  drawCloseButton(*record, messageBoxCloseRect(width), false);
+  record->presentDc.reset(createRegisteredDc(width, height));
+  if (record->presentDc) BitBlt(record->presentDc.get(), 0, 0, width, height, back, 0, 0, SRCCOPY);
+  record->renderedWidth = width;
+  record->renderedHeight = height;
+  record->needsRender = false;
+}
+
+void paintMessageBox(HWND box) {
+  const int index = readIndexProp(box, prop::kIndex);
+  SkinWindowRecord* record = skinRecordAt(index);
+  if (!record || record->window != box) return;
+  const SIZE size = windowSize(box);
+  if (record->needsRender || !record->backBuffer.dc() || size.cx != record->renderedWidth ||
+      size.cy != record->renderedHeight) {
+    renderMessageBox(index);
+  }
+  copyToWindow(*record, RECT{0, 0, record->renderedWidth, record->renderedHeight});
+}
+
+void paintMessageBoxCloseButton(int windowIndex, bool hovered) {
+  SkinWindowRecord* record = skinRecordAt(windowIndex);
+  if (!record || !record->backBuffer.dc()) return;
+  const RECT b = messageBoxCloseRect(record->renderedWidth);
+  drawCloseButton(*record, b, hovered);
+  copyToWindow(*record, b);
+}
