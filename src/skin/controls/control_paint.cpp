@@ -86,28 +86,7 @@ void strokeFrame(GdipGraphics& graphics, const RECT& outer, int thickness, ARGB 
 }
 
 GdipPath roundRectPath(const Box& box, REAL r) {
-  GdipPath path;
-  path.create();
-  addRoundRect(path, box.x, box.y, box.width, box.height, r);
-  return path;
-}
-
-void fillGradient(GdipGraphics& graphics, const GdipPath& path, PointF from, PointF to, ARGB first,
-                  ARGB second) {
-  GdipLinearGradientBrush brush;
-  if (brush.create(from, to, first, second)) graphics.fillPath(brush, path);
-}
-
-void fillSolid(GdipGraphics& graphics, const GdipPath& path, ARGB colour) {
-  GdipSolidBrush brush;
-  brush.create(colour);
-  graphics.fillPath(brush, path);
-}
-
-void outline(GdipGraphics& graphics, const GdipPath& path, ARGB colour, REAL width) {
-  GdipPen pen;
-  pen.create(colour, width);
-  graphics.drawPath(pen, path);
+  return roundRectPath(box.x, box.y, box.width, box.height, r);
 }
 
 SIZE glyphSize(SkinPicture glyph) {

@@ -7,6 +7,7 @@
 
 #include "graphics/gdip_graphics.h"
 #include "graphics/gdip_path.h"
+#include "skin/core/path_paint.h"
 #include "skin/core/pictures.h"
 
 // Colour key of the parts of a control image that must not be copied (the client area under a
@@ -38,11 +39,6 @@ struct Box {
   REAL x = 0, y = 0, width = 0, height = 0;
 };
 [[nodiscard]] GdipPath roundRectPath(const Box& box, REAL r);
-// A linear gradient from `from` to `to` over the path.
-void fillGradient(GdipGraphics& graphics, const GdipPath& path, PointF from, PointF to, ARGB first,
-                  ARGB second);
-void fillSolid(GdipGraphics& graphics, const GdipPath& path, ARGB colour);
-void outline(GdipGraphics& graphics, const GdipPath& path, ARGB colour, REAL width = 1);
 
 // Size of an embedded glyph in pixels (the arrows: 7 x 4 and 4 x 7).
 [[nodiscard]] SIZE glyphSize(SkinPicture glyph);

@@ -42,7 +42,7 @@ void paintProgressBar(int windowIndex, int recordIndex) {
     const PointF thicknessEnd = vertical ? PointF(w - 1, 0) : PointF(0, h - 1);
     GdipGraphics graphics;
     graphics.createFromHdc(image.get());
-    outline(graphics, roundRectPath({0, 0, w - 1, h - 1}, 5), argbFromColour(0, 50));
+    outlinePath(graphics, roundRectPath({0, 0, w - 1, h - 1}, 5), argbFromColour(0, 50));
     fillGradient(graphics, roundRectPath({1, 1, w - 2, h - 2}, 1), PointF(0, 0), thicknessEnd,
                  argbFromColour(0xFFFFFF, 160), argbFromColour(0, 30));
 
@@ -57,7 +57,7 @@ void paintProgressBar(int windowIndex, int recordIndex) {
           roundRectPath({filled.x + 1, filled.y + 1, filled.width - 3, filled.height - 3}, 3);
       fillGradient(graphics, part, PointF(0, 0), thicknessEnd, argbFromColour(0xFFFFFF, 90),
                    argbFromColour(skin.accentColour));
-      outline(graphics, part, argbFromColour(skin.accentColour, 150));
+      outlinePath(graphics, part, argbFromColour(skin.accentColour, 150));
     }
   }
   WindowDc target(bar, GetWindowDC(bar));

@@ -41,8 +41,8 @@ void drawArrowButton(GdipGraphics& graphics, const Axes& axes, const BarState& b
   if (hovered && bar.available)
     fillGradient(graphics, button, axes.point(1, start), axes.point(a - 2, start),
                  argbFromColour(0xFFFFFF, 100), accent);
-  outline(graphics, button, argbFromColour(0, 60));
-  outline(graphics, roundRectPath(axes.box(2, innerStart, a - 5, 12), 3),
+  outlinePath(graphics, button, argbFromColour(0, 60));
+  outlinePath(graphics, roundRectPath(axes.box(2, innerStart, a - 5, 12), 3),
           argbFromColour(0xFFFFFF, 150));
   const SIZE size = glyphSize(glyph);
   const int across = axes.vertical ? size.cx : size.cy;
@@ -71,7 +71,7 @@ void drawBar(GdipGraphics& graphics, const Axes& axes, const BarState& bar, int 
     const PointF from = axes.point(1, top), to = axes.point(a - 2, top);
     fillGradient(graphics, thumb, from, to, white150, argbFromColour(skin.accentColour, 150));
     fillGradient(graphics, thumb, from, to, argbFromColour(0xFFFFFF, 0), white150);
-    outline(graphics, thumb, argbFromColour(0, 100));
+    outlinePath(graphics, thumb, argbFromColour(0, 100));
   }
 
   const SIZE glyph = glyphSize(SkinPicture::ArrowUp);  // 7 across, 4 along in both orientations

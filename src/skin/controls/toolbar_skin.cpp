@@ -15,6 +15,7 @@
 #include "skin/controls/container_skin.h"
 #include "skin/core/colours.h"
 #include "skin/core/gdi_handles.h"
+#include "skin/core/path_paint.h"
 #include "skin/core/pictures.h"
 #include "skin/core/shapes.h"
 #include "skin/core/skin_state.h"
@@ -57,40 +58,13 @@ ButtonFace readButton(HWND toolbar, int index) {
   return face;
 }
 
-GdipPath roundShape(REAL x, REAL y, REAL w, REAL h, REAL r) {
-  GdipPath path;
-  path.create();
-  addRoundRect(path, x, y, w, h, r);
-  return path;
-}
-
-void fillSolid(GdipGraphics& graphics, const GdipPath& path, ARGB colour) {
-  GdipSolidBrush brush;
-  brush.create(colour);
-  graphics.fillPath(brush, path);
-}
-
-void fillGlow(GdipGraphics& graphics, const GdipPath& path, ARGB centre, ARGB surround) {
-  GdipPathGradientBrush glow;
-  if (!glow.createFromPath(path)) return;
-  glow.setCentreColour(centre);
-  glow.setSurroundColours({surround});
-  graphics.fillPath(glow, path);
-}
-
-void outline(GdipGraphics& graphics, const GdipPath& path, ARGB colour) {
-  GdipPen pen;
-  pen.create(colour, 1);
-  graphics.drawPath(pen, path);
-}
-
 void drawButtonShape(GdipGraphics& graphics, const RECT& r, BYTE state, bool hot) {
   const bool pressed = state & TBSTATE_PRESSED, checked = state & TBSTATE_CHECKED;
   if (!pressed && !checked && !hot) return;
   const REAL x = static_cast<REAL>(r.left), y = static_cast<REAL>(r.top);
   const REAL w = static_cast<REAL>(rectWidth(r)), h = static_cast<REAL>(rectHeight(r));
   const COLORREF accent = skin.accentColour;
-  const GdipPath shape = roundShape(x, y, w - 1, h - 1, 5);
+  const GdipPath shape = roundRectPath(x, y, w - 1, h - 1, 5);
   if (pressed) {
     GdipLinearGradientBrush fill;
     fill.create(PointF(x, y), PointF(x, y + h), argbFromColour(0x000000, 60),
@@ -99,14 +73,14 @@ void drawButtonShape(GdipGraphics& graphics, const RECT& r, BYTE state, bool hot
   } else if (checked) {
     fillSolid(graphics, shape, argbFromColour(0xFFFFFF, 100));
     fillSolid(graphics, shape, argbFromColour(accent, 16));
-    fillGlow(graphics, shape, argbFromColour(0xFFFFFF, 100), argbFromColour(accent, 80));
+    fillGlow(graphics, shape, argbFromColour(0xFFFFFF, 100), 0, argbFromColour(accent, 80));
   } else {
     fillSolid(graphics, shape, argbFromColour(0xFFFFFF, 100));
     fillSolid(graphics, shape, argbFromColour(accent, 10));
-    fillGlow(graphics, shape, argbFromColour(0xFFFFFF, 10), argbFromColour(accent, 60));
+    fillGlow(graphics, shape, argbFromColour(0xFFFFFF, 10), 0, argbFromColour(accent, 60));
   }
-  outline(graphics, shape, argbFromColour(0x000000, 100));
-  outline(graphics, roundShape(x + 1, y + 1, w - 3, h - 3, 5), argbFromColour(0xFFFFFF, 60));
+  outlinePath(graphics, shape, argbFromColour(0x000000, 100));
+  outlinePath(graphics, roundRectPath(x + 1, y + 1, w - 3, h - 3, 5), argbFromColour(0xFFFFFF, 60));
 }
 
 // A pair of lines across the separator's middle: dark, then light beside it.

@@ -79,7 +79,7 @@ void drawKnob(GdipGraphics& graphics, PointF centre, REAL diameter) {
     shade.setSurroundColours({argbFromColour(0, 60)});
     graphics.fillPath(shade, circle);
   }
-  outline(graphics, circle, argbFromColour(0, 60));
+  outlinePath(graphics, circle, argbFromColour(0, 60));
 }
 
 void drawTrackBar(GdipGraphics& graphics, HWND trackBar, const TrackBarSkin& record, int width,
@@ -91,7 +91,7 @@ void drawTrackBar(GdipGraphics& graphics, HWND trackBar, const TrackBarSkin& rec
   const int maximum = static_cast<int>(SendMessageA(trackBar, TBM_GETRANGEMAX, 0, 0));
 
   if (skin.trackBarStyle) {
-    outline(graphics, roundRectPath({0, 0, w - 1, h - 1}, 5), argbFromColour(0, 30));
+    outlinePath(graphics, roundRectPath({0, 0, w - 1, h - 1}, 5), argbFromColour(0, 30));
     fillGradient(graphics, roundRectPath({1, 1, w - 2, h - 2}, 3), PointF(0, 0),
                  vertical ? PointF(w, 0) : PointF(0, h), argbFromColour(0xFFFFFF, 160),
                  argbFromColour(0, 30));

@@ -40,7 +40,7 @@ void drawHalf(GdipGraphics& graphics, const Box& half, SkinPicture glyph, HalfLo
   const SIZE size = glyphSize(glyph);
   drawGlyph(graphics, glyph, half.x + static_cast<REAL>(static_cast<int>(half.width) - size.cx) / 2,
             half.y + static_cast<REAL>(static_cast<int>(half.height) - size.cy) / 2);
-  outline(graphics, shape, pen);
+  outlinePath(graphics, shape, pen);
 }
 
 }  // namespace

@@ -40,14 +40,14 @@ void fillRectSolid(GdipGraphics& graphics, REAL x, REAL y, REAL width, REAL heig
 void fillGradient(GdipGraphics& graphics, const GdipPath& path, PointF from, PointF to,
                   ARGB fromColour, ARGB toColour) {
   GdipLinearGradientBrush brush;
-  brush.create(from, to, fromColour, toColour);
-  graphics.fillPath(brush, path);
+  // Equal end points make no gradient: nothing is drawn.
+  if (brush.create(from, to, fromColour, toColour)) graphics.fillPath(brush, path);
 }
 
 void fillGlow(GdipGraphics& graphics, const GdipPath& path, ARGB centreColour, REAL focus,
               ARGB surroundColour) {
   GdipPathGradientBrush brush;
-  brush.createFromPath(path);
+  if (!brush.createFromPath(path)) return;
   brush.setCentreColour(centreColour);
   brush.setSurroundColours({surroundColour});
   brush.setFocusScales(focus, focus);

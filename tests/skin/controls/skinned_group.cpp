@@ -82,12 +82,6 @@ COLORREF screenPixel(HWND window, int x, int y, bool windowCoordinates) {
   return colour;
 }
 
-COLORREF blend(COLORREF under, COLORREF over, int alpha) {
-  const auto mix = [alpha](int a, int b) { return (a * (255 - alpha) + b * alpha + 127) / 255; };
-  return RGB(mix(red(under), red(over)), mix(green(under), green(over)),
-             mix(blue(under), blue(over)));
-}
-
 bool isInk(COLORREF colour, COLORREF background) {
   const int sum = red(colour) + green(colour) + blue(colour);
   return sum + 150 < red(background) + green(background) + blue(background) || sum < 60;

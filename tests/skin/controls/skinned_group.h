@@ -34,8 +34,6 @@ void paintNow(HWND window);
 // `windowCoordinates`.
 [[nodiscard]] COLORREF screenPixel(HWND window, int x, int y, bool windowCoordinates = false);
 
-// `over` laid on `under` at alpha / 255, per channel.
-[[nodiscard]] COLORREF blend(COLORREF under, COLORREF over, int alpha);
 
 // Text or glyph ink: much darker than the background it lies on.
 [[nodiscard]] bool isInk(COLORREF colour, COLORREF background);
