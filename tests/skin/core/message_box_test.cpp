@@ -230,6 +230,8 @@ TEST_F(SkinnedMessageBox, FadesInToAlpha240InTenSteps) {
           if (seen.empty() || alpha == 240) (seen.empty() ? firstChange : reached) = GetTickCount();
           seen.push_back(alpha);
           last = alpha;
+          // The fade has ended; the box is closed next and its alpha reads 0 from then on.
+          if (alpha == 240) break;
         }
       }
       Sleep(1);
