@@ -145,7 +145,7 @@ TEST_F(MainWindowControlsSkinTest, StatusLinesChangeOnScreenAtOnce) {
 }
 
 // Focus moves through the window (this activates it, so the keys share one test).
-TEST_F(MainWindowControlsSkinTest, SpaceAndTabReachTheHandlersAndControls) {
+TEST_F(MainWindowControlsSkinTest, SpaceTabAndEnterReachTheHandlersAndControls) {
   registerTabControl();
   bindControlEvent(选择框3, BN_CLICKED, countClick<&选择框3>);
   bindControlEvent(按钮3, BN_CLICKED, countClick<&按钮3>);
@@ -173,4 +173,9 @@ TEST_F(MainWindowControlsSkinTest, SpaceAndTabReachTheHandlersAndControls) {
   SetFocus(编辑框2);
   press(nullptr, VK_TAB);
   EXPECT_EQ(GetFocus(), 按钮1);
+  // Tab made it the default button, as the system's dialog manager does; Enter clicks it, and the
+  // skin still draws it.
+  press(nullptr, VK_RETURN);
+  EXPECT_EQ(controlClicks()[按钮1], 2);
+  EXPECT_EQ(GetWindowLongPtrA(按钮1, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
 }
