@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Paint benchmark (not a test): the milliseconds of one full repaint of a window holding the main
 # window's controls, plain and skinned in the same run, their ratio, and the skin's accounting
-# (live GDI+ objects and memory DCs) before and after painting.
+# (live GDI+ objects and memory DCs) before and after painting; then one section for each kind of
+# painting the skin does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(realpath -m "${QV_BUILD_ROOT:-build}")"
@@ -10,4 +11,5 @@ cmake --build "$build" --target bench_paint -j 2 >/dev/null
 . scripts/wine-env.sh
 qv_wine_env "$build"
 qv_wine_window_manager absent
-xvfb-run -a -s "-screen 0 1280x1024x24" wine64 "$build/tests/skin/bench/bench_paint.exe" </dev/null | tr -d '\r'
+xvfb-run -a -s "-screen 0 1280x1024x24" wine64 "$build/tests/skin/bench/bench_paint.exe" </dev/null |
+  tr -d '\r' | iconv -f GB18030 -t UTF-8  # the program's texts are code page 936

@@ -88,6 +88,28 @@ LRESULT paintMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Pa
 
 int ownerIndexOf(HWND control) { return readIndexProp(control, prop::kOwnerIndex); }
 
+// Track bars and progress bars are painted whole, frame included, on a move, a paint and a frame
+// paint.
+template <typename Paint>
+bool answerBarPainting(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Paint paint,
+                       LRESULT& answer) {
+  if (answerWholePainting(window, message, wParam, answer)) return true;
+  switch (message) {
+    case WM_MOVE:
+      paint();
+      return false;
+    case WM_PAINT:
+      answer = paintMessage(window, message, wParam, lParam, paint);
+      return true;
+    case WM_NCPAINT:
+      paint();
+      answer = 1;
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 LRESULT CALLBACK trackBarSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -96,16 +118,8 @@ LRESULT CALLBACK trackBarSkinProc(HWND window, UINT message, WPARAM wParam, LPAR
   const int windowIndex = ownerIndexOf(window), index = ref.index;
   const auto paint = [=] { paintTrackBar(windowIndex, index); };
   LRESULT answer = 0;
-  if (answerWholePainting(window, message, wParam, answer)) return answer;
+  if (answerBarPainting(window, message, wParam, lParam, paint, answer)) return answer;
   switch (message) {
-    case WM_MOVE:
-      paint();
-      break;
-    case WM_PAINT:
-      return paintMessage(window, message, wParam, lParam, paint);
-    case WM_NCPAINT:
-      paint();
-      return 1;
     case WM_MOUSEMOVE:
       if (hoverEntered(*ref.owner, window, index, kHotTrackBar)) {
         ref.record->hovered = true;
@@ -129,19 +143,7 @@ LRESULT CALLBACK progressSkinProc(HWND window, UINT message, WPARAM wParam, LPAR
   const int windowIndex = ownerIndexOf(window), index = ref.index;
   const auto paint = [=] { paintProgressBar(windowIndex, index); };
   LRESULT answer = 0;
-  if (answerWholePainting(window, message, wParam, answer)) return answer;
-  switch (message) {
-    case WM_MOVE:
-      paint();
-      break;
-    case WM_PAINT:
-      return paintMessage(window, message, wParam, lParam, paint);
-    case WM_NCPAINT:
-      paint();
-      return 1;
-    default:
-      break;
-  }
+  if (answerBarPainting(window, message, wParam, lParam, paint, answer)) return answer;
   return callPreviousProc(window, message, wParam, lParam);
 }
 
