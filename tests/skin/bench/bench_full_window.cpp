@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "bench_common.h"
 #include "bench_sections.h"
+#include "skin/core/skin_registry.h"
 #include "support/wait.h"
 
 namespace {
@@ -43,6 +44,12 @@ bool benchFullWindowRepaint() {
   testsupport::pumpMessages();
   const SkinAccounting before = SkinAccounting::now();
   const double skinnedMs = fullRepaintMs(skinned);
+  // The window the user works in is the active one: its containers and labels draw afresh on every
+  // erase instead of copying their last image.
+  SkinWindowRecord* record = skinRecordAt(frameIndexOf(skinned));
+  if (record) record->active = true;
+  const double activeMs = fullRepaintMs(skinned);
+  if (record) record->active = false;
   const bool balanced = reportAccounting("full window repaint", before);
   DestroyWindow(skinned);
   testsupport::pumpMessages();
@@ -50,7 +57,9 @@ bool benchFullWindowRepaint() {
 
   printFigure("full repaint, main window's controls, plain", plainMs);
   printFigure("full repaint, skinned main window", skinnedMs);
+  printFigure("full repaint, skinned main window, active", activeMs);
   std::printf("paint: %-58s %8.2f\n", "ratio skinned / plain (goal: at most 2)",
               skinnedMs / plainMs);
+  std::printf("paint: %-58s %8.2f\n", "ratio skinned and active / plain", activeMs / plainMs);
   return balanced;
 }
