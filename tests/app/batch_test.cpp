@@ -22,14 +22,6 @@ using namespace demosite;
 
 namespace {
 
-std::vector<int> listIds(const char* name) {
-  for (const auto& list : demoPlaylists())
-    if (list.name == name) return list.ids;
-  for (const auto& list : demoFanclubs())
-    if (list.name == name) return list.ids;
-  return {};
-}
-
 int progressPosition() { return static_cast<int>(SendMessageA(进度条1, PBM_GETPOS, 0, 0)); }
 int progressMaximum() { return static_cast<int>(SendMessageA(进度条1, PBM_GETRANGE, FALSE, 0)); }
 
@@ -62,7 +54,7 @@ TEST_F(BatchTest, APlaylistGivesOneBestQualityRowPerMvAndCompletes) {
   EXPECT_EQ(windowText(标签1), batchFetchingText);
   ASSERT_TRUE(waitForBatchEnd());
 
-  const std::vector<int> ids = listIds("playlist-12");
+  const std::vector<int> ids = demoListIds("playlist-12");
   EXPECT_EQ(sortedRows(rows()), expectedRows(ids));
   EXPECT_EQ(rows().size(), 12u);
   EXPECT_EQ(progressPosition(), 12);
@@ -83,7 +75,7 @@ TEST_F(BatchTest, AFanClubPageGivesTheMvsOfItsListOnly) {
   site.setKnobs(knobs);
   startBatch(site.pageUrl("fanclub-12"));
   ASSERT_TRUE(waitForBatchEnd());
-  const std::vector<int> ids = listIds("fanclub-12");
+  const std::vector<int> ids = demoListIds("fanclub-12");
   EXPECT_EQ(sortedRows(rows()), expectedRows(ids));
   EXPECT_EQ(rows().size(), 12u);
   EXPECT_EQ(progressPosition(), 12);
@@ -113,7 +105,7 @@ TEST_F(BatchTest, AnAddressOfNeitherKindOnlyShowsTheMessage) {
 TEST_F(BatchTest, AnMvWithoutLinksAddsNoRowButCounts) {
   startBatch(site.pageUrl("playlist-gap"));
   ASSERT_TRUE(waitForBatchEnd());
-  const std::vector<int> ids = listIds("playlist-gap");
+  const std::vector<int> ids = demoListIds("playlist-gap");
   EXPECT_EQ(sortedRows(rows()), expectedRows(ids));
   EXPECT_EQ(rows().size(), 2u);
   EXPECT_EQ(progressPosition(), 3);
@@ -128,7 +120,7 @@ TEST_F(BatchTest, AnAddressNamingBothKindsIsAPlaylist) {
   startBatch(site.pageUrl("playlist-12") + "?from=fanclub");
   ASSERT_TRUE(waitForBatchEnd());
   EXPECT_EQ(rows().size(), 12u);
-  EXPECT_EQ(videoInfoRequests(), listIds("playlist-12"));
+  EXPECT_EQ(videoInfoRequests(), demoListIds("playlist-12"));
 }
 
 // Nothing to resolve: the batch ends at once with the completion text and the button enabled.

@@ -9,6 +9,7 @@
 #include "app/controls.h"
 #include "app/list_view.h"
 #include "app/main_window.h"
+#include "site/catalogue.h"
 #include "site/pages.h"
 #include "support/wait.h"
 #include "text/encoding.h"
@@ -30,9 +31,18 @@ bool BatchWindowTest::waitForBatchEnd(int timeoutMs) {
   return testsupport::waitUntil(
       [&] {
         // The completing item sets the text, then enables the button (from its own thread).
-        return (windowText(标签1) == batchDoneText && IsWindowEnabled(按钮1)) || boxes.seen().size() > boxesBefore;
+        return (windowText(标签1) == batchDoneText && IsWindowEnabled(按钮1)) ||
+               boxes.seen().size() > boxesBefore;
       },
       timeoutMs);
+}
+
+std::vector<int> demoListIds(const char* name) {
+  for (const auto& list : demoPlaylists())
+    if (list.name == name) return list.ids;
+  for (const auto& list : demoFanclubs())
+    if (list.name == name) return list.ids;
+  return {};
 }
 
 std::vector<BatchRow> BatchWindowTest::rows() const { return listRows(超级列表框1); }
@@ -52,7 +62,8 @@ std::vector<BatchRow> BatchWindowTest::expectedRows(const std::vector<int>& ids)
     const DemoMv& mv = *findDemoMv(id);
     const auto links = videoInfoLinks(mv, site.knobs().mediaDomain, site.port());
     for (LinkKind kind : allLinkKinds) {
-      const auto link = std::find_if(links.begin(), links.end(), [&](const auto& l) { return l.kind == kind; });
+      const auto link =
+          std::find_if(links.begin(), links.end(), [&](const auto& l) { return l.kind == kind; });
       if (link == links.end()) continue;
       result.push_back({captions[static_cast<int>(kind)], utf8ToGbk(toolTitle(mv)), link->link});
       break;
@@ -75,6 +86,7 @@ void PrintTo(const BatchRow& row, std::ostream* out) {
 }
 
 std::vector<BatchRow> sortedRows(std::vector<BatchRow> rows) {
-  std::sort(rows.begin(), rows.end(), [](const BatchRow& a, const BatchRow& b) { return a.title < b.title; });
+  std::sort(rows.begin(), rows.end(),
+            [](const BatchRow& a, const BatchRow& b) { return a.title < b.title; });
   return rows;
 }

@@ -37,6 +37,8 @@ class BatchWindowTest : public DownloadWindowTest {
   std::vector<int> videoInfoRequests() const;
 };
 
+// The MV ids of a demo playlist or fan-club page, in page order.
+std::vector<int> demoListIds(const char* name);
 // Every row of a result list (either list's rows have these three cells), in list order.
 std::vector<BatchRow> listRows(HWND list);
 // Rows sorted (rows arrive in the order their items finish, not in page order).

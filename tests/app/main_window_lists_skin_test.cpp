@@ -1,0 +1,291 @@
+// The main window's address boxes, result lists with their headers and progress bar taken over by
+// the skin: registered with the window, drawn by the skin on every page, and still right on screen
+// while a 100-MV batch appends rows from the pool threads, with the window answering throughout.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "app/batch_resolve.h"
+#include "app/controls.h"
+#include "app/list_view.h"
+#include "app/main_window.h"
+#include "app_fixture.h"
+#include "batch_window_fixture.h"
+#include "skin/controls/container_skin.h"
+#include "skin/core/skin_registry.h"
+#include "skin/core/skin_state.h"
+#include "skin/core/window_geometry.h"
+#include "skin/core/window_props.h"
+#include "skin/support/skin_test_support.h"
+#include "support/wait.h"
+
+namespace {
+
+SkinWindowRecord& mainRecord() { return *skinRecordAt(frameIndexOf(MainWindow)); }
+
+HWND headerOf(HWND list) { return reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)); }
+
+// Has the whole window drawn afresh, the tab control's pages as the program's panel has them.
+void redrawEverything() {
+  skinContainer(选择夹1, ContainerOptions{.backColour = 0xFFFFFF, .alpha = 0});
+  mainRecord().active = true;
+  RedrawWindow(MainWindow, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  testsupport::pumpMessages();
+}
+
+// A pixel of the control's window rectangle (frame included) on its window DC and in the skinned
+// window's composite and back buffer (the bare skin).
+struct RingPixel {
+  COLORREF screen, composite, bare;
+};
+RingPixel ringPixel(HWND control, int x, int y) {
+  const HDC dc = GetWindowDC(control);
+  const COLORREF screen = pixelAt(dc, x, y);
+  ReleaseDC(control, dc);
+  const RECT place = controlRectInFrame(control);
+  SkinWindowRecord& owner = mainRecord();
+  return {screen, pixelAt(owner.presentDc.get(), place.left + x, place.top + y),
+          pixelAt(owner.backBuffer.dc(), place.left + x, place.top + y)};
+}
+
+// The colours a system-drawn sunken client edge uses.
+bool isSystemEdgeColour(COLORREF colour) {
+  for (int element : {COLOR_BTNSHADOW, COLOR_3DDKSHADOW, COLOR_BTNHIGHLIGHT, COLOR_3DLIGHT})
+    if (colour == GetSysColor(element)) return true;
+  return false;
+}
+
+// The frame ring around a control's client area, at the middle of each side, is the skin's: on
+// screen as in the composite, not the bare skin, and none of the system's edge colours.
+void expectSkinnedRing(HWND control) {
+  RECT window{};
+  GetWindowRect(control, &window);
+  const int width = rectWidth(window), height = rectHeight(window);
+  const POINT points[] = {
+      {width / 2, 0}, {0, height / 2}, {width / 2, height - 1}, {width - 1, height / 2}};
+  for (const POINT& p : points) {
+    SCOPED_TRACE(testing::Message()
+                 << windowText(GetParent(control)) << " ring at " << p.x << "," << p.y);
+    const RingPixel pixel = ringPixel(control, p.x, p.y);
+    EXPECT_EQ(pixel.screen, pixel.composite);
+    EXPECT_NE(pixel.screen, pixel.bare) << "the skin drew a border";
+    EXPECT_FALSE(isSystemEdgeColour(pixel.screen)) << std::hex << pixel.screen;
+  }
+}
+
+// The header's band is the skin's gradient: on screen as in the composite, and not the system's
+// button face, inside the first column away from its text and divider.
+void expectSkinnedHeader(HWND header) {
+  const std::vector<COLORREF> screen = screenImage(header);
+  EXPECT_EQ(screen, compositeImage(header));
+  RECT column{};
+  SendMessageA(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&column));
+  RECT client{};
+  GetClientRect(header, &client);
+  ASSERT_GT(rectHeight(column), 4);
+  const COLORREF band = screen[static_cast<std::size_t>(2) * client.right + column.right - 4];
+  EXPECT_NE(band, GetSysColor(COLOR_BTNFACE));
+  EXPECT_NE(band, GetSysColor(COLOR_WINDOW));
+}
+
+COLORREF progressPixel(int x) {
+  const std::vector<COLORREF> screen = screenImage(进度条1);
+  RECT client{};
+  GetClientRect(进度条1, &client);
+  return screen[static_cast<std::size_t>(client.bottom / 2) * client.right + x];
+}
+
+int progressWidth() {
+  RECT client{};
+  GetClientRect(进度条1, &client);
+  return client.right;
+}
+
+// Pixels of a list row's band on screen dark enough to be text.
+int darkPixelsInRow(HWND list, int row) {
+  RECT bounds{LVIR_BOUNDS};
+  if (!SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                    reinterpret_cast<LPARAM>(&bounds)))
+    return 0;
+  RECT client{};
+  GetClientRect(list, &client);
+  const std::vector<COLORREF> screen = screenImage(list);
+  int dark = 0;
+  for (int y = std::max(0, static_cast<int>(bounds.top));
+       y < std::min(bounds.bottom, client.bottom); ++y)
+    for (int x = 0; x < client.right; ++x) {
+      const COLORREF c = screen[static_cast<std::size_t>(y) * client.right + x];
+      if (red(c) + green(c) + blue(c) < 3 * 96) ++dark;
+    }
+  return dark;
+}
+
+using MainWindowListsSkinTest = MainWindowTest;
+
+TEST_F(MainWindowListsSkinTest, EditsListsHeadersAndTheProgressBarAreTheMainWindowsSkinControls) {
+  const int index = frameIndexOf(window);
+  ASSERT_GE(index, 1);
+  SkinWindowRecord& record = *skinRecordAt(index);
+  const auto expectRegistered = [&](HWND control, int at, const char* name) {
+    SCOPED_TRACE(name);
+    EXPECT_GT(at, 0) << "has a skin record";
+    EXPECT_EQ(readProp(control, prop::kIndex), at);
+    EXPECT_EQ(readProp(control, prop::kOwnerIndex), index);
+  };
+  expectRegistered(编辑框1, findRecord(record.edits, 编辑框1), "编辑框1");
+  expectRegistered(编辑框2, findRecord(record.edits, 编辑框2), "编辑框2");
+  for (HWND list : {超级列表框1, 超级列表框2}) {
+    expectRegistered(list, findRecord(record.lists, list), "list");
+    const HWND header = headerOf(list);
+    ASSERT_NE(header, nullptr);
+    expectRegistered(header, findRecord(record.headers, header), "header");
+    // A list view's header paints its titles in the list's own font.
+    const int at = findRecord(record.headers, header);
+    if (at > 0) {
+      EXPECT_FALSE(record.headers[static_cast<std::size_t>(at) - 1].font.face.empty());
+    }
+  }
+  expectRegistered(进度条1, findRecord(record.progressBars, 进度条1), "进度条1");
+}
+
+TEST_F(MainWindowListsSkinTest, EditsListsHeadersAndTheProgressBarShowTheSkinOnEveryPage) {
+  struct Page {
+    int number;
+    HWND edit;
+    HWND list;
+  };
+  // Page 2 was hidden when the skin took the controls over.
+  for (const Page& page : {Page{0, 编辑框1, 超级列表框2}, Page{1, 编辑框2, 超级列表框1}}) {
+    SCOPED_TRACE(testing::Message() << "page " << page.number + 1);
+    setCurrentPage(page.number);
+    redrawEverything();
+    expectSkinnedRing(page.edit);
+    expectSkinnedRing(page.list);
+    expectSkinnedHeader(headerOf(page.list));
+  }
+
+  // Half way: the skin's fill on the left, its track on the right.
+  SendMessageA(进度条1, PBM_SETRANGE32, 0, 100);
+  SendMessageA(进度条1, PBM_SETPOS, 50, 0);
+  testsupport::pumpMessages();
+  EXPECT_EQ(screenImage(进度条1), compositeImage(进度条1));
+  const int width = progressWidth();
+  const COLORREF fill = progressPixel(width / 4), track = progressPixel(3 * width / 4);
+  EXPECT_LT(colourDistance(fill, skin.accentColour), colourDistance(track, skin.accentColour))
+      << std::hex << fill << " " << track;
+  for (COLORREF system : {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_HIGHLIGHT)}) {
+    EXPECT_NE(fill, system);
+    EXPECT_NE(track, system);
+  }
+}
+
+// The 100-MV playlist resolved on the skinned window.
+class HundredMvBatchTest : public BatchWindowTest {
+ protected:
+  void SetUp() override {
+    BatchWindowTest::SetUp();
+    redrawEverything();
+  }
+};
+
+// Round trips of WM_NULL to the main window from another thread while it runs.
+class ResponsivenessProbe {
+ public:
+  explicit ResponsivenessProbe(HWND target)
+      : thread_([this, target] {
+          while (!stop_) {
+            const ULONGLONG start = GetTickCount64();
+            DWORD_PTR result = 0;
+            if (!SendMessageTimeoutA(target, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result))
+              ++timeouts_;
+            worst_ = std::max<ULONGLONG>(worst_, GetTickCount64() - start);
+            ++probes_;
+            Sleep(20);
+          }
+          ended_ = true;
+        }) {}
+  ~ResponsivenessProbe() { finish(); }
+  // Stops the probe while the calling (GUI) thread keeps answering it: a join alone would leave
+  // a probe under way waiting for this thread.
+  void finish() {
+    stop_ = true;
+    testsupport::waitUntil([this] { return ended_.load(); }, 10000);
+    if (thread_.joinable()) thread_.join();
+  }
+  int timeouts() const { return timeouts_; }
+  int probes() const { return probes_; }
+  unsigned long long worstMs() const { return worst_; }
+
+ private:
+  std::atomic<bool> stop_{false}, ended_{false};
+  std::atomic<int> timeouts_{0}, probes_{0};
+  std::atomic<ULONGLONG> worst_{0};
+  std::thread thread_;
+};
+
+TEST_F(HundredMvBatchTest, RowsArriveInPlaceOnScreenWhileTheWindowStaysResponsive) {
+  const int width = progressWidth();
+  const COLORREF trackEnd = progressPixel(width - 5);
+  const std::vector<int> ids = demoListIds("playlist-100");
+  ASSERT_EQ(ids.size(), 100u);
+
+  ResponsivenessProbe probe(MainWindow);
+  const ULONGLONG started = GetTickCount64();
+  startBatch(site.pageUrl("playlist-100"));
+  // Every poll: a listed row keeps its place, and once its title and link are in, keeps them.
+  std::vector<BatchRow> seen;
+  bool stable = true;
+  bool rowShownDuringBatch = false;
+  const bool ended = testsupport::waitUntil(
+      [&] {
+        const std::vector<BatchRow> now = rows();
+        if (now.size() < seen.size()) stable = false;
+        for (std::size_t i = 0; i < seen.size() && i < now.size(); ++i) {
+          if (now[i].quality != seen[i].quality) stable = false;
+          if (!seen[i].link.empty() && now[i] != seen[i]) stable = false;
+        }
+        seen = now;
+        if (!rowShownDuringBatch && !now.empty() && !IsWindowEnabled(按钮1))
+          rowShownDuringBatch = darkPixelsInRow(超级列表框1, 0) > 0;
+        return windowText(标签1) == batchDoneText && IsWindowEnabled(按钮1);
+      },
+      60000);
+  const ULONGLONG batchMs = GetTickCount64() - started;
+  probe.finish();
+  ASSERT_TRUE(ended) << listRowCount(超级列表框1) << " rows";
+  std::printf("[ figures  ] 100-MV batch %llu ms; WM_NULL round trips %d, worst %llu ms\n", batchMs,
+              probe.probes(), probe.worstMs());
+
+  EXPECT_EQ(probe.timeouts(), 0) << "the window hung";
+  EXPECT_GT(probe.probes(), 0);
+  EXPECT_TRUE(stable) << "rows moved or changed after they were listed";
+  EXPECT_EQ(rows().size(), 100u);
+  EXPECT_EQ(sortedRows(rows()), expectedRows(ids));
+  EXPECT_TRUE(boxes.seen().empty());
+
+  // The list shows its rows on screen, not a blank area.
+  EXPECT_TRUE(rowShownDuringBatch);
+  testsupport::pumpMessages();
+  const int top = static_cast<int>(SendMessageA(超级列表框1, LVM_GETTOPINDEX, 0, 0));
+  const int perPage = static_cast<int>(SendMessageA(超级列表框1, LVM_GETCOUNTPERPAGE, 0, 0));
+  ASSERT_GT(perPage, 0);
+  for (int row = top; row < top + perPage; ++row)
+    EXPECT_GT(darkPixelsInRow(超级列表框1, row), 20) << "row " << row;
+
+  // The bar is full: the skin's fill reaches the end of its track.
+  EXPECT_EQ(SendMessageA(进度条1, PBM_GETPOS, 0, 0), 100);
+  EXPECT_EQ(screenImage(进度条1), compositeImage(进度条1));
+  const COLORREF fullEnd = progressPixel(width - 5);
+  EXPECT_LT(colourDistance(fullEnd, skin.accentColour), colourDistance(trackEnd, skin.accentColour))
+      << std::hex << trackEnd << " " << fullEnd;
+}
+
+}  // namespace
