@@ -280,6 +280,10 @@ TEST_F(HundredMvBatchTest, RowsArriveInPlaceOnScreenWhileTheWindowStaysResponsiv
   for (int row = top; row < top + perPage; ++row)
     EXPECT_GT(darkPixelsInRow(超级列表框1, row), 20) << "row " << row;
 
+  // The window's composite holds what the screen shows (it is what a dragged window's list copies
+  // back), also now that the rows brought both scroll bars.
+  EXPECT_EQ(screenImage(超级列表框1), compositeImage(超级列表框1));
+
   // The bar is full: the skin's fill reaches the end of its track.
   EXPECT_EQ(SendMessageA(进度条1, PBM_GETPOS, 0, 0), 100);
   EXPECT_EQ(screenImage(进度条1), compositeImage(进度条1));

@@ -94,9 +94,15 @@ COLORREF compositeAt(HWND window, int x, int y) {
 std::vector<COLORREF> compositeImage(HWND control) {
   SkinWindowRecord* record = skinRecordAt(ownerFrameIndexOf(control));
   if (!record) return {};
-  const RECT place = controlClientRectInFrame(control);
-  return copyPixels(record->presentDc.get(), place.left, place.top, rectWidth(place),
-                    rectHeight(place));
+  // The client area the system gives the control (scroll bars left out), as screenImage reads it.
+  const RECT place = controlRectInFrame(control);
+  RECT windowRect{}, client{};
+  GetWindowRect(control, &windowRect);
+  GetClientRect(control, &client);
+  POINT origin{0, 0};
+  ClientToScreen(control, &origin);
+  return copyPixels(record->presentDc.get(), place.left + origin.x - windowRect.left,
+                    place.top + origin.y - windowRect.top, client.right, client.bottom);
 }
 
 std::vector<COLORREF> screenImage(HWND control) {
