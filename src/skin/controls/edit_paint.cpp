@@ -38,8 +38,8 @@ void paintEditFrame(HWND edit, std::optional<bool> focused, std::optional<bool> 
   RegisteredDc image = captureBackground(edit, RECT{0, 0, width, height});
   if (!image) return;
   {
-    GdipGraphics graphics;
-    graphics.createFromHdc(image.get());
+    DcSurface surface(image.get());
+    GdipGraphics& graphics = surface.graphics();
     // Only the ring outside the client area is drawn.
     washRing(graphics, RECT{0, 0, width, height}, client);
     drawEditBorder(graphics, borderKindOf(edit), isFocused, isHovered, width, height);
@@ -53,8 +53,8 @@ void paintEditBackground(HWND edit, HDC dc) {
   RegisteredDc image = captureBackground(edit, client);
   if (!image) return;
   {
-    GdipGraphics graphics;
-    graphics.createFromHdc(image.get());
+    DcSurface surface(image.get());
+    GdipGraphics& graphics = surface.graphics();
     washRect(graphics, 0, 0, static_cast<REAL>(rectWidth(client)),
              static_cast<REAL>(rectHeight(client)));
   }

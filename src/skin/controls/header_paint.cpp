@@ -132,8 +132,8 @@ void paintColumn(HWND header, HDC dc, const Column& column, const HeaderLook& lo
     const REAL painted = static_cast<REAL>(column.paintedWidth), h = static_cast<REAL>(height),
                w = static_cast<REAL>(width);
     const ARGB accent60 = argbFromColour(skin.accentColour, 60);
-    GdipGraphics graphics;
-    graphics.createFromHdc(image.get());
+    DcSurface surface(image.get());
+    GdipGraphics& graphics = surface.graphics();
     washRect(graphics, 0, 0, painted, h);
     if (look.buttons) {
       fillBand(graphics, painted, h, argbFromColour(0xFFFFFF, 80),

@@ -33,8 +33,8 @@ void drawListBorder(GdipGraphics& graphics, bool hovered, bool focused, int widt
 RegisteredDc washedClientCapture(HWND list, const RECT& client) {
   RegisteredDc image = captureBackground(list, client);
   if (!image) return image;
-  GdipGraphics graphics;
-  graphics.createFromHdc(image.get());
+  DcSurface surface(image.get());
+  GdipGraphics& graphics = surface.graphics();
   washRect(graphics, 0, 0, static_cast<REAL>(rectWidth(client)),
            static_cast<REAL>(rectHeight(client)));
   return image;
@@ -108,8 +108,8 @@ void paintListBorder(HWND list, std::optional<bool> hovered, std::optional<bool>
   RegisteredDc image = captureBackground(list, RECT{0, 0, width, height});
   if (!image) return;
   {
-    GdipGraphics graphics;
-    graphics.createFromHdc(image.get());
+    DcSurface surface(image.get());
+    GdipGraphics& graphics = surface.graphics();
     washRing(graphics, RECT{0, 0, width, height}, clientAreaInWindow(list));
     drawListBorder(graphics, isHovered, isFocused, width, height);
   }

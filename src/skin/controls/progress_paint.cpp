@@ -40,8 +40,8 @@ void paintProgressBar(int windowIndex, int recordIndex) {
     const REAL w = static_cast<REAL>(width), h = static_cast<REAL>(height);
     // Gradients run across the bar's thickness.
     const PointF thicknessEnd = vertical ? PointF(w - 1, 0) : PointF(0, h - 1);
-    GdipGraphics graphics;
-    graphics.createFromHdc(image.get());
+    DcSurface surface(image.get());
+    GdipGraphics& graphics = surface.graphics();
     outlinePath(graphics, roundRectPath({0, 0, w - 1, h - 1}, 5), argbFromColour(0, 50));
     fillGradient(graphics, roundRectPath({1, 1, w - 2, h - 2}, 1), PointF(0, 0), thicknessEnd,
                  argbFromColour(0xFFFFFF, 160), argbFromColour(0, 30));

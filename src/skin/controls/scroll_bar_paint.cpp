@@ -112,8 +112,8 @@ void paintScrollBar(HWND control, int part, HDC target, bool vertical) {
       captureBackground(cover, RECT{0, 0, rectWidth(coverRect), rectHeight(coverRect)});
   if (!image) return;
   {
-    GdipGraphics graphics;
-    graphics.createFromHdc(image.get());
+    DcSurface surface(image.get());
+    GdipGraphics& graphics = surface.graphics();
     drawBar(graphics, axes, bar, part);
   }
   if (target) {

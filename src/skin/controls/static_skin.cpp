@@ -1,3 +1,4 @@
+#include "skin/core/backgrounds.h"
 #include "skin/controls/static_skin.h"
 
 #include <algorithm>
@@ -157,8 +158,8 @@ void paintStatic(HWND control) {
   if (record.staticKind == kIconStatic) {
     drawIcon(image.get(), control, record.alignment, width, height);
   } else {
-    GdipGraphics graphics;
-    graphics.createFromHdc(image.get());
+    DcSurface surface(image.get());
+    GdipGraphics& graphics = surface.graphics();
     if (record.staticKind == kTextStatic) {
       drawText(graphics, control, record, width, height);
     } else if (!drawBitmap(graphics, control, record.alignment, width, height)) {

@@ -147,8 +147,8 @@ void paintTrackBar(int windowIndex, int recordIndex) {
   RegisteredDc image = captureBackground(trackBar, RECT{0, 0, width, height});
   if (!image) return;
   {
-    GdipGraphics graphics;
-    graphics.createFromHdc(image.get());
+    DcSurface surface(image.get());
+    GdipGraphics& graphics = surface.graphics();
     graphics.setSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     drawTrackBar(graphics, trackBar, *record, width, height);
   }

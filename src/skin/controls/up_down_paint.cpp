@@ -75,8 +75,8 @@ void paintUpDown(int windowIndex, int recordIndex, std::optional<bool> hovered,
   RegisteredDc image = captureBackground(upDown, RECT{0, 0, width, height});
   if (!image) return;
   {
-    GdipGraphics graphics;
-    graphics.createFromHdc(image.get());
+    DcSurface surface(image.get());
+    GdipGraphics& graphics = surface.graphics();
     graphics.setSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     graphics.setCompositingQuality(Gdiplus::CompositingQualityHighQuality);
     const REAL w = static_cast<REAL>(width), h = static_cast<REAL>(height);
