@@ -158,7 +158,12 @@ TEST_F(FrameProcTest, OnlyTheFirstShowingRenders) {
 TEST_F(FrameProcTest, ARenderNeverActivatesTheWindow) {
   SkinnedFrame other({.x = 600, .y = 40, .width = 300, .height = 200});
   SkinnedFrame frame;
+  // The user works in the other window; the activation of showing it settles first.
+  SetForegroundWindow(other.window());
+  SetActiveWindow(other.window());
+  testsupport::pumpMessages();
   const HWND activeBefore = GetActiveWindow();
+  ASSERT_EQ(activeBefore, other.window());
   frame.record()->needsRender = true;
   RedrawWindow(frame.window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   testsupport::pumpMessages();
