@@ -47,12 +47,12 @@ void applyMainWindowSkin() {
   skinMainWindowGroupsAndLabels();
 
   pageBar.attach(图片框1, 85, 70, BarOptions{.exclusive = true});
-  pageBar.addButton(BarButtonSpec{
+  pageBar.addButton(BarButtonOptions{
       .image = skinPicture(SkinPicture::PageSingleIcon), .caption = "单曲解析", .checked = true});
   pageBar.addButton(
-      BarButtonSpec{.image = skinPicture(SkinPicture::PageBatchIcon), .caption = "批量解析"});
+      BarButtonOptions{.image = skinPicture(SkinPicture::PageBatchIcon), .caption = "批量解析"});
   pageBar.addButton(
-      BarButtonSpec{.image = skinPicture(SkinPicture::PageAboutIcon), .caption = "关于"});
+      BarButtonOptions{.image = skinPicture(SkinPicture::PageAboutIcon), .caption = "关于"});
   pageBar.setTextStyle(BarTextStyle{
       .fontName = "宋体", .captionColour = 0xFFFFFF, .outlineColour = 0x0080FF, .outlined = true});
   pageBar.setThemeText();

@@ -152,34 +152,34 @@ int ButtonBar::attach(HWND host, int buttonWidth, int buttonHeight, const BarOpt
   return index;
 }
 
-bool ButtonBar::addButton(const BarButtonSpec& spec) {
+bool ButtonBar::addButton(const BarButtonOptions& options) {
   ButtonBarRecord* bar = barRecordOf(host_);
   if (!bar) return false;
-  if (spec.position && !bar->valid(*spec.position)) return false;
+  if (options.position && !bar->valid(*options.position)) return false;
   BarButton button;
-  if (!spec.imageFile.empty()) {
-    button.imageFile = spec.imageFile;
+  if (!options.imageFile.empty()) {
+    button.imageFile = options.imageFile;
   } else {
-    button.image = spec.image;
+    button.image = options.image;
   }
-  button.caption = spec.caption;
-  button.layout = spec.layout;
-  button.tooltipText = spec.tooltipText;
-  button.hasSplit = spec.hasSplit;
-  button.toggle = !bar->exclusive && spec.toggle;
-  button.checked = (bar->exclusive || spec.toggle) && spec.checked;
-  if (bar->exclusive) button.pageWindow = spec.pageWindow;
-  const REAL width = static_cast<REAL>(spec.width.value_or(bar->buttonWidth));
-  const REAL height = static_cast<REAL>(spec.height.value_or(bar->buttonHeight));
+  button.caption = options.caption;
+  button.layout = options.layout;
+  button.tooltipText = options.tooltipText;
+  button.hasSplit = options.hasSplit;
+  button.toggle = !bar->exclusive && options.toggle;
+  button.checked = (bar->exclusive || options.toggle) && options.checked;
+  if (bar->exclusive) button.pageWindow = options.pageWindow;
+  const REAL width = static_cast<REAL>(options.width.value_or(bar->buttonWidth));
+  const REAL height = static_cast<REAL>(options.height.value_or(bar->buttonHeight));
   if (button.hasSplit) {
     button.splitOffset = static_cast<int>(width) - kSplitWidth - 2;
     button.splitPartWidth = kSplitWidth;
   }
 
-  const int at = spec.position.value_or(bar->count() + 1);
+  const int at = options.position.value_or(bar->count() + 1);
   bar->buttons.insert(bar->buttons.begin() + (at - 1), std::move(button));
   bar->rects.insert(bar->rects.begin() + (at - 1), RectF(0, 0, width, height));
-  if (spec.position) {
+  if (options.position) {
     // The buttons after the new one move up by one.
     for (int* field : {&bar->selected, &bar->lastClicked, &bar->hot, &bar->underPointer,
                        &bar->fadeIn.button, &bar->fadeOut.button}) {
@@ -188,14 +188,14 @@ bool ButtonBar::addButton(const BarButtonSpec& spec) {
   }
   layoutBar(*bar);
 
-  if (bar->exclusive && spec.checked) {
+  if (bar->exclusive && options.checked) {
     for (BarButton& other : bar->buttons) other.checked = false;
     bar->button(at).checked = true;
     bar->selected = at;
   }
   if (const HWND page = bar->button(at).pageWindow)
     dockPageWindow(*bar, page, bar->button(at).checked);
-  if (bar->exclusive && spec.checked) {
+  if (bar->exclusive && options.checked) {
     // The page of the button that was selected before gives way.
     for (int i = 1; i <= bar->count(); ++i) {
       if (i != at && bar->button(i).pageWindow) ShowWindow(bar->button(i).pageWindow, SW_HIDE);

@@ -23,7 +23,7 @@ struct BarOptions {
   bool vertical = false;
 };
 
-struct BarButtonSpec {
+struct BarButtonOptions {
   ByteSet image;  // anything GDI+ decodes
   Text caption;
   int layout = kImageAboveCaption;
@@ -62,7 +62,7 @@ class ButtonBar {
   bool redraw();
   // Takes over the host; returns the bar's index (0 on failure).
   int attach(HWND host, int buttonWidth, int buttonHeight, const BarOptions& options = {});
-  bool addButton(const BarButtonSpec& spec);
+  bool addButton(const BarButtonOptions& options);
   // A separator is drawn after the button.
   bool addSeparator(int index);
   bool removeButton(int index);

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "app/controls.h"
+#include "skin/support/skin_test_support.h"
 #include "support/wait.h"
 
 double nowMs() {
@@ -32,13 +33,7 @@ double fullRepaintMs(HWND window, int runs) {
 }
 
 HWND createPlainMainControlsWindow() {
-  WNDCLASSEXA windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = DefWindowProcA;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = "QvPaintBench";
-  RegisterClassExA(&windowClass);
+  registerTestWindowClass("QvPaintBench");
   const HWND window = CreateWindowExA(0, "QvPaintBench", "paint bench", WS_POPUP, 50, 50, 461, 574,
                                       nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   if (!window || !createMainControls(window)) return nullptr;

@@ -59,12 +59,12 @@ bool benchBarAndPanel() {
   {
     ButtonBar bar;
     bar.attach(图片框1, 85, 70, BarOptions{.exclusive = true});
-    bar.addButton(BarButtonSpec{
+    bar.addButton(BarButtonOptions{
         .image = skinPicture(SkinPicture::PageSingleIcon), .caption = "单曲解析", .checked = true});
     bar.addButton(
-        BarButtonSpec{.image = skinPicture(SkinPicture::PageBatchIcon), .caption = "批量解析"});
+        BarButtonOptions{.image = skinPicture(SkinPicture::PageBatchIcon), .caption = "批量解析"});
     bar.addButton(
-        BarButtonSpec{.image = skinPicture(SkinPicture::PageAboutIcon), .caption = "关于"});
+        BarButtonOptions{.image = skinPicture(SkinPicture::PageAboutIcon), .caption = "关于"});
     bar.setTextStyle(
         BarTextStyle{.captionColour = 0xFFFFFF, .outlineColour = 0x0080FF, .outlined = true});
     barMs = medianMs(30, [&] {

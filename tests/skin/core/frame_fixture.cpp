@@ -10,20 +10,6 @@ namespace {
 
 constexpr const char* kFrameClass = "QvSkinnedFrameTest";
 
-void registerFrameClass(WNDPROC procedure) {
-  static bool registered = false;
-  if (registered) return;
-  WNDCLASSEXA windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.style = CS_DBLCLKS;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kFrameClass;
-  registered = RegisterClassExA(&windowClass) != 0;
-}
-
 }  // namespace
 
 void useMainWindowTheme() {
@@ -32,14 +18,14 @@ void useMainWindowTheme() {
   setSkinOptions(true, 0, 0);
 }
 
-SkinnedFrame::SkinnedFrame(const FrameSpec& spec) {
-  registerFrameClass(ownProc);
-  creating_ = &spec;
-  window_ = CreateWindowExA(spec.topmost ? WS_EX_TOPMOST : 0, kFrameClass, spec.title,
-                            WS_POPUP | spec.boxes, spec.x, spec.y, spec.width, spec.height, nullptr,
-                            nullptr, GetModuleHandleA(nullptr), this);
+SkinnedFrame::SkinnedFrame(const FrameFixtureOptions& options) {
+  registerTestWindowClass(kFrameClass, ownProc);
+  creating_ = &options;
+  window_ = CreateWindowExA(options.topmost ? WS_EX_TOPMOST : 0, kFrameClass, options.title,
+                            WS_POPUP | options.boxes, options.x, options.y, options.width,
+                            options.height, nullptr, nullptr, GetModuleHandleA(nullptr), this);
   creating_ = nullptr;
-  if (window_ && spec.show) {
+  if (window_ && options.show) {
     ShowWindow(window_, SW_SHOWNOACTIVATE);
     UpdateWindow(window_);
     testsupport::pumpMessages();

@@ -16,7 +16,7 @@ struct Received {
   LPARAM lParam;
 };
 
-struct FrameSpec {
+struct FrameFixtureOptions {
   DWORD boxes = WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
   int x = 40, y = 40, width = 461, height = 574;
   int captionHeight = 0;
@@ -28,7 +28,7 @@ struct FrameSpec {
 
 class SkinnedFrame {
  public:
-  explicit SkinnedFrame(const FrameSpec& spec = {});
+  explicit SkinnedFrame(const FrameFixtureOptions& options = {});
   ~SkinnedFrame();
   SkinnedFrame(const SkinnedFrame&) = delete;
   SkinnedFrame& operator=(const SkinnedFrame&) = delete;
@@ -60,7 +60,7 @@ class SkinnedFrame {
  private:
   static LRESULT CALLBACK ownProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   HWND window_ = nullptr;
-  const FrameSpec* creating_ = nullptr;
+  const FrameFixtureOptions* creating_ = nullptr;
 };
 
 // The back buffer's pixels, row by row (tests compare renders and animation steps).

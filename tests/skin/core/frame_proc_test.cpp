@@ -376,7 +376,8 @@ TEST_F(FrameProcTest, NothingDrawsOnAWindowThatIsGoing) {
 
 TEST_F(FrameProcTest, DestructionUnregistersTheWindow) {
   auto frame = std::make_unique<SkinnedFrame>();
-  auto second = std::make_unique<SkinnedFrame>(FrameSpec{.x = 600, .width = 300, .height = 200});
+  auto second =
+      std::make_unique<SkinnedFrame>(FrameFixtureOptions{.x = 600, .width = 300, .height = 200});
   const int count = skinWindowCount();
   const HWND window = frame->window();
   const HWND secondWindow = second->window();

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "graphics/gdip_object.h"
+#include "skin/controls/control_paint.h"
 #include "skin/controls/parent_protocol.h"
 #include "skin/core/memory_dc.h"
 #include "skin/core/skin_registry.h"
@@ -15,20 +16,6 @@
 namespace {
 
 constexpr const char* kTestFrameClass = "QvSkinTestFrame";
-
-void registerTestFrameClass() {
-  static bool registered = false;
-  if (registered) return;
-  WNDCLASSEXA windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.style = CS_DBLCLKS;
-  windowClass.lpfnWndProc = DefWindowProcA;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kTestFrameClass;
-  registered = RegisterClassExA(&windowClass) != 0;
-}
 
 // Writes the pattern straight into the DIB's bits (bottom-up rows, BGRA).
 void fillPattern(HBITMAP bitmap, int width, int height) {
@@ -80,6 +67,19 @@ std::vector<COLORREF> copyPixels(HDC source, int x, int y, int width, int height
 
 }  // namespace
 
+void registerTestWindowClass(const char* className, WNDPROC procedure) {
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.style = CS_DBLCLKS;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = className;
+  // A second registration of the same class fails harmlessly.
+  RegisterClassExA(&windowClass);
+}
+
 void answerParentProtocol(HWND window) {
   const LONG_PTR previous =
       SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(parentProtocolProc));
@@ -96,13 +96,9 @@ std::vector<COLORREF> compositeImage(HWND control) {
   if (!record) return {};
   // The client area the system gives the control (scroll bars left out), as screenImage reads it.
   const RECT place = controlRectInFrame(control);
-  RECT windowRect{}, client{};
-  GetWindowRect(control, &windowRect);
-  GetClientRect(control, &client);
-  POINT origin{0, 0};
-  ClientToScreen(control, &origin);
-  return copyPixels(record->presentDc.get(), place.left + origin.x - windowRect.left,
-                    place.top + origin.y - windowRect.top, client.right, client.bottom);
+  const RECT client = clientAreaInWindow(control);
+  return copyPixels(record->presentDc.get(), place.left + client.left, place.top + client.top,
+                    rectWidth(client), rectHeight(client));
 }
 
 std::vector<COLORREF> screenImage(HWND control) {
@@ -156,7 +152,7 @@ int registerPatternedWindow(HWND window) {
 
 TestFrame::TestFrame(int width, int height, const char* title) {
   ensureSkinModule();
-  registerTestFrameClass();
+  registerTestWindowClass(kTestFrameClass);
   window_ = CreateWindowExA(0, kTestFrameClass, title, WS_POPUP, 40, 40, width, height, nullptr,
                             nullptr, GetModuleHandleA(nullptr), nullptr);
   ShowWindow(window_, SW_SHOWNOACTIVATE);

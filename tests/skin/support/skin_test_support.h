@@ -12,6 +12,10 @@
 // Starts the skin module (GDI+, icon, defaults) once per process and resets the skin options.
 void ensureSkinModule();
 
+// Registers a top-level window class for tests: double clicks, the arrow cursor and the button-face
+// background.
+void registerTestWindowClass(const char* className, WNDPROC procedure = DefWindowProcA);
+
 // The colour the test back buffer holds at (x, y): distinct per pixel, opaque.
 [[nodiscard]] COLORREF patternColour(int x, int y);
 

@@ -24,7 +24,7 @@ void BarTest::attach(const BarOptions& options) {
 
 void BarTest::addButtons(std::initializer_list<const char*> captions) {
   for (const char* caption : captions)
-    bar.addButton(BarButtonSpec{.image = redPicture, .caption = caption});
+    bar.addButton(BarButtonOptions{.image = redPicture, .caption = caption});
 }
 
 void BarTest::paintNow() {

@@ -24,7 +24,7 @@ void pointAway(HWND host) {
 
 TEST_F(BarTest, ExclusiveClicksCallTheHandlerOnlyForANewSelection) {
   attach(BarOptions{.exclusive = true});
-  bar.addButton(BarButtonSpec{.caption = "一", .checked = true});
+  bar.addButton(BarButtonOptions{.caption = "一", .checked = true});
   addButtons({"二", "三"});
   paintNow();
   clickAt(host, 40, 35);  // the selected button: repainted, nothing called
@@ -42,7 +42,7 @@ TEST_F(BarTest, ExclusiveClicksCallTheHandlerOnlyForANewSelection) {
 
 TEST_F(BarTest, ToggleButtonsFlipAndEveryClickCallsTheHandler) {
   attach();
-  bar.addButton(BarButtonSpec{.caption = "开关", .toggle = true});
+  bar.addButton(BarButtonOptions{.caption = "开关", .toggle = true});
   addButtons({"按钮"});
   clickAt(host, 40, 35);
   EXPECT_TRUE(bar.isChecked(1));
@@ -56,7 +56,7 @@ TEST_F(BarTest, ToggleButtonsFlipAndEveryClickCallsTheHandler) {
 
 TEST_F(BarTest, TheSplitPartCallsTheSplitHandler) {
   attach();
-  bar.addButton(BarButtonSpec{.caption = "一", .hasSplit = true, .toggle = true});
+  bar.addButton(BarButtonOptions{.caption = "一", .hasSplit = true, .toggle = true});
   EXPECT_EQ(record().button(1).splitOffset, 70);
   EXPECT_EQ(record().button(1).splitPartWidth, 13);
   clickAt(host, 78, 35);

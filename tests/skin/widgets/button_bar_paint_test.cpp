@@ -43,9 +43,10 @@ TEST_F(BarTest, ThePictureAndTheCaptionSitWhereTheProgramsButtonsNeedThem) {
 
 TEST_F(BarTest, OtherLayoutsPlaceThePictureBesideOrAlone) {
   attach();
-  bar.addButton(BarButtonSpec{.image = redPicture, .caption = "旁", .layout = kImageLeftOfCaption});
-  bar.addButton(BarButtonSpec{.image = redPicture});
-  bar.addButton(BarButtonSpec{.image = redPicture, .caption = "无", .layout = 7});
+  bar.addButton(
+      BarButtonOptions{.image = redPicture, .caption = "旁", .layout = kImageLeftOfCaption});
+  bar.addButton(BarButtonOptions{.image = redPicture});
+  bar.addButton(BarButtonOptions{.image = redPicture, .caption = "无", .layout = 7});
   paintNow();
   // Image left of the caption: side 56 at (3, 7).
   EXPECT_TRUE(isRed(barPixel(5, 9)));
@@ -63,7 +64,7 @@ TEST_F(BarTest, OtherLayoutsPlaceThePictureBesideOrAlone) {
 
 TEST_F(BarTest, CheckedAndPressedButtonsGetTheirLooks) {
   attach(BarOptions{.exclusive = true});
-  bar.addButton(BarButtonSpec{.image = redPicture, .caption = "一", .checked = true});
+  bar.addButton(BarButtonOptions{.image = redPicture, .caption = "一", .checked = true});
   addButtons({"二"});
   paintNow();
   // The normal button shows the skin itself; the checked one a dark outline and a light gloss.
@@ -144,11 +145,11 @@ TEST_F(BarTest, TheFullPaintIsPresentedIntoTheWindowsComposite) {
 TEST_F(BarTest, PaintingLeavesNoObjectBehind) {
   const SkinAccounting before = SkinAccounting::now();
   attach(BarOptions{.backColour = 0x808080, .backAlpha = 100, .exclusive = true});
-  bar.addButton(BarButtonSpec{.image = redPicture,
-                              .caption = "一",
-                              .tooltipText = "提示",
-                              .hasSplit = true,
-                              .checked = true});
+  bar.addButton(BarButtonOptions{.image = redPicture,
+                                 .caption = "一",
+                                 .tooltipText = "提示",
+                                 .hasSplit = true,
+                                 .checked = true});
   addButtons({"二", "三"});
   bar.setTextStyle(BarTextStyle{.outlined = true});
   bar.setDisabled(3);
@@ -205,9 +206,9 @@ TEST_F(BarTest, PicturesComeFromFilesToo) {
   writeFile(png, redPicture);
   writeFile(icon, solidIcon(0x0000FF));
   attach();
-  bar.addButton(BarButtonSpec{.caption = "文件", .imageFile = png});
-  bar.addButton(BarButtonSpec{.image = solidPicture(8, 8, 0x00FF00), .caption = "图标"});
-  bar.addButton(BarButtonSpec{.caption = "灰", .imageFile = icon});
+  bar.addButton(BarButtonOptions{.caption = "文件", .imageFile = png});
+  bar.addButton(BarButtonOptions{.image = solidPicture(8, 8, 0x00FF00), .caption = "图标"});
+  bar.addButton(BarButtonOptions{.caption = "灰", .imageFile = icon});
   bar.setDisabled(3);
   // A file given later replaces the picture's bytes.
   ASSERT_TRUE(bar.setButton(2, BarButtonChange{.imageFile = icon}));

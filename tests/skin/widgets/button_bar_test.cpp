@@ -66,15 +66,15 @@ TEST_F(BarTest, ButtonsAreAppendedAndInsertedFivePixelsApart) {
   addButtons({"一", "三"});
   EXPECT_TRUE(sameRect(bar.getButtonRect(1), buttonAt(0)));
   EXPECT_TRUE(sameRect(bar.getButtonRect(2), buttonAt(90)));
-  ASSERT_TRUE(bar.addButton(BarButtonSpec{.caption = "二", .width = 60, .position = 2}));
+  ASSERT_TRUE(bar.addButton(BarButtonOptions{.caption = "二", .width = 60, .position = 2}));
   EXPECT_EQ(bar.getCaption(1), "一");
   EXPECT_EQ(bar.getCaption(2), "二");
   EXPECT_EQ(bar.getCaption(3), "三");
   EXPECT_TRUE(sameRect(bar.getButtonRect(2), buttonAt(90, 60)));
   EXPECT_TRUE(sameRect(bar.getButtonRect(3), buttonAt(155)));
   // Positions outside 1..count are refused.
-  EXPECT_FALSE(bar.addButton(BarButtonSpec{.caption = "x", .position = 4}));
-  EXPECT_FALSE(bar.addButton(BarButtonSpec{.caption = "x", .position = 0}));
+  EXPECT_FALSE(bar.addButton(BarButtonOptions{.caption = "x", .position = 4}));
+  EXPECT_FALSE(bar.addButton(BarButtonOptions{.caption = "x", .position = 0}));
   EXPECT_EQ(record().count(), 3);
   EXPECT_TRUE(sameRect(bar.getButtonRect(4), RECT{}));
 }
@@ -87,9 +87,9 @@ TEST_F(BarTest, AVerticalBarStacksItsButtons) {
 
 TEST_F(BarTest, RemovingRenumbersTooltipsSeparatorsAndTheSelection) {
   attach(BarOptions{.exclusive = true});
-  bar.addButton(BarButtonSpec{.caption = "一", .tooltipText = "第一"});
-  bar.addButton(BarButtonSpec{.caption = "二"});
-  bar.addButton(BarButtonSpec{.caption = "三", .tooltipText = "第三", .checked = true});
+  bar.addButton(BarButtonOptions{.caption = "一", .tooltipText = "第一"});
+  bar.addButton(BarButtonOptions{.caption = "二"});
+  bar.addButton(BarButtonOptions{.caption = "三", .tooltipText = "第三", .checked = true});
   bar.addSeparator(1);
   bar.addSeparator(2);
   EXPECT_EQ(toolOf(record(), 1).text, "第一");
@@ -136,7 +136,7 @@ TEST_F(BarTest, HidingAButtonClosesItsGapAndShowingRestoresIt) {
 
 TEST_F(BarTest, ExclusiveCheckingByProgramCallsTheHandlerAndKeepsOneChecked) {
   attach(BarOptions{.exclusive = true});
-  bar.addButton(BarButtonSpec{.caption = "一", .checked = true});
+  bar.addButton(BarButtonOptions{.caption = "一", .checked = true});
   addButtons({"二", "三"});
   EXPECT_EQ(record().selected, 1);
   ASSERT_TRUE(bar.setChecked(3, true));
@@ -153,8 +153,8 @@ TEST_F(BarTest, ExclusiveCheckingByProgramCallsTheHandlerAndKeepsOneChecked) {
 
 TEST_F(BarTest, OutsideExclusiveModeOnlyToggleButtonsCheck) {
   attach();
-  bar.addButton(BarButtonSpec{.caption = "开关", .toggle = true, .checked = true});
-  bar.addButton(BarButtonSpec{.caption = "按钮", .checked = true});
+  bar.addButton(BarButtonOptions{.caption = "开关", .toggle = true, .checked = true});
+  bar.addButton(BarButtonOptions{.caption = "按钮", .checked = true});
   EXPECT_TRUE(bar.isChecked(1));
   EXPECT_FALSE(bar.isChecked(2));  // not a toggle: the request is ignored
   EXPECT_TRUE(bar.setChecked(1, false));
@@ -165,8 +165,8 @@ TEST_F(BarTest, OutsideExclusiveModeOnlyToggleButtonsCheck) {
 
 TEST_F(BarTest, SetButtonReplacesCaptionAndTooltip) {
   attach();
-  bar.addButton(BarButtonSpec{.image = redPicture, .caption = "旧", .tooltipText = "旧提示"});
-  bar.addButton(BarButtonSpec{.image = redPicture, .caption = "无提示"});
+  bar.addButton(BarButtonOptions{.image = redPicture, .caption = "旧", .tooltipText = "旧提示"});
+  bar.addButton(BarButtonOptions{.image = redPicture, .caption = "无提示"});
   ASSERT_TRUE(bar.setButton(1, BarButtonChange{.caption = "新", .tooltipText = "新提示"}));
   EXPECT_EQ(bar.getCaption(1), "新");
   EXPECT_EQ(toolOf(record(), 1).text, "新提示");
@@ -183,8 +183,8 @@ TEST_F(BarTest, PageWindowsAreDockedBesideTheBarAndFollowTheSelection) {
                            nullptr, GetModuleHandleA(nullptr), nullptr);
   };
   const HWND first = makePage(), second = makePage();
-  bar.addButton(BarButtonSpec{.caption = "一", .checked = true, .pageWindow = first});
-  bar.addButton(BarButtonSpec{.caption = "二", .pageWindow = second});
+  bar.addButton(BarButtonOptions{.caption = "一", .checked = true, .pageWindow = first});
+  bar.addButton(BarButtonOptions{.caption = "二", .pageWindow = second});
   for (HWND page : {first, second}) {
     EXPECT_EQ(GetParent(page), frame.window());
     const LONG_PTR style = GetWindowLongPtrA(page, GWL_STYLE);
@@ -221,13 +221,13 @@ TEST_F(BarTest, WhenABarGoesTheOthersAreRenumberedAndStillAnswer) {
   ButtonBar other;
   const int otherIndex = other.attach(otherHost, 85, 70);
   ASSERT_EQ(otherIndex, readIndexProp(host, prop::kIndex) + 1);
-  other.addButton(BarButtonSpec{.caption = "乙"});
+  other.addButton(BarButtonOptions{.caption = "乙"});
   const int count = buttonBarCount();
   DestroyWindow(host);
   EXPECT_EQ(buttonBarCount(), count - 1);
   EXPECT_EQ(readIndexProp(otherHost, prop::kIndex), otherIndex - 1);
   EXPECT_EQ(other.getCaption(1), "乙");
-  EXPECT_TRUE(other.addButton(BarButtonSpec{.caption = "丙"}));
+  EXPECT_TRUE(other.addButton(BarButtonOptions{.caption = "丙"}));
   EXPECT_EQ(bar.getCaption(1), "");
 }
 
