@@ -20,12 +20,19 @@ function(qv_library name)
   target_link_libraries(${name} PUBLIC qv_options ${ARG_LIBS})
 endfunction()
 
-# qv_test(name SOURCES... [LIBS ...]): one test executable and one ctest entry. Each Wine process
-# start costs about a second, so a folder's cases share one executable.
+# qv_test(name [DESKTOP] SOURCES... [LIBS ...]): one test executable and one ctest entry. Each Wine
+# process start costs about a second, so a folder's cases share one executable.
+# DESKTOP marks a test that shows and activates windows or moves the real pointer. All Wine
+# processes share one desktop: one foreground window, one pointer, one capture. Two such tests run
+# side by side steal activation and mouse input from each other, so ctest runs them one at a time
+# (the other tests still run beside them).
 function(qv_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DESKTOP" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE qv_test_support ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  if(ARG_DESKTOP)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop)
+  endif()
 endfunction()
