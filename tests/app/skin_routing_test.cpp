@@ -7,6 +7,7 @@
 
 #include "app/controls.h"
 #include "app/events.h"
+#include "app/list_view.h"
 #include "app/main_window.h"
 #include "app_fixture.h"
 #include "skin/controls/container_skin.h"
@@ -76,12 +77,7 @@ TEST_F(SkinRoutingTest, ClicksOfButtonsAndCheckBoxesReachTheirHandlers) {
 }
 
 TEST_F(SkinRoutingTest, DoubleClicksOnTheListsReachTheirHandlers) {
-  for (HWND list : {超级列表框1, 超级列表框2}) {
-    LVITEMA item{};
-    item.mask = LVIF_TEXT;
-    item.pszText = const_cast<char*>("超清");
-    SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
-  }
+  for (HWND list : {超级列表框1, 超级列表框2}) (void)listAppendRow(list, "超清");
   bindControlEvent(超级列表框2, NM_DBLCLK, countClick<&超级列表框2>);
   bindControlEvent(超级列表框1, NM_DBLCLK, countClick<&超级列表框1>);
   for (int page : {0, 1}) {

@@ -7,6 +7,7 @@
 
 #include "app/controls.h"
 #include "app/globals.h"
+#include "app/list_view.h"
 #include "app/main_window.h"
 #include "bench_common.h"
 #include "bench_sections.h"
@@ -16,13 +17,7 @@
 namespace {
 
 void fillBatchList() {
-  for (int i = 0; i < 100; ++i) {
-    LVITEMA item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = i;
-    item.pszText = const_cast<char*>("超清");
-    SendMessageA(超级列表框1, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
-  }
+  for (int i = 0; i < 100; ++i) (void)listAppendRow(超级列表框1, "超清");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/controls.h"
+#include "app/list_view.h"
 #include "bench_common.h"
 #include "bench_sections.h"
 #include "skin/controls/container_skin.h"
@@ -22,22 +23,11 @@
 
 namespace {
 
+// A row as a pool thread appends it, through the program's own list operations.
 void appendBatchRow(HWND list, int index) {
-  const std::string title = "第 " + std::to_string(index + 1) + " 首 MV 的标题";
-  const std::string link = "http://hd.velvora.test/mv/" + std::to_string(1000 + index) + ".flv";
-  LVITEMA item{};
-  item.mask = LVIF_TEXT;
-  item.iItem = 0x7FFFFFFF;
-  item.pszText = const_cast<char*>("超清");
-  const int row =
-      static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-  LVITEMA cell{};
-  cell.iSubItem = 1;
-  cell.pszText = const_cast<char*>(title.c_str());
-  SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
-  cell.iSubItem = 2;
-  cell.pszText = const_cast<char*>(link.c_str());
-  SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
+  const int row = listAppendRow(list, "超清");
+  listSetCell(list, row, 1, "第 " + std::to_string(index + 1) + " 首 MV 的标题");
+  listSetCell(list, row, 2, "http://hd.velvora.test/mv/" + std::to_string(1000 + index) + ".flv");
 }
 
 double listRepaintMs(HWND list) {
