@@ -57,23 +57,13 @@ void skinUpDowns(int windowIndex, HWND parent) {
 
 namespace {
 
-// What the three kinds answer alike: the painter covers the whole window, so the system neither
-// erases nor draws a frame.
-bool answerWholePainting(HWND window, UINT message, WPARAM wParam, LRESULT& answer) {
-  switch (message) {
-    case WM_ERASEBKGND:
-      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-      answer = 1;
-      return true;
-    case WM_WINDOWPOSCHANGING:
-      markParentContainerChanged(window);
-      return false;
-    case WM_DESTROY:
-      deleteColourAnswer(window);
-      return false;
-    default:
-      return false;
-  }
+// What the three kinds answer alike: the painter covers the whole window, so the system does not
+// erase it.
+bool answerWholePainting(UINT message, WPARAM wParam, LRESULT& answer) {
+  if (message != WM_ERASEBKGND) return false;
+  SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+  answer = 1;
+  return true;
 }
 
 // BeginPaint, the painter, EndPaint, and the default procedure's answer.
@@ -93,7 +83,7 @@ int ownerIndexOf(HWND control) { return readIndexProp(control, prop::kOwnerIndex
 template <typename Paint>
 bool answerBarPainting(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Paint paint,
                        LRESULT& answer) {
-  if (answerWholePainting(window, message, wParam, answer)) return true;
+  if (answerWholePainting(message, wParam, answer)) return true;
   switch (message) {
     case WM_MOVE:
       paint();
@@ -119,21 +109,10 @@ LRESULT CALLBACK trackBarSkinProc(HWND window, UINT message, WPARAM wParam, LPAR
   const auto paint = [=] { paintTrackBar(windowIndex, index); };
   LRESULT answer = 0;
   if (answerBarPainting(window, message, wParam, lParam, paint, answer)) return answer;
-  switch (message) {
-    case WM_MOUSEMOVE:
-      if (hoverEntered(*ref.owner, window, index, kHotTrackBar)) {
-        ref.record->hovered = true;
-        paint();
-      }
-      break;
-    case WM_MOUSELEAVE:
-      hoverLeft(*ref.owner);
-      ref.record->hovered = false;
-      paint();
-      break;
-    default:
-      break;
-  }
+  handleCommonControlMessage(ref, window, message, kHotTrackBar, [&](bool hovered) {
+    ref.record->hovered = hovered;
+    paint();
+  });
   return callPreviousProc(window, message, wParam, lParam);
 }
 
@@ -144,6 +123,8 @@ LRESULT CALLBACK progressSkinProc(HWND window, UINT message, WPARAM wParam, LPAR
   const auto paint = [=] { paintProgressBar(windowIndex, index); };
   LRESULT answer = 0;
   if (answerBarPainting(window, message, wParam, lParam, paint, answer)) return answer;
+  // A progress bar asks for no hover notice.
+  handleCommonControlMessage(ref, window, message, -1, [](bool) {});
   return callPreviousProc(window, message, wParam, lParam);
 }
 
@@ -153,7 +134,12 @@ LRESULT CALLBACK upDownSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM
   const int windowIndex = ownerIndexOf(window), index = ref.index;
   UpDownSkin& record = *ref.record;
   LRESULT answer = 0;
-  if (answerWholePainting(window, message, wParam, answer)) return answer;
+  if (answerWholePainting(message, wParam, answer)) return answer;
+  // The hover is the up-down's own, by halves (below); the common part sees the pointer leave.
+  handleCommonControlMessage(ref, window, message, -1, [&](bool) {
+    record.hovered = false;
+    paintUpDown(windowIndex, index, false);
+  });
   switch (message) {
     case WM_MOVE:
       paintUpDown(windowIndex, index);
@@ -171,7 +157,7 @@ LRESULT CALLBACK upDownSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM
       const POINT point{loWord(lParam), hiWord(lParam)};
       const int half = upDownHalfAt(windowIndex, index, point);
       if (!(hot.hotIndex == index && hot.hotKind == kHotUpDown && half == record.hotHalf)) {
-        paintUpDown(windowIndex, index, true, std::nullopt, point);
+        paintUpDown(windowIndex, index, true, point);
         record.hovered = true;
       }
       hot.hotIndex = index;
@@ -179,11 +165,6 @@ LRESULT CALLBACK upDownSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM
       record.hotHalf = half;
       break;
     }
-    case WM_MOUSELEAVE:
-      hoverLeft(*ref.owner);
-      record.hovered = false;
-      paintUpDown(windowIndex, index, false);
-      break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
       record.pressed = message == WM_LBUTTONDOWN;

@@ -18,10 +18,9 @@ LRESULT CALLBACK upDownSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM
 // happens when either is out of range. Each draws into the control's window DC.
 void paintProgressBar(int windowIndex, int recordIndex);
 void paintTrackBar(int windowIndex, int recordIndex);
-// Hover and press default to the record; the hot half comes from `point` (client coordinates)
-// when one is given, else from the last click while pressed, else from the record.
+// Hover defaults to the record, press is the record's; the hot half comes from `point` (client
+// coordinates) when one is given, else from the last click while pressed, else from the record.
 void paintUpDown(int windowIndex, int recordIndex, std::optional<bool> hovered = std::nullopt,
-                 std::optional<bool> pressed = std::nullopt,
                  std::optional<POINT> point = std::nullopt);
 
 // 1 for the second half (bottom, or right for a horizontal up-down) under the client point, else 0.

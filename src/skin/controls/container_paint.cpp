@@ -32,16 +32,6 @@ void drawPlainFrame(HDC dc, int width, int height) {
 
 }  // namespace
 
-void restoreBackgroundRect(HWND control, HDC dc, const RECT& rect) {
-  // The whole client area is captured so that a container's fill lands where it lies.
-  RECT client{};
-  GetClientRect(control, &client);
-  RegisteredDc background = captureBackground(control, client);
-  if (!background) return;
-  BitBlt(dc, rect.left, rect.top, rectWidth(rect), rectHeight(rect), background.get(), rect.left,
-         rect.top, SRCCOPY);
-}
-
 void paintGroupBox(int windowIndex, int containerIndex, HDC dc) {
   SkinWindowRecord* owner = skinRecordAt(windowIndex);
   ContainerSkin* record = owner ? recordAt(owner->containers, containerIndex) : nullptr;
@@ -51,27 +41,26 @@ void paintGroupBox(int windowIndex, int containerIndex, HDC dc) {
   RECT client{};
   GetClientRect(window, &client);
   const int width = client.right, height = client.bottom;
-  {
-    DcSurface surface(dc);
-    GdipGraphics& graphics = surface.graphics();
-    const REAL w = static_cast<REAL>(width), h = static_cast<REAL>(height);
-    outlinePath(graphics, roundRectPath(0, 5, w - 1, h - 6, 5), black(40));
-    outlinePath(graphics, roundRectPath(1, 6, w - 3, h - 8, 3), white(90));
-  }
   const Text caption = windowText(window);
-  // An empty caption leaves no gap in the frame.
   const int textWidth = caption.empty() ? 0 : measureTextWidth(caption, font);
-  if (textWidth == 0) return;
-  const RECT box{captionLeft(window, width, textWidth), 1,
-                 captionLeft(window, width, textWidth) + textWidth, 1 + font.size + 3};
-  restoreBackgroundRect(window, dc, box);
+  const int left = captionLeft(window, width, textWidth);
+  const RECT box{left, 1, left + textWidth, 1 + font.size + 3};
+  const RectF place = makeRectF(static_cast<REAL>(box.left), static_cast<REAL>(box.top),
+                                static_cast<REAL>(rectWidth(box)), static_cast<REAL>(rectHeight(box)));
   DcSurface surface(dc);
   GdipGraphics& graphics = surface.graphics();
+  // The frame leaves a gap for the caption, where the captured background shows behind the text;
+  // an empty caption leaves none.
+  if (textWidth > 0)
+    graphics.setClipRect(place.X, place.Y, place.Width, place.Height, Gdiplus::CombineModeExclude);
+  const REAL w = static_cast<REAL>(width), h = static_cast<REAL>(height);
+  outlinePath(graphics, roundRectPath(0, 5, w - 1, h - 6, 5), black(40));
+  outlinePath(graphics, roundRectPath(1, 6, w - 3, h - 8, 3), white(90));
+  if (textWidth == 0) return;
+  graphics.resetClip();
   const ARGB colour = argbFromColour(static_cast<COLORREF>(readProp(window, prop::kTextColour)));
-  drawPlainText(graphics, caption,
-                makeRectF(static_cast<REAL>(box.left), static_cast<REAL>(box.top),
-                          static_cast<REAL>(rectWidth(box)), static_cast<REAL>(rectHeight(box))),
-                colour, TextLayout{font, 1, 0, Gdiplus::StringFormatFlagsNoWrap});
+  drawPlainText(graphics, caption, place, colour,
+                TextLayout{font, 1, 0, Gdiplus::StringFormatFlagsNoWrap});
 }
 
 void paintContainer(int windowIndex, int containerIndex, HDC dc) {

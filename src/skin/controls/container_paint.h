@@ -18,7 +18,3 @@ void paintTab(HWND tab, HDC dc, int item, bool selected, int side);
 
 // Tab strip sides.
 enum TabSide : int { kTabTop = 0, kTabLeft = 1, kTabRight = 2, kTabBottom = 3 };
-
-// Puts the skin background (as a capture of the control composes it) back into the rectangle of
-// the DC, which holds an image of the control's client area.
-void restoreBackgroundRect(HWND control, HDC dc, const RECT& rect);

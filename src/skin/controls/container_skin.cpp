@@ -143,13 +143,7 @@ LRESULT CALLBACK containerSkinProc(HWND window, UINT message, WPARAM wParam, LPA
     case WM_ERASEBKGND:
       // While the window is dragged its controls keep their last image; otherwise only an active
       // window has them drawn afresh.
-      if (record.draw && !record.repaint) {
-        if (!ref.owner->moving) {
-          record.repaint = ref.owner->active;
-        } else if (!ref.owner->sizing) {
-          record.repaint = false;
-        }
-      }
+      if (record.draw && !record.repaint && !ref.owner->moving) record.repaint = ref.owner->active;
       SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
       return 1;
     case WM_SHOWWINDOW:

@@ -13,21 +13,6 @@
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
 
-namespace {
-
-// Leaves the control's visible, non-transparent children out of a composite copy: they present
-// their own images.
-void excludeVisibleChildren(HDC composite, HWND control) {
-  for (HWND child = FindWindowExA(control, nullptr, nullptr, nullptr); child;
-       child = FindWindowExA(control, child, nullptr, nullptr)) {
-    if (!IsWindowVisible(child) || isTransparentWindow(child)) continue;
-    const RECT place = controlRectInFrame(child);
-    ExcludeClipRect(composite, place.left, place.top, place.right, place.bottom);
-  }
-}
-
-}  // namespace
-
 int borderKindOf(HWND control) {
   if (GetWindowLongPtrA(control, GWL_STYLE) & WS_BORDER) return kBorderLine;
   if (GetWindowLongPtrA(control, GWL_EXSTYLE) &
@@ -52,11 +37,8 @@ ARGB washColour() {
 }
 
 void washRect(GdipGraphics& graphics, REAL x, REAL y, REAL width, REAL height) {
-  const ARGB colour = washColour();
-  if ((colour >> 24) == 0) return;
-  GdipSolidBrush wash;
-  wash.create(colour);
-  graphics.fillRectangle(wash, x, y, width, height);
+  if (const ARGB colour = washColour(); (colour >> 24) != 0)
+    fillRectSolid(graphics, x, y, width, height, colour);
 }
 
 void washRing(GdipGraphics& graphics, const RECT& window, const RECT& client) {
@@ -137,7 +119,7 @@ void presentAroundClient(HWND control, HDC image) {
   RECT client = clientAreaInWindow(control);
   OffsetRect(&client, place.left, place.top);
   ExcludeClipRect(composite, client.left, client.top, client.right, client.bottom);
-  excludeVisibleChildren(composite, control);
+  excludePresentedChildren(composite, control);
   BitBlt(composite, place.left, place.top, rectWidth(place), rectHeight(place), image, 0, 0,
          SRCCOPY);
   SelectClipRgn(composite, nullptr);
@@ -149,7 +131,7 @@ void presentClientPart(HWND control, HDC image, const RECT& part) {
   const HDC composite = owner->presentDc.get();
   const RECT place = controlRectInFrame(control);
   const RECT client = clientAreaInWindow(control);
-  excludeVisibleChildren(composite, control);
+  excludePresentedChildren(composite, control);
   BitBlt(composite, place.left + client.left + part.left, place.top + client.top + part.top,
          rectWidth(part), rectHeight(part), image, part.left, part.top, SRCCOPY);
   SelectClipRgn(composite, nullptr);

@@ -96,12 +96,11 @@ LRESULT paintOverWash(HWND list, const SkinWindowRecord& owner, ListKind kind) {
 
 }  // namespace
 
-void paintListBorder(HWND list, std::optional<bool> hovered, std::optional<bool> focused) {
+void paintListBorder(HWND list) {
   const auto ref = controlRef(list, &SkinWindowRecord::lists);
   // Drop-down lists and lists without a border show nothing of the skin's here.
   if (!ref || listKindOf(list) == ListKind::DropList || borderKindOf(list) == kBorderNone) return;
-  const bool isHovered = hovered.value_or(ref.record->hovered);
-  const bool isFocused = focused.value_or(ref.record->focused);
+  const bool isHovered = ref.record->hovered, isFocused = ref.record->focused;
   RECT windowRect{};
   GetWindowRect(list, &windowRect);
   const int width = rectWidth(windowRect), height = rectHeight(windowRect);

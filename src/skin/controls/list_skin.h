@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <optional>
 
 #include "skin/controls/header_skin.h"
 
@@ -18,9 +17,8 @@ LRESULT CALLBACK listSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 enum class ListKind { Other, ListBox, DropList, ListView, TreeView, IpAddress, DateTime };
 [[nodiscard]] ListKind listKindOf(HWND control);
 
-// The frame around the client area; hover and focus default to the list's record.
-void paintListBorder(HWND list, std::optional<bool> hovered = std::nullopt,
-                     std::optional<bool> focused = std::nullopt);
+// The frame around the client area, as the list's record says it is hovered and focused.
+void paintListBorder(HWND list);
 
 // The list's WM_PAINT: its items drawn by the control over the washed skin background.
 LRESULT paintListControl(HWND list, WPARAM wParam, LPARAM lParam);

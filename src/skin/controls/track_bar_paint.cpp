@@ -69,16 +69,9 @@ void drawRect(GdipGraphics& graphics, const Box& box, ARGB colour) {
 
 void drawKnob(GdipGraphics& graphics, PointF centre, REAL diameter) {
   const REAL x = centre.X - diameter / 2, y = centre.Y - diameter / 2;
-  GdipPath circle;
-  circle.create();
-  circle.addEllipse(x, y, diameter, diameter);
+  const GdipPath circle = ellipsePath(x, y, diameter, diameter);
   fillSolid(graphics, circle, argbFromColour(0xFFFFFF, 255));
-  GdipPathGradientBrush shade;
-  if (shade.createFromPath(circle)) {
-    shade.setCentreColour(argbFromColour(0xFFFFFF, 32));
-    shade.setSurroundColours({argbFromColour(0, 60)});
-    graphics.fillPath(shade, circle);
-  }
+  fillGlow(graphics, circle, argbFromColour(0xFFFFFF, 32), 0, argbFromColour(0, 60));
   outlinePath(graphics, circle, argbFromColour(0, 60));
 }
 

@@ -55,12 +55,12 @@ int upDownHalfAt(int windowIndex, int recordIndex, POINT point) {
 }
 
 void paintUpDown(int windowIndex, int recordIndex, std::optional<bool> hovered,
-                 std::optional<bool> pressed, std::optional<POINT> point) {
+                 std::optional<POINT> point) {
   const UpDownSkin* record = upDownRecord(windowIndex, recordIndex);
   if (!record) return;
   const HWND upDown = record->window;
   const bool isHovered = hovered.value_or(record->hovered);
-  const bool isPressed = pressed.value_or(record->pressed);
+  const bool isPressed = record->pressed;
   int hotHalf = record->hotHalf;
   if (point) {
     hotHalf = upDownHalfAt(windowIndex, recordIndex, *point);

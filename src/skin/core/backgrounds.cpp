@@ -154,15 +154,19 @@ RegisteredDc captureBackground(HWND window, const RECT& rect) {
   return dc;
 }
 
+void excludePresentedChildren(HDC composite, HWND window) {
+  forEachVisibleOpaqueChild(window, [composite](HWND child) {
+    const RECT place = controlRectInFrame(child);
+    ExcludeClipRect(composite, place.left, place.top, place.right, place.bottom);
+  });
+}
+
 void presentControl(HWND window, HDC dc, bool toolbar, bool useWindowRect) {
   SkinWindowRecord* owner = skinRecordAt(presentOwnerIndex(window, toolbar));
   if (!owner || !owner->presentDc) return;
   const HDC target = owner->presentDc.get();
   const RECT place = useWindowRect ? controlRectInFrame(window) : controlClientRectInFrame(window);
-  forEachVisibleOpaqueChild(window, [target](HWND child) {
-    const RECT childPlace = controlRectInFrame(child);
-    ExcludeClipRect(target, childPlace.left, childPlace.top, childPlace.right, childPlace.bottom);
-  });
+  excludePresentedChildren(target, window);
   BitBlt(target, place.left, place.top, rectWidth(place), rectHeight(place), dc, 0, 0, SRCCOPY);
   SelectClipRgn(target, nullptr);
 }

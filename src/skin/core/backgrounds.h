@@ -44,6 +44,9 @@ template <typename Draw>
 // Copies a control's finished image into its top-level window's composite, leaving out the
 // visible children that have presented themselves already.
 void presentControl(HWND window, HDC dc, bool toolbar = false, bool useWindowRect = false);
+// Leaves a control's visible, non-transparent children out of the composite: they present their
+// own images.
+void excludePresentedChildren(HDC composite, HWND window);
 
 // A DC for painting the window with every visible, non-transparent child clipped out: the given
 // one when useGiven, else a new GetDC. The caller releases it with ReleaseDC.
