@@ -106,13 +106,14 @@ if [ -z "$window" ]; then
 fi
 sleep 1
 step=0
-shot() {  # shot NAME
+shot() {  # shot NAME: the file is left in last_shot
   step=$((step + 1))
-  local file
-  file="$shots/$(printf '%02d' "$step")-$1.png"
-  import -window root "$file"
-  echo "run: screenshot $file"
+  last_shot="$shots/$(printf '%02d' "$step")-$1.png"
+  import -window root "$last_shot"
+  echo "run: screenshot $last_shot"
 }
+# window_place: sets X and Y to the window's place on the screen.
+window_place() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
 shot started
 
 # pixel_at FILE X Y: "red green blue" of one pixel of a screenshot.
@@ -199,14 +200,13 @@ shot done
 # lighting up red under the pointer, its statics and buttons drawn on the skin. Enter closes it.
 eval "$(xdotool getwindowgeometry --shell "$box")"
 box_x=$X box_y=$Y box_w=$WIDTH box_h=$HEIGHT
-convert "$shots/$(printf '%02d' "$step")-done.png" -crop "${box_w}x${box_h}+${box_x}+${box_y}" +repage \
-  "$shots/$(printf '%02d' "$step")-done-box.png"
-echo "run: end box: ${box_w}x${box_h} at $box_x,$box_y ($shots/$(printf '%02d' "$step")-done-box.png)"
+box_shot="${last_shot%.png}-box.png"
+convert "$last_shot" -crop "${box_w}x${box_h}+${box_x}+${box_y}" +repage "$box_shot"
+echo "run: end box: ${box_w}x${box_h} at $box_x,$box_y ($box_shot)"
 xdotool mousemove "$((box_x + box_w - 20))" "$((box_y + 10))"
 sleep 0.5
 shot end-box-close-hovered
-read -r r g b <<<"$(pixel_at "$shots/$(printf '%02d' "$step")-end-box-close-hovered.png" \
-  $((box_x + box_w - 33)) $((box_y + 18)))"
+read -r r g b <<<"$(pixel_at "$last_shot" $((box_x + box_w - 33)) $((box_y + 18)))"
 echo "run: end box: close button under the pointer rgb($r,$g,$b)"
 if [ "$r" -lt $((b + 60)) ]; then
   echo "run: the end box's close button did not light up: is the box skinned?" >&2
@@ -284,21 +284,17 @@ fi
 
 # The skinned controls of the three pages: group boxes, labels, push buttons and check boxes drawn
 # by the skin, switched with the page bar; on page 2 the pointer rests on "批量下载" to show its
-# hover look. The end box must be gone first: while it is open the window takes no input.
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name '信息' >/dev/null 2>&1 || break
-  sleep 0.2
-done
+# hover look. The end box was closed above.
 show_page "$bar_single_x" page-1-single
 xdotool mousemove --window "$window" "$bar_batch_x" "$bar_y" click 1
 sleep 0.3
 xdotool mousemove --window "$window" "$download_x" "$download_y"
 sleep 0.8
 shot page-2-batch
-page2_shot="$shots/$(printf '%02d' "$step")-page-2-batch.png"
+page2_shot=$last_shot
 show_page "$bar_about_x" page-3-about
-page3_shot="$shots/$(printf '%02d' "$step")-page-3-about.png"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+page3_shot=$last_shot
+window_place
 # The pages differ where the page lies (the tab control's area, 8,112 440x392 in the window).
 page_area="440x392+$((X + 8))+$((Y + 112))"
 convert "$page2_shot" -crop "$page_area" +repage "$run_dir/page2.png"
@@ -314,20 +310,18 @@ fi
 # The skinned frame. The window has no system caption: its top 25 pixels are the skin's caption
 # band, with the minimize and close buttons at the right end of it.
 caption_y=10 minimize_x=408 close_x=440 drag_x=200
-# window_place: sets X and Y to the window's place on the screen.
-window_place() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
 
 # A caption button under the pointer fades in (8 steps of 20 ms): the close button turns red.
 xdotool mousemove --window "$window" "$drag_x" 200
 sleep 0.5
 shot frame-before-hover
-before_hover="$shots/$(printf '%02d' "$step")-frame-before-hover.png"
+before_hover=$last_shot
 xdotool mousemove --window "$window" "$close_x" "$caption_y"
 sleep 0.6
 shot frame-close-hovered
 window_place
 read -r r0 g0 b0 <<<"$(pixel_at "$before_hover" $((X + 426)) $((Y + 3)))"
-read -r r1 g1 b1 <<<"$(pixel_at "$shots/$(printf '%02d' "$step")-frame-close-hovered.png" $((X + 426)) $((Y + 3)))"
+read -r r1 g1 b1 <<<"$(pixel_at "$last_shot" $((X + 426)) $((Y + 3)))"
 echo "run: frame: close button at rest rgb($r0,$g0,$b0), under the pointer rgb($r1,$g1,$b1)"
 if [ "$r1" -lt $((r0 + 80)) ] || [ "$r1" -lt $((g1 + 60)) ]; then
   echo "run: the close button did not light up under the pointer" >&2
