@@ -96,6 +96,25 @@ TEST(TimedFetch, SilentServerGivesTheTimeOutMessageWhileTheWindowKeepsWorking) {
   EXPECT_EQ(window.appMessages(), 1);
 }
 
+// The caller is busy in one of its own handlers past the limit, and the request thread ends
+// meanwhile (here with the late answer or WinInet's own time-out): once the limit has passed the
+// call is a time-out, whatever the thread left behind.
+void CALLBACK busyHandler(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  Sleep(2500);
+}
+
+TEST(TimedFetch, AThreadThatEndedAfterTheLimitStillGivesATimeOut) {
+  ScriptedServer server;
+  server.answer("/slow", {.body = "too late", .delayMs = 1500});
+  Text url = server.url("/slow");
+  Text headers = "untouched";
+  ASSERT_NE(SetTimer(nullptr, 0, 10, busyHandler), 0u);
+  const ByteSet body = timedFetch(url, 0, "", "", "", "", 1, &headers);
+  EXPECT_EQ(body, timeOutMessage);
+  EXPECT_EQ(headers, "untouched");
+}
+
 // A quit request means the program is ending: the wait ends at once with no body (not the
 // time-out message), and the quit stays queued for the message loop.
 TEST(TimedFetch, AQuitRequestEndsTheWaitWithNoBody) {
