@@ -86,7 +86,9 @@ const ControlRow kControls[] = {
     {&分组框1, "Button", kGroup, 0, Parent::Tab, 8, 64, 424, 320, "分析结果", 1},
     {&超级列表框1, WC_LISTVIEWA, kList, WS_EX_CLIENTEDGE, Parent::Group1, 8, 16, 408, 240, "", -1},
     {&进度条1, PROGRESS_CLASSA, kChild, 0, Parent::Group1, 8, 264, 408, 16, "", -1},
-    {&选择框1, "Button", kCheck, 0, Parent::Group1, 16, 288, 80, 24, "全选", -1},
+    // "全选" ends where "只选超清" begins: overlapping it, it covered that box's square on screen
+    // and took the clicks aimed at it.
+    {&选择框1, "Button", kCheck, 0, Parent::Group1, 16, 288, 56, 24, "全选", -1},
     {&选择框2, "Button", kCheck, 0, Parent::Group1, 72, 288, 80, 24, "只选超清", -1},
     {&选择框3, "Button", kCheck, 0, Parent::Group1, 152, 288, 80, 24, "只选高清", -1},
     {&选择框4, "Button", kCheck, 0, Parent::Group1, 232, 288, 80, 24, "只选普清", -1},

@@ -46,7 +46,7 @@ const Expected kTable[] = {
     {"分组框1", &分组框1, &选择夹1, "Button", 8, 64, 424, 320, "分析结果"},
     {"超级列表框1", &超级列表框1, &分组框1, "SysListView32", 8, 16, 408, 240, ""},
     {"进度条1", &进度条1, &分组框1, "msctls_progress32", 8, 264, 408, 16, ""},
-    {"选择框1", &选择框1, &分组框1, "Button", 16, 288, 80, 24, "全选"},
+    {"选择框1", &选择框1, &分组框1, "Button", 16, 288, 56, 24, "全选"},
     {"选择框2", &选择框2, &分组框1, "Button", 72, 288, 80, 24, "只选超清"},
     {"选择框3", &选择框3, &分组框1, "Button", 152, 288, 80, 24, "只选高清"},
     {"选择框4", &选择框4, &分组框1, "Button", 232, 288, 80, 24, "只选普清"},
@@ -97,6 +97,21 @@ TEST_F(MainWindowTest, EveryControlHasItsPlaceSizeTextAndParent) {
         << windowText(button);
   }
   EXPECT_EQ(SendMessageA(进度条1, PBM_GETPOS, 0, 0), 0);
+}
+
+// The four boxes sit side by side: none covers another, and a click on a box's square or on its
+// text reaches that box.
+TEST_F(MainWindowTest, EachQualityBoxTakesTheClicksOnItsSquareAndText) {
+  const HWND boxes[] = {选择框1, 选择框2, 选择框3, 选择框4};
+  for (size_t i = 0; i < std::size(boxes); ++i) {
+    SCOPED_TRACE(windowText(boxes[i]));
+    const RECT rect = childRect(boxes[i]);
+    if (i + 1 < std::size(boxes)) { EXPECT_LE(rect.right, childRect(boxes[i + 1]).left); }
+    const int middle = (rect.top + rect.bottom) / 2;
+    for (const POINT at : {POINT{rect.left + 6, middle}, POINT{rect.left + 30, middle}}) {
+      EXPECT_EQ(ChildWindowFromPointEx(分组框1, at, CWP_SKIPINVISIBLE), boxes[i]) << at.x;
+    }
+  }
 }
 
 TEST_F(MainWindowTest, AboutTextExplainsUseAndNamesNoHost) {
