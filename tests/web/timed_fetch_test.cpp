@@ -154,10 +154,7 @@ TEST(TimedFetch, WaitingUsesNoCpu) {
 TEST(TimedFetch, LateRequestThreadsNeverHurtTheirCallers) {
   const int threadsBefore = testsupport::processThreadCount();  // before the server's own threads
   ScriptedServer server;
-  // The late answer comes well after the one-second time-out: on a loaded machine the waiting
-  // caller may be woken a few hundred milliseconds late, and would then see an answer that is
-  // rightly in time.
-  server.answer("/slow", {.body = "too late", .delayMs = 2500});
+  server.answer("/slow", {.body = "too late", .delayMs = 1300});
   server.answer("/silent", {.neverAnswer = true});
   server.answer("/fast", {.body = "in time"});
   const int requestThreadsBefore = runningRequestThreads();

@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-
 #include "skin/controls/header_skin.h"
 
 void skinListControls(int windowIndex, HWND parent);
