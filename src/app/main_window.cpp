@@ -6,6 +6,7 @@
 #include "app/events.h"
 #include "app/globals.h"
 #include "app/gui_call.h"
+#include "app/keys.h"
 #include "app/lifecycle.h"
 #include "app/list_view.h"
 #include "download/progress_display.h"
@@ -21,7 +22,8 @@ void showPageWindows(int page) {
 }
 
 void onNotify(const NMHDR& header) {
-  if (header.hwndFrom == 超级列表框1 || header.hwndFrom == 超级列表框2) listTrackNotification(header);
+  if (header.hwndFrom == 超级列表框1 || header.hwndFrom == 超级列表框2)
+    listTrackNotification(header);
   if (header.hwndFrom == 选择夹1 && header.code == TCN_SELCHANGE) {
     const int page = currentPage();
     showPageWindows(page);
@@ -37,6 +39,7 @@ bool onCreate(HWND window) {
   for (HWND container : {选择夹1, 分组框1, 分组框2, 分组框3, 分组框4, 分组框5, 分组框6}) {
     if (!forwardNotifications(container)) return false;
   }
+  if (!installMainWindowKeys()) return false;
   setCurrentPage(0);
   bindMainWindowEvents();
   onMainWindowCreated();
@@ -53,6 +56,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_NOTIFY:
       if (lParam) onNotify(*reinterpret_cast<const NMHDR*>(lParam));
       return 0;
+    case WM_ACTIVATE:
+      if (keepFocusAcrossActivation(window, wParam)) return 0;
+      break;
     case kGuiCallMessage:
       runSentCall(lParam);
       return 0;
@@ -96,9 +102,8 @@ HWND createMainWindow(HINSTANCE instance) {
   if (!registerMainWindowClass(instance)) return nullptr;
   // No WS_CAPTION or WS_THICKFRAME: the frame, the caption and its buttons are the skin's, and
   // the skin adds the system menu.
-  return CreateWindowExA(0, kMainWindowClass, kMainWindowCaption,
-                         WS_POPUP | WS_MINIMIZEBOX, 50, 50, 461, 574,
-                         nullptr, nullptr, instance, nullptr);
+  return CreateWindowExA(0, kMainWindowClass, kMainWindowCaption, WS_POPUP | WS_MINIMIZEBOX, 50, 50,
+                         461, 574, nullptr, nullptr, instance, nullptr);
 }
 
 void setCurrentPage(int page) {
@@ -108,4 +113,6 @@ void setCurrentPage(int page) {
   showPageWindows(page);
 }
 
-int currentPage() { return 选择夹1 ? static_cast<int>(SendMessageA(选择夹1, TCM_GETCURSEL, 0, 0)) : -1; }
+int currentPage() {
+  return 选择夹1 ? static_cast<int>(SendMessageA(选择夹1, TCM_GETCURSEL, 0, 0)) : -1;
+}

@@ -9,105 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
+#include "program_process.h"
 #include "site/demo_site.h"
 #include "support/files.h"
 #include "support/wait.h"
 
-namespace {
-
 using testsupport::folderEntries;
-using testsupport::TempFolder;
-using testsupport::windowsPath;
-
-HWND findProgramWindow(DWORD processId) {
-  HWND found = nullptr;
-  for (HWND window = FindWindowA(kMainWindowClass, nullptr); window;
-       window = FindWindowExA(nullptr, window, kMainWindowClass, nullptr)) {
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == processId && IsWindowVisible(window)) found = window;
-  }
-  return found;
-}
-
-// The visible descendant of `window` of the class (and, when given, with the text).
-HWND findVisibleChild(HWND window, const char* className, const char* text = nullptr) {
-  struct Search {
-    const char* className;
-    const char* text;
-    HWND found;
-  } search{className, text, nullptr};
-  EnumChildWindows(
-      window,
-      [](HWND child, LPARAM parameter) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(parameter);
-        char name[64] = {};
-        GetClassNameA(child, name, sizeof name);
-        char caption[64] = {};
-        if (s.text) GetWindowTextA(child, caption, sizeof caption);
-        if (IsWindowVisible(child) && lstrcmpiA(name, s.className) == 0 &&
-            (!s.text || std::string(caption) == s.text)) {
-          s.found = child;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-// A copy of the program started in a fresh folder; ended by force at the end if it is still
-// running.
-class ProgramProcess {
- public:
-  ProgramProcess() {
-    // In a folder of its own, named with Chinese characters as users' folders often are.
-    program_ = folder.path + "\\视频工具.exe";
-    // Shown without activation: Wine hides an activated window by waiting up to 2 s for a window
-    // manager, and Xvfb has none. That wait is the display's, not the program's.
-    startup_.dwFlags = STARTF_USESHOWWINDOW;
-    startup_.wShowWindow = SW_SHOWNOACTIVATE;
-    started_ = CopyFileA(windowsPath(QV_PROGRAM_PATH).c_str(), program_.c_str(), FALSE) &&
-               CreateProcessA(program_.c_str(), commandLine().data(), nullptr, nullptr, FALSE, 0,
-                              nullptr, folder.path.c_str(), &startup_, &process_);
-    for (int i = 0; started_ && i < 300 && !window; ++i) {
-      window = findProgramWindow(process_.dwProcessId);
-      if (!window) Sleep(50);
-    }
-  }
-  ~ProgramProcess() {
-    if (!started_) return;
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT)
-      TerminateProcess(process_.hProcess, 1);
-    WaitForSingleObject(process_.hProcess, 5000);
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
-  }
-  ProgramProcess(const ProgramProcess&) = delete;
-  ProgramProcess& operator=(const ProgramProcess&) = delete;
-
-  // Waits for the process to end; its exit code, or STILL_ACTIVE when it did not end in time.
-  DWORD waitForExit(DWORD timeoutMs) const {
-    WaitForSingleObject(process_.hProcess, timeoutMs);
-    DWORD exitCode = STILL_ACTIVE;
-    GetExitCodeProcess(process_.hProcess, &exitCode);
-    return exitCode;
-  }
-
-  TempFolder folder;
-  HWND window = nullptr;
-
- private:
-  std::string commandLine() const { return "\"" + program_ + "\""; }
-
-  std::string program_;
-  bool started_ = false;
-  STARTUPINFOA startup_{sizeof startup_};
-  PROCESS_INFORMATION process_{};
-};
-
-}  // namespace
 
 TEST(ProgramRun, FirstStartOpensTheWindowCreatesNoFileAndClosesCleanly) {
   ProgramProcess program;

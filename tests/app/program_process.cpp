@@ -1,0 +1,73 @@
+#include "program_process.h"
+
+#include "app/main_window.h"
+
+using testsupport::windowsPath;
+
+HWND findProgramWindow(DWORD processId) {
+  HWND found = nullptr;
+  for (HWND window = FindWindowA(kMainWindowClass, nullptr); window;
+       window = FindWindowExA(nullptr, window, kMainWindowClass, nullptr)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == processId && IsWindowVisible(window)) found = window;
+  }
+  return found;
+}
+
+HWND findVisibleChild(HWND window, const char* className, const char* text) {
+  struct Search {
+    const char* className;
+    const char* text;
+    HWND found;
+  } search{className, text, nullptr};
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM parameter) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(parameter);
+        char name[64] = {};
+        GetClassNameA(child, name, sizeof name);
+        char caption[64] = {};
+        if (s.text) GetWindowTextA(child, caption, sizeof caption);
+        if (IsWindowVisible(child) && lstrcmpiA(name, s.className) == 0 &&
+            (!s.text || std::string(caption) == s.text)) {
+          s.found = child;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+ProgramProcess::ProgramProcess() {
+  // In a folder of its own, named with Chinese characters as users' folders often are.
+  program_ = folder.path + "\\视频工具.exe";
+  // Shown without activation: Wine hides an activated window by waiting up to 2 s for a window
+  // manager, and Xvfb has none. That wait is the display's, not the program's.
+  startup_.dwFlags = STARTF_USESHOWWINDOW;
+  startup_.wShowWindow = SW_SHOWNOACTIVATE;
+  started_ = CopyFileA(windowsPath(QV_PROGRAM_PATH).c_str(), program_.c_str(), FALSE) &&
+             CreateProcessA(program_.c_str(), commandLine().data(), nullptr, nullptr, FALSE, 0,
+                            nullptr, folder.path.c_str(), &startup_, &process_);
+  for (int i = 0; started_ && i < 300 && !window; ++i) {
+    window = findProgramWindow(process_.dwProcessId);
+    if (!window) Sleep(50);
+  }
+}
+
+ProgramProcess::~ProgramProcess() {
+  if (!started_) return;
+  if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT)
+    TerminateProcess(process_.hProcess, 1);
+  WaitForSingleObject(process_.hProcess, 5000);
+  CloseHandle(process_.hThread);
+  CloseHandle(process_.hProcess);
+}
+
+DWORD ProgramProcess::waitForExit(DWORD timeoutMs) const {
+  WaitForSingleObject(process_.hProcess, timeoutMs);
+  DWORD exitCode = STILL_ACTIVE;
+  GetExitCodeProcess(process_.hProcess, &exitCode);
+  return exitCode;
+}

@@ -1,0 +1,39 @@
+// The program as a user starts it: a separate process, a copy of the program file in a fresh
+// folder of its own, ended by force when the test is over if it still runs.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "support/files.h"
+
+// The visible main window of the process, or null.
+HWND findProgramWindow(DWORD processId);
+
+// The visible descendant of `window` of the class (and, when given, with the text), or null.
+HWND findVisibleChild(HWND window, const char* className, const char* text = nullptr);
+
+class ProgramProcess {
+ public:
+  ProgramProcess();
+  ~ProgramProcess();
+  ProgramProcess(const ProgramProcess&) = delete;
+  ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+  // Waits for the process to end; its exit code, or STILL_ACTIVE when it did not end in time.
+  DWORD waitForExit(DWORD timeoutMs) const;
+  DWORD threadId() const { return process_.dwThreadId; }
+  HANDLE process() const { return process_.hProcess; }
+
+  testsupport::TempFolder folder;
+  HWND window = nullptr;
+
+ private:
+  std::string commandLine() const { return "\"" + program_ + "\""; }
+
+  std::string program_;
+  bool started_ = false;
+  STARTUPINFOA startup_{sizeof startup_};
+  PROCESS_INFORMATION process_{};
+};
