@@ -62,28 +62,32 @@ constexpr DWORD kEdit = kChild | WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD kList = kChild | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS;
 constexpr DWORD kCheck = kChild | WS_TABSTOP | BS_AUTOCHECKBOX;
 constexpr DWORD kButton = kChild | WS_TABSTOP | BS_PUSHBUTTON;
+// Tab walks into a window's children only where it is marked a control parent: the pages and the
+// group boxes that hold the address boxes and the lists.
+constexpr DWORD kTabParent = WS_EX_CONTROLPARENT;
 
 // Parents come before their children.
 const ControlRow kControls[] = {
     {&图片框1, "Static", kChild | SS_NOTIFY, 0, Parent::Main, 8, 32, 280, 72, "", -1},
     {&画板1, "Static", kChild | SS_NOTIFY, 0, Parent::Main, 304, 40, 136, 48, "", -1},
-    {&选择夹1, WC_TABCONTROLA, kChild | WS_CLIPSIBLINGS, 0, Parent::Main, 8, 112, 440, 392, "", -1},
+    {&选择夹1, WC_TABCONTROLA, kChild | WS_CLIPSIBLINGS, kTabParent, Parent::Main, 8, 112, 440, 392,
+     "", -1},
     {&分组框6, "Button", kGroup, 0, Parent::Main, 8, 504, 440, 64, "", -1},
     {&标签4, "Static", kLabel, 0, Parent::Group6, 8, 16, 144, 16, "MV信息", -1},
     {&标签1, "Static", kLabel, 0, Parent::Group6, 152, 16, 280, 16, "下载信息", -1},
     {&标签3, "Static", kLabel, 0, Parent::Group6, 8, 40, 144, 16, "下载速度", -1},
     {&标签2, "Static", kLabel, 0, Parent::Group6, 152, 40, 280, 16, "进度", -1},
     // Page 1: single MV.
-    {&分组框3, "Button", kGroup, 0, Parent::Tab, 8, 8, 336, 48, "地址", 0},
+    {&分组框3, "Button", kGroup, kTabParent, Parent::Tab, 8, 8, 336, 48, "地址", 0},
     {&编辑框1, "Edit", kEdit, WS_EX_CLIENTEDGE, Parent::Group3, 8, 16, 320, 24, "", -1},
     {&按钮2, "Button", kButton, 0, Parent::Tab, 352, 16, 80, 40, "单曲解析", 0},
-    {&分组框4, "Button", kGroup, 0, Parent::Tab, 8, 64, 424, 320, "分析结果", 0},
+    {&分组框4, "Button", kGroup, kTabParent, Parent::Tab, 8, 64, 424, 320, "分析结果", 0},
     {&超级列表框2, WC_LISTVIEWA, kList, WS_EX_CLIENTEDGE, Parent::Group4, 8, 16, 408, 296, "", -1},
     // Page 2: batch.
-    {&分组框2, "Button", kGroup, 0, Parent::Tab, 8, 8, 336, 48, "地址", 1},
+    {&分组框2, "Button", kGroup, kTabParent, Parent::Tab, 8, 8, 336, 48, "地址", 1},
     {&编辑框2, "Edit", kEdit, WS_EX_CLIENTEDGE, Parent::Group2, 8, 16, 320, 24, "", -1},
     {&按钮1, "Button", kButton, 0, Parent::Tab, 352, 16, 80, 40, "批量解析", 1},
-    {&分组框1, "Button", kGroup, 0, Parent::Tab, 8, 64, 424, 320, "分析结果", 1},
+    {&分组框1, "Button", kGroup, kTabParent, Parent::Tab, 8, 64, 424, 320, "分析结果", 1},
     {&超级列表框1, WC_LISTVIEWA, kList, WS_EX_CLIENTEDGE, Parent::Group1, 8, 16, 408, 240, "", -1},
     {&进度条1, PROGRESS_CLASSA, kChild, 0, Parent::Group1, 8, 264, 408, 16, "", -1},
     // "全选" ends where "只选超清" begins: overlapping it, it covered that box's square on screen

@@ -57,11 +57,17 @@ void typeText(const std::string& text) {
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-// A real click of the left button at a point of the window (window coordinates).
-void clickAt(HWND window, int x, int y) {
+// Moves the real pointer to a point of the window (window coordinates).
+void pointAt(HWND window, int x, int y) {
   RECT place{};
   GetWindowRect(window, &place);
   SetCursorPos(place.left + x, place.top + y);
+  mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
+}
+
+// A real click of the left button at a point of the window.
+void clickAt(HWND window, int x, int y) {
+  pointAt(window, x, y);
   mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
   mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
 }
@@ -72,9 +78,10 @@ void clickCentre(HWND control) {
   clickAt(control, (place.right - place.left) / 2, (place.bottom - place.top) / 2);
 }
 
+// Asked of the control itself: GetWindowText does not ask another process's edit box.
 std::string textOf(HWND window) {
   char text[512] = {};
-  GetWindowTextA(window, text, sizeof text);
+  SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
   return text;
 }
 
@@ -120,6 +127,24 @@ std::vector<COLORREF> screenPixels(HWND window) {
   return pixels;
 }
 
+// The pixels once two looks 100 ms apart agree (a paint may be under way), at most 2 s.
+std::vector<COLORREF> settledPixels(HWND window) {
+  std::vector<COLORREF> last = screenPixels(window);
+  for (int i = 0; i < 20; ++i) {
+    Sleep(100);
+    std::vector<COLORREF> now = screenPixels(window);
+    if (now == last) break;
+    last = std::move(now);
+  }
+  return last;
+}
+
+std::string className(HWND window) {
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
 // A cell of a list view in another process: the item record and its text buffer are placed in
 // that process, where the list writes.
 std::string remoteCell(HANDLE process, HWND list, int row, int column) {
@@ -162,6 +187,8 @@ HWND programMessageBox(DWORD threadId) {
 // Page-bar buttons, in the window's coordinates.
 constexpr POINT kSinglePageButton{50, 67};
 constexpr POINT kBatchPageButton{140, 67};
+// Below the logo, over none of the controls.
+constexpr POINT kRestingPlace{380, 90};
 
 class ProgramKeys : public testing::Test {
  protected:
@@ -338,17 +365,25 @@ TEST_F(ProgramKeys, TabWalksEachPageInReadingOrderAndTheFocusShows) {
       order.push_back(findVisibleChild(program.window, className, text));
       ASSERT_NE(order.back(), nullptr) << className << " " << (text ? text : "");
     }
+    std::vector<std::vector<COLORREF>> unfocused;
+    for (HWND control : order) unfocused.push_back(settledPixels(control));
     clickCentre(edit);
     ASSERT_TRUE(focusReaches(edit));
+    // The pointer leaves the box: what shows from here on is the focus, not the hover.
+    pointAt(program.window, kRestingPlace.x, kRestingPlace.y);
     // Forward round the page and back to the address box, then backward with Shift+Tab.
-    for (std::size_t i = 1; i <= order.size(); ++i) {
-      const HWND left = order[i - 1], reached = order[i % order.size()];
-      const std::vector<COLORREF> focused = screenPixels(left);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "stop " << i);
+      const HWND control = order[i], next = order[(i + 1) % order.size()];
+      EXPECT_TRUE(
+          testsupport::waitUntil([&] { return screenPixels(control) != unfocused[i]; }, 3000))
+          << "the focus shows";
+      const std::vector<COLORREF> focused = settledPixels(control);
       press({VK_TAB});
-      ASSERT_TRUE(focusReaches(reached))
-          << "Tab from " << textOf(left) << " went to " << textOf(focus());
-      EXPECT_TRUE(testsupport::waitUntil([&] { return screenPixels(left) != focused; }, 3000))
-          << "the focus showed on " << textOf(left) << " and leaves it";
+      ASSERT_TRUE(focusReaches(next))
+          << "Tab went to " << className(focus()) << " " << textOf(focus());
+      EXPECT_TRUE(testsupport::waitUntil([&] { return screenPixels(control) != focused; }, 3000))
+          << "the focus leaves it";
     }
     for (std::size_t i = order.size(); i >= 1; --i) {
       press({VK_SHIFT, VK_TAB});

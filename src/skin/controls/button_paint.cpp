@@ -145,7 +145,8 @@ void paintCheckBox(HWND button, UINT state) {
         fillGradient(graphics, rectPath(x + 3, cy + 1, 11, 11), makePointF(x, cy),
                      makePointF(x, cy + 12), black(70), white(255));
         const GdipPath box = rectPath(x + 2, cy, 12, 12);
-        if (state & kButtonHovered) {
+        // The focus shows as the ring of the hover glow, so a box reached with Tab is seen.
+        if ((state & kButtonHovered) || record.focused) {
           // Only the ring around the box glows.
           const GdipPath ring = roundRectPath(x - 1, cy - 3, 18, 18, 6);
           graphics.setClipPath(box);
@@ -153,6 +154,8 @@ void paintCheckBox(HWND button, UINT state) {
           fillGlow(graphics, ring, white(255), 0.4f);
           fillGlow(graphics, ring, accent(255), 0.3f);
           graphics.resetClip();
+        }
+        if (state & kButtonHovered) {
           const REAL top =
               static_cast<REAL>(static_cast<int>(at.y) + (static_cast<int>(at.h) - 11) / 2);
           fillGradient(graphics, box, makePointF(x, top), makePointF(x + 12, top + 12), accent(90),
