@@ -245,11 +245,14 @@ TEST_F(ButtonSkinTest, TheSystemNeverDrawsOverACheckBox) {
   skinAll();
   repaint(check);
   const std::vector<COLORREF> look = compositeImage(check);
-  // Each of these makes the system's button draw itself at once.
+  // Each of these makes the system's button draw itself at once. The focus shows, as the skin
+  // draws it.
   SendMessageA(check, WM_SETFOCUS, 0, 0);
-  EXPECT_EQ(screenImage(check), look) << "focus";
+  const std::vector<COLORREF> focused = compositeImage(check);
+  EXPECT_NE(focused, look) << "focus";
+  EXPECT_EQ(screenImage(check), focused) << "focus";
   SendMessageA(check, BM_SETSTATE, TRUE, 0);
-  EXPECT_EQ(screenImage(check), look) << "pushed";
+  EXPECT_EQ(screenImage(check), focused) << "pushed";
   SendMessageA(check, BM_SETSTATE, FALSE, 0);
   SendMessageA(check, WM_KILLFOCUS, 0, 0);
   EXPECT_EQ(screenImage(check), look) << "focus lost";
