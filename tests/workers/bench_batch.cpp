@@ -15,6 +15,7 @@
 
 #include "app/batch_resolve.h"
 #include "app/controls.h"
+#include "app/gui_call.h"
 #include "skin/core/window_geometry.h"
 #include "app/globals.h"
 #include "app/lifecycle.h"
@@ -31,11 +32,58 @@ double nowSeconds() {
   return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+// Where the GUI thread's time goes during the batch, in milliseconds: the calls the pool threads
+// send (append a row, fill its cells, count the item) and the paints of the list (with its
+// scroll covers and header), of the progress bar and of everything else.
+struct GuiSplit {
+  double calls = 0, listPaints = 0, barPaints = 0, otherPaints = 0, otherMessages = 0;
+  int callCount = 0, listPaintCount = 0, barPaintCount = 0;
+};
+GuiSplit split;
+std::vector<double> sentStarts;  // nesting of sent calls on the GUI thread
+
+bool insideList(HWND window) {
+  for (HWND current = window; current; current = GetParent(current))
+    if (current == 超级列表框1) return true;
+  return false;
+}
+
+LRESULT CALLBACK beforeSent(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && sent->message == kGuiCallMessage) sentStarts.push_back(nowSeconds());
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK afterSent(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+  if (code == HC_ACTION && sent->message == kGuiCallMessage && !sentStarts.empty()) {
+    split.calls += (nowSeconds() - sentStarts.back()) * 1000;
+    ++split.callCount;
+    sentStarts.pop_back();
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 void pump() {
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&message);
+    const double start = nowSeconds();
+    // The calls sent meanwhile are counted by the hooks: left out of the paint's time.
+    const double callsBefore = split.calls;
     DispatchMessageA(&message);
+    const double ms = (nowSeconds() - start) * 1000 - (split.calls - callsBefore);
+    if (message.message != WM_PAINT && message.message != WM_NCPAINT) {
+      split.otherMessages += ms;
+    } else if (insideList(message.hwnd)) {
+      split.listPaints += ms;
+      ++split.listPaintCount;
+    } else if (message.hwnd == 进度条1) {
+      split.barPaints += ms;
+      ++split.barPaintCount;
+    } else {
+      split.otherPaints += ms;
+    }
   }
 }
 
@@ -79,6 +127,9 @@ int main(int argc, char** argv) {
   pump();
 
   SetWindowTextA(编辑框2, site.pageUrl("playlist-100").c_str());
+  const HHOOK hookBefore = SetWindowsHookExA(WH_CALLWNDPROC, beforeSent, nullptr, GetCurrentThreadId());
+  const HHOOK hookAfter = SetWindowsHookExA(WH_CALLWNDPROCRET, afterSent, nullptr, GetCurrentThreadId());
+  split = GuiSplit{};
   const double start = nowSeconds();
   PostMessageA(按钮1, BM_CLICK, 0, 0);
   bool done = false;
@@ -88,6 +139,8 @@ int main(int argc, char** argv) {
     done = windowText(标签1) == batchDoneText;
   }
   const double elapsed = nowSeconds() - start;
+  if (hookBefore) UnhookWindowsHookEx(hookBefore);
+  if (hookAfter) UnhookWindowsHookEx(hookAfter);
   const int rows = listRowCount(超级列表框1);
   const int position = static_cast<int>(SendMessageA(进度条1, PBM_GETPOS, 0, 0));
   const int atOnce = mostAtOnce(site.log(), demosite::RequestKind::videoInfo);
@@ -95,7 +148,7 @@ int main(int argc, char** argv) {
   for (const auto& entry : site.log().entries()) requests += entry.kind == demosite::RequestKind::videoInfo ? 1 : 0;
 
   std::printf("batch: %d items on %d threads, video info answered after %d ms\n", items, threads, latencyMs);
-  std::printf("batch: %s in %.2f s; bound ceil(%d / %d) x (%.1f s + 0.5 s) = %.2f s; ratio %.3f (goal <= 1.10)\n",
+  std::printf("batch: %s in %.2f s; bound ceil(%d / %d) x (%.1f s + 0.5 s) = %.2f s; ratio %.3f (goal <= 1.05)\n",
               done ? "completed" : "NOT completed", elapsed, items, threads, latencyMs / 1000.0, bound,
               elapsed / bound);
   std::printf("batch: %d rows, progress %d of %d, %d video-info requests\n", rows, position, items, requests);
@@ -120,6 +173,14 @@ int main(int argc, char** argv) {
     std::printf("batch: per item %.0f ms = site answer %.0f ms + delay 500 ms + client %.0f ms (request set-up, list updates)\n",
                 period / gaps, answered / requests, period / gaps - answered / requests - 500);
   }
+
+  std::printf("batch: GUI thread per item: calls from the pool %.1f ms (%d calls), list paints %.1f ms (%d), "
+              "progress bar paints %.1f ms (%d), other paints %.1f ms, other messages %.1f ms\n",
+              split.calls / items, split.callCount, split.listPaints / items, split.listPaintCount,
+              split.barPaints / items, split.barPaintCount, split.otherPaints / items, split.otherMessages / items);
+  std::printf("batch: GUI thread busy %.0f ms of %.0f ms\n",
+              split.calls + split.listPaints + split.barPaints + split.otherPaints + split.otherMessages,
+              elapsed * 1000);
 
   DestroyWindow(window);
   pump();
