@@ -37,7 +37,8 @@ enum KeptKind : int {
   kKeptContainer,
   kKeptListBorder,
   kKeptListWash,
-  kKeptProgress
+  kKeptProgress,
+  kKeptScrollBar
 };
 
 // The control's kept image of the kind, made on first use; null for a control outside a skinned
