@@ -15,6 +15,7 @@
 
 #include "app/batch_resolve.h"
 #include "app/controls.h"
+#include "app/gui_call.h"
 #include "skin/core/window_geometry.h"
 #include "app/globals.h"
 #include "app/lifecycle.h"
@@ -31,11 +32,70 @@ double nowSeconds() {
   return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+// Where the GUI thread's time goes during the batch, in milliseconds: the messages the pool
+// threads send (the list's row messages: append a row, fill its cells; the calls: read the batch,
+// count the item) and the paints of the list (with its scroll covers and header), of the progress
+// bar and of everything else.
+struct GuiSplit {
+  double rows = 0, calls = 0, listPaints = 0, barPaints = 0, otherPaints = 0, otherMessages = 0;
+  int rowCount = 0, callCount = 0, listPaintCount = 0, barPaintCount = 0;
+};
+GuiSplit split;
+std::vector<double> sentStarts;  // nesting of sent messages on the GUI thread
+bool dispatching = false;        // sent messages inside a dispatch count as the dispatch's time
+
+bool insideList(HWND window) {
+  for (HWND current = window; current; current = GetParent(current))
+    if (current == 超级列表框1) return true;
+  return false;
+}
+
+LRESULT CALLBACK beforeSent(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && !dispatching) sentStarts.push_back(nowSeconds());
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK afterSent(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+  if (code == HC_ACTION && !dispatching && !sentStarts.empty()) {
+    const double ms = (nowSeconds() - sentStarts.back()) * 1000;
+    sentStarts.pop_back();
+    // Only the outermost message: the ones it sends on are inside its time.
+    if (sentStarts.empty()) {
+      if (sent->message == kGuiCallMessage) {
+        split.calls += ms;
+        ++split.callCount;
+      } else if (insideList(sent->hwnd)) {
+        split.rows += ms;
+        ++split.rowCount;
+      } else {
+        split.otherMessages += ms;
+      }
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 void pump() {
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&message);
+    const double start = nowSeconds();
+    dispatching = true;
     DispatchMessageA(&message);
+    dispatching = false;
+    const double ms = (nowSeconds() - start) * 1000;
+    if (message.message != WM_PAINT && message.message != WM_NCPAINT) {
+      split.otherMessages += ms;
+    } else if (insideList(message.hwnd)) {
+      split.listPaints += ms;
+      ++split.listPaintCount;
+    } else if (message.hwnd == 进度条1) {
+      split.barPaints += ms;
+      ++split.barPaintCount;
+    } else {
+      split.otherPaints += ms;
+    }
   }
 }
 
@@ -79,6 +139,11 @@ int main(int argc, char** argv) {
   pump();
 
   SetWindowTextA(编辑框2, site.pageUrl("playlist-100").c_str());
+  const HHOOK hookBefore =
+      SetWindowsHookExA(WH_CALLWNDPROC, beforeSent, nullptr, GetCurrentThreadId());
+  const HHOOK hookAfter =
+      SetWindowsHookExA(WH_CALLWNDPROCRET, afterSent, nullptr, GetCurrentThreadId());
+  split = GuiSplit{};
   const double start = nowSeconds();
   PostMessageA(按钮1, BM_CLICK, 0, 0);
   bool done = false;
@@ -88,24 +153,33 @@ int main(int argc, char** argv) {
     done = windowText(标签1) == batchDoneText;
   }
   const double elapsed = nowSeconds() - start;
+  if (hookBefore) UnhookWindowsHookEx(hookBefore);
+  if (hookAfter) UnhookWindowsHookEx(hookAfter);
   const int rows = listRowCount(超级列表框1);
   const int position = static_cast<int>(SendMessageA(进度条1, PBM_GETPOS, 0, 0));
   const int atOnce = mostAtOnce(site.log(), demosite::RequestKind::videoInfo);
   int requests = 0;
-  for (const auto& entry : site.log().entries()) requests += entry.kind == demosite::RequestKind::videoInfo ? 1 : 0;
+  for (const auto& entry : site.log().entries())
+    requests += entry.kind == demosite::RequestKind::videoInfo ? 1 : 0;
 
-  std::printf("batch: %d items on %d threads, video info answered after %d ms\n", items, threads, latencyMs);
-  std::printf("batch: %s in %.2f s; bound ceil(%d / %d) x (%.1f s + 0.5 s) = %.2f s; ratio %.3f (goal <= 1.10)\n",
-              done ? "completed" : "NOT completed", elapsed, items, threads, latencyMs / 1000.0, bound,
-              elapsed / bound);
-  std::printf("batch: %d rows, progress %d of %d, %d video-info requests\n", rows, position, items, requests);
+  std::printf("batch: %d items on %d threads, video info answered after %d ms\n", items, threads,
+              latencyMs);
+  std::printf(
+      "batch: %s in %.2f s; bound ceil(%d / %d) x (%.1f s + 0.5 s) = %.2f s; ratio %.3f (goal <= "
+      "1.05)\n",
+      done ? "completed" : "NOT completed", elapsed, items, threads, latencyMs / 1000.0, bound,
+      elapsed / bound);
+  std::printf("batch: %d rows, progress %d of %d, %d video-info requests\n", rows, position, items,
+              requests);
   std::printf("batch: at most %d video-info requests at once (goal %d)\n", atOnce, threads);
   // Where an item's time goes: each thread takes consecutive ids, so the gap between the requests
   // of two neighbouring items of one run is one item's period.
   std::vector<unsigned long long> starts(items + 1, 0);
   double answered = 0;
   for (const auto& entry : site.log().entries()) {
-    if (entry.kind != demosite::RequestKind::videoInfo || entry.mvId <= 2000 || entry.mvId > 2000 + items) continue;
+    if (entry.kind != demosite::RequestKind::videoInfo || entry.mvId <= 2000 ||
+        entry.mvId > 2000 + items)
+      continue;
     starts[static_cast<std::size_t>(entry.mvId - 2000)] = entry.startMs;
     answered += static_cast<double>(entry.durationMs);
   }
@@ -117,9 +191,23 @@ int main(int argc, char** argv) {
     ++gaps;
   }
   if (gaps > 0 && requests > 0) {
-    std::printf("batch: per item %.0f ms = site answer %.0f ms + delay 500 ms + client %.0f ms (request set-up, list updates)\n",
-                period / gaps, answered / requests, period / gaps - answered / requests - 500);
+    std::printf(
+        "batch: per item %.0f ms = site answer %.0f ms + delay 500 ms + client %.0f ms (request "
+        "set-up, list updates)\n",
+        period / gaps, answered / requests, period / gaps - answered / requests - 500);
   }
+
+  const double busy = split.rows + split.calls + split.listPaints + split.barPaints +
+                      split.otherPaints + split.otherMessages;
+  std::printf(
+      "batch: GUI thread per item %.1f ms (goal <= 40): row messages %.1f ms (%d), calls %.1f ms "
+      "(%d), "
+      "list paints %.1f ms (%d), progress bar paints %.1f ms (%d), other paints %.1f ms, other "
+      "messages %.1f ms\n",
+      busy / items, split.rows / items, split.rowCount, split.calls / items, split.callCount,
+      split.listPaints / items, split.listPaintCount, split.barPaints / items, split.barPaintCount,
+      split.otherPaints / items, split.otherMessages / items);
+  std::printf("batch: GUI thread busy %.0f ms of %.0f ms\n", busy, elapsed * 1000);
 
   DestroyWindow(window);
   pump();

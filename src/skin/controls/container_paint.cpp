@@ -2,9 +2,12 @@
 
 #include <commctrl.h>
 
+#include <string>
+
 #include "skin/controls/control_common.h"
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
+#include "skin/core/kept_paint.h"
 #include "skin/core/path_paint.h"
 #include "skin/core/skin_text.h"
 #include "skin/core/window_geometry.h"
@@ -45,8 +48,9 @@ void paintGroupBox(int windowIndex, int containerIndex, HDC dc) {
   const int textWidth = caption.empty() ? 0 : measureTextWidth(caption, font);
   const int left = captionLeft(window, width, textWidth);
   const RECT box{left, 1, left + textWidth, 1 + font.size + 3};
-  const RectF place = makeRectF(static_cast<REAL>(box.left), static_cast<REAL>(box.top),
-                                static_cast<REAL>(rectWidth(box)), static_cast<REAL>(rectHeight(box)));
+  const RectF place =
+      makeRectF(static_cast<REAL>(box.left), static_cast<REAL>(box.top),
+                static_cast<REAL>(rectWidth(box)), static_cast<REAL>(rectHeight(box)));
   DcSurface surface(dc);
   GdipGraphics& graphics = surface.graphics();
   // The frame leaves a gap for the caption, where the captured background shows behind the text;
@@ -72,12 +76,25 @@ void paintContainer(int windowIndex, int containerIndex, HDC dc) {
   GetClientRect(window, &client);
   RegisteredDc image = captureBackground(window, client);
   if (!image) return;
-  if (record->kind == kContainerGroupBox) {
-    paintGroupBox(windowIndex, containerIndex, image.get());
-  } else if (hasClass(window, WC_TABCONTROLA)) {
+  if (hasClass(window, WC_TABCONTROLA) && record->kind != kContainerGroupBox) {
     paintTabControl(window, image.get());
-  } else if (record->framed) {
-    drawPlainFrame(image.get(), client.right, client.bottom);
+  } else {
+    // A group box shows its caption, font, alignment and colour over the background.
+    const bool groupBox = record->kind == kContainerGroupBox;
+    const bool framed = record->framed;
+    const std::string key = groupBox
+                                ? windowText(window) + '\n' + record->font.face + ' ' +
+                                      std::to_string(record->font.size) + ' ' +
+                                      std::to_string(record->font.style) + ' ' +
+                                      std::to_string(GetWindowLongPtrA(window, GWL_STYLE) & 0xF00) +
+                                      ' ' + std::to_string(readProp(window, prop::kTextColour))
+                                : std::string(framed ? "framed" : "plain");
+    paintKept(window, kKeptContainer, image.get(), client.right, client.bottom, key, [&] {
+      if (groupBox)
+        paintGroupBox(windowIndex, containerIndex, image.get());
+      else if (framed)
+        drawPlainFrame(image.get(), client.right, client.bottom);
+    });
   }
   presentControl(window, image.get());
   const HDC target = dc ? clippedWindowDc(window, dc, true) : clippedWindowDc(window);

@@ -7,6 +7,7 @@
 #include "skin/controls/control_dispatch.h"
 #include "skin/controls/parent_protocol.h"
 #include "skin/core/fresh_backgrounds.h"
+#include "skin/core/kept_image.h"
 #include "skin/core/skin_text.h"
 #include "skin/core/window_geometry.h"
 
@@ -164,6 +165,7 @@ LRESULT CALLBACK containerSkinProc(HWND window, UINT message, WPARAM wParam, LPA
     case WM_NCDESTROY: {
       const auto previous = readPropAs<WNDPROC>(window, prop::kPreviousProc);
       if (previous) SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+      forgetKeptImages(window);
       forgetContainer(*ref.owner, ref.index);
       RemovePropA(window, prop::kIndex);
       RemovePropA(window, prop::kOwnerIndex);

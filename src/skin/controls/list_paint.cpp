@@ -1,5 +1,7 @@
 // The painters of list-type controls: the border, and the items drawn by the control itself into
 // a memory DC holding the washed skin background.
+#include <string>
+
 #include "skin/controls/control_common.h"
 #include "skin/controls/control_paint.h"
 #include "skin/controls/list_skin.h"
@@ -7,6 +9,7 @@
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
 #include "skin/core/gdi_handles.h"
+#include "skin/core/kept_paint.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"
 
@@ -31,13 +34,12 @@ void drawListBorder(GdipGraphics& graphics, bool hovered, bool focused, int widt
 
 // The skin behind the client area with the white wash over it.
 RegisteredDc washedClientCapture(HWND list, const RECT& client) {
-  RegisteredDc image = captureBackground(list, client);
-  if (!image) return image;
-  DcSurface surface(image.get());
-  GdipGraphics& graphics = surface.graphics();
-  washRect(graphics, 0, 0, static_cast<REAL>(rectWidth(client)),
-           static_cast<REAL>(rectHeight(client)));
-  return image;
+  const int width = rectWidth(client), height = rectHeight(client);
+  const RECT area{0, 0, width, height};
+  return drawKeptOnBackground(
+      list, client, kKeptListWash, std::to_string(washColour()), [&](GdipGraphics& graphics) {
+        washRect(graphics, 0, 0, static_cast<REAL>(area.right), static_cast<REAL>(area.bottom));
+      });
 }
 
 void markClean(HWND list) {
@@ -104,14 +106,18 @@ void paintListBorder(HWND list) {
   RECT windowRect{};
   GetWindowRect(list, &windowRect);
   const int width = rectWidth(windowRect), height = rectHeight(windowRect);
-  RegisteredDc image = captureBackground(list, RECT{0, 0, width, height});
+  const RECT client = clientAreaInWindow(list);
+  // The border shows the hover, the focus, the accent and the wash around the client area.
+  const std::string key = std::to_string(isHovered) + std::to_string(isFocused) + ' ' +
+                          std::to_string(skin.accentColour) + ' ' + std::to_string(washColour()) +
+                          ' ' + std::to_string(client.left) + ' ' + std::to_string(client.top) +
+                          ' ' + std::to_string(client.right) + ' ' + std::to_string(client.bottom);
+  RegisteredDc image = drawKeptOnBackground(
+      list, RECT{0, 0, width, height}, kKeptListBorder, key, [&](GdipGraphics& graphics) {
+        washRing(graphics, RECT{0, 0, width, height}, client);
+        drawListBorder(graphics, isHovered, isFocused, width, height);
+      });
   if (!image) return;
-  {
-    DcSurface surface(image.get());
-    GdipGraphics& graphics = surface.graphics();
-    washRing(graphics, RECT{0, 0, width, height}, clientAreaInWindow(list));
-    drawListBorder(graphics, isHovered, isFocused, width, height);
-  }
   copyAroundClient(list, image.get());
   presentAroundClient(list, image.get());
 }

@@ -5,6 +5,7 @@
 #include "skin/controls/basic_control_proc.h"
 #include "skin/controls/list_skin.h"
 #include "skin/controls/scroll_cover.h"
+#include "skin/core/kept_image.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"
 
@@ -82,6 +83,7 @@ LRESULT CALLBACK listSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM l
   switch (message) {
     case WM_DESTROY:
       deleteColourAnswer(window);
+      forgetKeptImages(window);
       break;
     case WM_MOVE:
       if (skin.transparentBackgrounds) InvalidateRect(window, nullptr, TRUE);

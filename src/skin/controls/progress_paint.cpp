@@ -2,11 +2,14 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string>
+
 #include "skin/controls/bar_skins.h"
 #include "skin/controls/control_paint.h"
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
 #include "skin/core/gdi_handles.h"
+#include "skin/core/kept_paint.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"
@@ -34,9 +37,17 @@ void paintProgressBar(int windowIndex, int recordIndex) {
   RECT windowRect{};
   GetWindowRect(bar, &windowRect);
   const int width = rectWidth(windowRect), height = rectHeight(windowRect);
+  const int position = static_cast<int>(SendMessageA(bar, PBM_GETPOS, 0, 0));
+  PBRANGE range{};
+  SendMessageA(bar, PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
+  const int length = filledLength(position, range, vertical ? height : width);
   RegisteredDc image = captureBackground(bar, RECT{0, 0, width, height});
   if (!image) return;
-  {
+  // The bar shows its filled length in the accent colour; a step that fills no new pixel is
+  // taken from the kept image.
+  const std::string key = std::to_string(length) + ' ' + std::to_string(vertical) + ' ' +
+                          std::to_string(skin.accentColour);
+  paintKept(bar, kKeptProgress, image.get(), width, height, key, [&] {
     const REAL w = static_cast<REAL>(width), h = static_cast<REAL>(height);
     // Gradients run across the bar's thickness.
     const PointF thicknessEnd = vertical ? PointF(w - 1, 0) : PointF(0, h - 1);
@@ -46,10 +57,6 @@ void paintProgressBar(int windowIndex, int recordIndex) {
     fillGradient(graphics, roundRectPath({1, 1, w - 2, h - 2}, 1), PointF(0, 0), thicknessEnd,
                  argbFromColour(0xFFFFFF, 160), argbFromColour(0, 30));
 
-    const int position = static_cast<int>(SendMessageA(bar, PBM_GETPOS, 0, 0));
-    PBRANGE range{};
-    SendMessageA(bar, PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
-    const int length = filledLength(position, range, vertical ? height : width);
     const REAL l = static_cast<REAL>(length);
     const Box filled = vertical ? Box{0, h - l, w, l} : Box{0, 0, l, h};
     if (length > 0 && filled.width > 3 && filled.height > 3) {
@@ -59,7 +66,7 @@ void paintProgressBar(int windowIndex, int recordIndex) {
                    argbFromColour(skin.accentColour));
       outlinePath(graphics, part, argbFromColour(skin.accentColour, 150));
     }
-  }
+  });
   WindowDc target(bar, GetWindowDC(bar));
   showAndPresent(bar, image.get(), target.get(), true);
 }

@@ -1,10 +1,13 @@
 // The skinned scroll bar drawn on a cover. One painter serves both orientations: it works in
 // "across" and "along" coordinates and turns them into x and y at the end.
+#include <string>
+
 #include "skin/controls/control_paint.h"
 #include "skin/controls/scroll_cover.h"
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
 #include "skin/core/gdi_handles.h"
+#include "skin/core/kept_paint.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"
 
@@ -43,7 +46,7 @@ void drawArrowButton(GdipGraphics& graphics, const Axes& axes, const BarState& b
                  argbFromColour(0xFFFFFF, 100), accent);
   outlinePath(graphics, button, argbFromColour(0, 60));
   outlinePath(graphics, roundRectPath(axes.box(2, innerStart, a - 5, 12), 3),
-          argbFromColour(0xFFFFFF, 150));
+              argbFromColour(0xFFFFFF, 150));
   const SIZE size = glyphSize(glyph);
   const int across = axes.vertical ? size.cx : size.cy;
   const PointF at = axes.point(static_cast<REAL>((bar.arrow - across) / 2), glyphAlong);
@@ -111,11 +114,17 @@ void paintScrollBar(HWND control, int part, HDC target, bool vertical) {
   RegisteredDc image =
       captureBackground(cover, RECT{0, 0, rectWidth(coverRect), rectHeight(coverRect)});
   if (!image) return;
-  {
-    DcSurface surface(image.get());
-    GdipGraphics& graphics = surface.graphics();
-    drawBar(graphics, axes, bar, part);
-  }
+  // A row appended to a long list changes the range, but the thumb moves by a pixel only every
+  // few rows: the same geometry and part take the kept image.
+  const std::string key = std::to_string(vertical) + ' ' + std::to_string(part) + ' ' +
+                          std::to_string(bar.arrow) + ' ' + std::to_string(bar.thumbTop) + ' ' +
+                          std::to_string(bar.thumbBottom) + ' ' + std::to_string(bar.available) +
+                          ' ' + std::to_string(skin.accentColour);
+  paintKept(cover, kKeptScrollBar, image.get(), rectWidth(coverRect), rectHeight(coverRect), key,
+            [&] {
+              DcSurface surface(image.get());
+              drawBar(surface.graphics(), axes, bar, part);
+            });
   if (target) {
     showAndPresent(cover, image.get(), target, true);
   } else {

@@ -1,5 +1,6 @@
 #include "skin/controls/scroll_cover.h"
 
+#include "skin/core/kept_image.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
@@ -146,6 +147,7 @@ LRESULT passOnFollowingScroll(HWND control, UINT message, WPARAM wParam, LPARAM 
 }
 
 LRESULT CALLBACK scrollCoverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCDESTROY) forgetKeptImages(window);
   if (message == WM_PAINT) {
     const auto control = readPropAs<HWND>(window, prop::kCoveredControl);
     const ScrollCovers* covers = scrollCoversOf(control);

@@ -223,7 +223,8 @@ void paintFromPresentCopy(HWND window, bool toolbar, bool freshDc, HDC dc) {
   if (!target) return;
   BitBlt(target, 0, 0, rectWidth(place), rectHeight(place), owner->presentDc.get(), place.left,
          place.top, SRCCOPY);
-  ReleaseDC(window, target);
+  // Only a DC taken here is given back: a paint DC belongs to the caller's EndPaint.
+  if (freshDc) ReleaseDC(window, target);
 }
 
 void markParentContainerChanged(HWND window) {

@@ -20,6 +20,7 @@
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/skin_text.h"
+#include "skin/core/theme_layer.h"
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
 
@@ -312,10 +313,15 @@ void renderFrame(int windowIndex, HDC dc, bool copyToScreen) {
             reinterpret_cast<LONG_PTR>(record->backBuffer.initialBitmap()));
   writeProp(window, prop::kBackBitmap, reinterpret_cast<LONG_PTR>(record->backBuffer.bitmap()));
 
+  const auto paintLayer = [width, height](HDC layer) {
+    GdipGraphics graphics;
+    graphics.createFromHdc(layer);
+    paintBackground(graphics, width, height);
+  };
+  if (!copyThemeLayer(back, kThemeLayerFrame, width, height, paintLayer)) paintLayer(back);
   {
     GdipGraphics graphics;
     graphics.createFromHdc(back);
-    paintBackground(graphics, width, height);
     if (record->skinnedCaption) {
       drawOutlines(graphics, width, height);
       record->captionBuffer.select(createDib32(width, record->captionHeight));

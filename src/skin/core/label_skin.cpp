@@ -1,9 +1,12 @@
 #include "skin/core/label_skin.h"
 
+#include <string>
+
 #include "skin/controls/container_skin.h"
 #include "skin/controls/control_common.h"
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
+#include "skin/core/kept_paint.h"
 #include "skin/core/skin_text.h"
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
@@ -56,14 +59,21 @@ void paintLabel(HWND label, const char* text) {
   const TextLayout layout{record.font, record.alignment, record.lineAlignment, flags};
   // The text box reaches 2 pixels left of the label and 6 beyond its right edge.
   const RectF box = makeRectF(-2, 0, static_cast<REAL>(width + 8), static_cast<REAL>(height));
-  RegisteredDc image = drawOnBackground(label, client, [&](GdipGraphics& graphics) {
-    if (record.glow) {
-      drawGlowText(graphics, shown, box, record.textColour,
-                   static_cast<COLORREF>(record.glowColour), 4, layout);
-    } else {
-      drawPlainText(graphics, shown, box, argbFromColour(record.textColour, 255), layout);
-    }
-  });
+  // Everything the drawing shows besides the background.
+  const std::string key =
+      shown + '\n' + std::to_string(record.textColour) + ' ' + std::to_string(record.glowColour) +
+      ' ' + std::to_string(flags) + ' ' + std::to_string(record.alignment) + ' ' +
+      std::to_string(record.lineAlignment) + ' ' + record.font.face + ' ' +
+      std::to_string(record.font.size) + ' ' + std::to_string(record.font.style);
+  RegisteredDc image =
+      drawKeptOnBackground(label, client, kKeptLabel, key, [&](GdipGraphics& graphics) {
+        if (record.glow) {
+          drawGlowText(graphics, shown, box, record.textColour,
+                       static_cast<COLORREF>(record.glowColour), 4, layout);
+        } else {
+          drawPlainText(graphics, shown, box, argbFromColour(record.textColour, 255), layout);
+        }
+      });
   if (!image) return;
   presentControl(label, image.get());
   if (const HDC dc = clippedWindowDc(label)) {
@@ -110,6 +120,9 @@ LRESULT CALLBACK labelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return 1;
     case WM_SHOWWINDOW:
       if (wParam) record.needsRepaint = true;
+      break;
+    case WM_DESTROY:
+      forgetKeptImages(window);
       break;
     case WM_WINDOWPOSCHANGING:
       markParentContainerChanged(window);

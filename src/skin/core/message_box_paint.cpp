@@ -12,6 +12,7 @@
 #include "skin/core/shapes.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
+#include "skin/core/theme_layer.h"
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
 
@@ -148,10 +149,15 @@ void renderMessageBox(int windowIndex) {
   record->backBuffer.select(createDib32(width, height));
   const HDC back = record->backBuffer.dc();
   if (!back) return;
+  const auto paintLayer = [width, height](HDC layer) {
+    GdipGraphics graphics;
+    graphics.createFromHdc(layer);
+    paintBackground(graphics, width, height);
+  };
+  if (!copyThemeLayer(back, kThemeLayerMessageBox, width, height, paintLayer)) paintLayer(back);
   {
     GdipGraphics graphics;
     graphics.createFromHdc(back);
-    paintBackground(graphics, width, height);
     graphics.setSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     paintBorder(graphics, width, height);
   }

@@ -1,5 +1,7 @@
 #include "skin/core/skin_registry.h"
 
+#include "skin/core/kept_image.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -118,6 +120,7 @@ void unskinFrame(HWND window) {
     record.backBuffer.reset();
     record.captionBuffer.reset();
     record.presentDc.reset();
+    forgetKeptImagesOfWindow(window);
     RemovePropA(window, prop::kInitialBackBitmap);
     RemovePropA(window, prop::kBackBitmap);
     if (const auto previous = readPropAs<WNDPROC>(window, prop::kPreviousProc)) {

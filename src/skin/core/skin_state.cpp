@@ -1,6 +1,9 @@
 #include "skin/core/skin_state.h"
 
+#include <functional>
+#include <optional>
 #include <random>
+#include <utility>
 
 #include "graphics/gdip_image.h"
 #include "skin/core/frame_render.h"
@@ -10,7 +13,8 @@ SkinState skin;
 
 namespace {
 constexpr int kAverageSamples = 2000;
-}
+COLORREF sampledAverageColour(std::string_view pictureBytes, std::string_view pictureFile);
+}  // namespace
 
 ULONG_PTR startGdiplus(UINT32 version) {
   Gdiplus::GdiplusStartupInput input{};
@@ -47,6 +51,20 @@ void skinModuleStart() {
 }
 
 COLORREF themeAverageColour(std::string_view pictureBytes, std::string_view pictureFile) {
+  // Once per picture: setting the same theme again (every message box's set-up does) neither
+  // decodes nor samples it again. GUI thread only, like every theme set-up.
+  static std::optional<std::pair<std::size_t, COLORREF>> last;
+  const std::size_t key = pictureFile.empty() ? std::hash<std::string_view>{}(pictureBytes)
+                                              : std::hash<std::string_view>{}(pictureFile) ^ 1;
+  if (last && last->first == key) return last->second;
+  const COLORREF average = sampledAverageColour(pictureBytes, pictureFile);
+  last.emplace(key, average);
+  return average;
+}
+
+namespace {
+
+COLORREF sampledAverageColour(std::string_view pictureBytes, std::string_view pictureFile) {
   GdipBitmap picture;
   if (!pictureFile.empty())
     picture.loadFromFile(pictureFile);
@@ -68,6 +86,8 @@ COLORREF themeAverageColour(std::string_view pictureBytes, std::string_view pict
   }
   return RGB(red / kAverageSamples, green / kAverageSamples, blue / kAverageSamples);
 }
+
+}  // namespace
 
 void setSkinTheme(const SkinTheme& theme) {
   const bool hasPicture = theme.pictureFile.has_value() || !theme.pictureBytes.empty();

@@ -39,8 +39,8 @@ bool benchFullWindowRepaint() {
   testsupport::pumpMessages();
   const SkinAccounting before = SkinAccounting::now();
   const double skinnedMs = fullRepaintMs(skinned);
-  // The window the user works in is the active one: its containers and labels draw afresh on every
-  // erase instead of copying their last image.
+  // The window the user works in is the active one: its containers and labels take a fresh
+  // background on every erase and are drawn again only where it or their content changed.
   SkinWindowRecord* record = skinRecordAt(frameIndexOf(skinned));
   if (record) record->active = true;
   const double activeMs = fullRepaintMs(skinned);
@@ -53,8 +53,9 @@ bool benchFullWindowRepaint() {
   printFigure("full repaint, main window's controls, plain", plainMs);
   printFigure("full repaint, skinned main window", skinnedMs);
   printFigure("full repaint, skinned main window, active", activeMs);
-  std::printf("paint: %-58s %8.2f\n", "ratio skinned / plain (goal: at most 2)",
+  std::printf("paint: %-58s %8.2f\n", "ratio skinned / plain (goal: at most 1.0)",
               skinnedMs / plainMs);
-  std::printf("paint: %-58s %8.2f\n", "ratio skinned and active / plain", activeMs / plainMs);
+  std::printf("paint: %-58s %8.2f\n", "ratio skinned and active / plain (goal: at most 1.0)",
+              activeMs / plainMs);
   return balanced;
 }
