@@ -61,9 +61,13 @@ HWND findVisibleChild(HWND window, const char* className, const char* text = nul
 // running.
 class ProgramProcess {
  public:
-  ProgramProcess() {
+  // With `linksFile`, the settings file in the program's folder names it as the links file.
+  explicit ProgramProcess(const std::string& linksFile = {}) {
     // In a folder of its own, named with Chinese characters as users' folders often are.
     program_ = folder.path + "\\视频工具.exe";
+    if (!linksFile.empty())
+      WritePrivateProfileStringA("qorvandu", "下载文件地址路径", linksFile.c_str(),
+                                 (folder.path + "\\qorvandu.ini").c_str());
     // Shown without activation: Wine hides an activated window by waiting up to 2 s for a window
     // manager, and Xvfb has none. That wait is the display's, not the program's.
     startup_.dwFlags = STARTF_USESHOWWINDOW;
@@ -183,4 +187,32 @@ TEST(ProgramRun, ClosingTheWindowDuringASingleParseEndsTheProcessPromptly) {
     std::printf("[ figure   ] closed %s: the process ended %llu ms after the close\n", c.when,
                 elapsed);
   }
+}
+
+// Whatever the settings file names as the links file, the program starts and its window shows:
+// a file of gigabytes, a pipe nobody writes into, a device.
+TEST(ProgramRun, StartsNormallyWhateverTheSettingsFileNames) {
+  TempFolder files;
+  const std::string huge = files.file("links.txt");
+  {
+    const HANDLE file =
+        CreateFileA(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size;
+    size.QuadPart = 8ll << 30;
+    EXPECT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+    CloseHandle(file);
+  }
+  const char* pipeName = "\\\\.\\pipe\\qorvandu-test-program-start";
+  const HANDLE pipe = CreateNamedPipeA(pipeName, PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT, 4,
+                                       4096, 4096, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  for (const std::string& links : {huge, std::string(pipeName), std::string("NUL")}) {
+    SCOPED_TRACE(links);
+    ProgramProcess program(links);
+    ASSERT_NE(program.window, nullptr) << "the main window did not appear";
+    PostMessageA(program.window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.waitForExit(20000), 0u);
+  }
+  CloseHandle(pipe);
 }
