@@ -12,6 +12,7 @@
 #include "app/controls.h"
 #include "app/globals.h"
 #include "app/list_view.h"
+#include "app/main_window.h"
 #include "batch_window_fixture.h"
 #include "download/download_files.h"
 #include "download/file_names.h"
@@ -54,7 +55,8 @@ class HostileAnswersTest : public BatchWindowTest {
 };
 
 // A direct video link in 编辑框1, or a page and video info that never end: the parse ends in the
-// failure message, the window answering, the memory bounded.
+// failure message with the memory bounded. (Under Wine, WinInet reads the rest of an announced
+// answer when its handle closes, so the direct link is told only at the runner's limit.)
 TEST_F(HostileAnswersTest, AnOversizedOrEndlessAnswerEndsASingleParseInItsFailureMessage) {
   setCurrentPage(0);
   const struct {

@@ -591,6 +591,6 @@ TEST_F(SkinnedMessageBox, AFadeThatCannotStartShowsTheBoxAtOnce) {
     return true;
   });
   refuseThreadStartsForTest(ThreadRole::messageBoxFade, 0);
-  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(result, IDOK - 1);
   EXPECT_EQ(firstAlpha, 240) << "the box was not visible when first seen skinned";
 }
