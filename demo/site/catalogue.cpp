@@ -40,8 +40,11 @@ std::vector<DemoMv> buildCatalogue() {
       {ids::tiny, utf8(u8"小样 4KB"), he | hc | flv, 4 * KB},
       {ids::huge, utf8(u8"超长现场 300MB"), he | hd, 300 * MB},
       {ids::plain, utf8(u8"月光下的凤尾竹"), hd | hc | hcflv, 2 * MB},
+      // Every kind of reference a page may hold, and a character code page 936 lacks (U+1F3B5).
+      {ids::references, utf8(u8"春&夏 \"晴天\" <Tom's> \U0001F3B5 歌"), he | hd, 120 * KB},
   };
   mvs[ids::emptyOgTitle - 1001].emptyOgTitle = true;
+  mvs[ids::references - 1001].referencedTitle = true;
 
   static const char8_t* const words[] = {u8"夏日", u8"晚风", u8"海边", u8"初雪", u8"星空",
                                          u8"远方", u8"旧梦", u8"晨光", u8"花开", u8"归途"};
@@ -109,10 +112,20 @@ const std::vector<DemoList>& demoPlaylists() {
       // Twelve MVs that all offer links (the hard titles among them); the MV without links is on a
       // playlist of its own, between two that have links.
       {"playlist-12", "/playlist/12", utf8(u8"精选十二首"), playlist12(), {}},
-      {"playlist-gap", "/playlist/3", utf8(u8"缺链歌单"), {ids::allKinds, ids::noLinks, ids::onlyFlv}, {}},
+      {"playlist-gap",
+       "/playlist/3",
+       utf8(u8"缺链歌单"),
+       {ids::allKinds, ids::noLinks, ids::onlyFlv},
+       {}},
       {"playlist-30", "/playlist/30", utf8(u8"三十首歌单"), idRange(2001, 30), {}},
       {"playlist-100", "/playlist/100", utf8(u8"百首歌单"), idRange(2001, 100), {}},
       {"playlist-empty", "/playlist/0", utf8(u8"空歌单"), {}, {}},
+      // Titles written with character references, and with "&quot;".
+      {"playlist-references",
+       "/playlist/2",
+       utf8(u8"转义标题歌单"),
+       {ids::references, ids::badFileChars},
+       {}},
   };
   return lists;
 }
@@ -141,10 +154,13 @@ const DemoList* findDemoFanclub(std::string_view path) {
 const std::vector<DemoPage>& demoPages() {
   static const std::vector<DemoPage> pages = [] {
     std::vector<DemoPage> result = {
-        {"mv-all-kinds", "/video/1001"},   {"mv-only-hcflv", "/video/1002"}, {"mv-only-flv", "/video/1003"},
-        {"mv-hd-he", "/video/1004"},       {"mv-no-links", "/video/1005"},   {"mv-bad-file-chars", "/video/1006"},
-        {"mv-device-name", "/video/1007"}, {"mv-long-title", "/video/1008"}, {"mv-empty-title", "/video/1009"},
-        {"mv-tiny", "/video/1010"},        {"mv-huge", "/video/1011"},       {"mv-plain", "/video/1012"},
+        {"mv-all-kinds", "/video/1001"},   {"mv-only-hcflv", "/video/1002"},
+        {"mv-only-flv", "/video/1003"},    {"mv-hd-he", "/video/1004"},
+        {"mv-no-links", "/video/1005"},    {"mv-bad-file-chars", "/video/1006"},
+        {"mv-device-name", "/video/1007"}, {"mv-long-title", "/video/1008"},
+        {"mv-empty-title", "/video/1009"}, {"mv-tiny", "/video/1010"},
+        {"mv-huge", "/video/1011"},        {"mv-plain", "/video/1012"},
+        {"mv-references", "/video/1013"},
     };
     for (const auto& list : demoPlaylists()) result.push_back({list.name, list.path});
     for (const auto& list : demoFanclubs()) result.push_back({list.name, list.path});

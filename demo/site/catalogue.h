@@ -26,6 +26,7 @@ struct DemoMv {
   unsigned kinds = 0;           // kindBit() of every kind of link the MV offers
   unsigned long long size = 0;  // bytes of its best-quality media; other kinds scale down (media.h)
   bool emptyOgTitle = false;    // its page carries og:title content="" (lists still show the title)
+  bool referencedTitle = false;  // pages write its title in character references (pages.h)
   bool offers(LinkKind kind) const { return (kinds & kindBit(kind)) != 0; }
 };
 
@@ -44,7 +45,7 @@ struct DemoPage {
   std::string path;
 };
 
-// Every MV: the feature MVs 1001..1012, the 100 playlist MVs 2001..2100 and the fan-club MVs
+// Every MV: the feature MVs 1001..1013, the 100 playlist MVs 2001..2100 and the fan-club MVs
 // 3001..3012. Built once, never changed (safe to read from any thread).
 const std::vector<DemoMv>& demoCatalogue();
 // The MV with this id, or nullptr.
@@ -75,6 +76,7 @@ inline constexpr int emptyOgTitle = 1009;
 inline constexpr int tiny = 1010;
 inline constexpr int huge = 1011;
 inline constexpr int plain = 1012;
+inline constexpr int references = 1013;
 }  // namespace ids
 
 }  // namespace demosite

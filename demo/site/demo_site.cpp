@@ -15,6 +15,7 @@
 #include <charconv>
 #include <mutex>
 
+#include "site/hostile.h"
 #include "site/media.h"
 #include "site/pages.h"
 #include "site/response_writer.h"
@@ -166,6 +167,15 @@ void DemoSite::State::handle(const HttpRequest& request, HttpConnection& connect
     reason = "Not Found";
     headers.push_back("Content-Type: text/html; charset=utf-8");
     body = textBody(notFoundPage(path));
+  }
+  if (fault && isHostileAction(fault->action)) {
+    // The usual answer, sent the hostile way (site/hostile.h).
+    const SendResult sent = sendHostile(connection, *fault, status, reason, headers, body);
+    entry.status = status;
+    entry.bodyBytes = sent.bodyBytes;
+    entry.completed = sent.completed;
+    connection.close();
+    return finish();
   }
   if (fault && fault->action == FaultAction::closeAfter) plan.closeAfter = fault->closeAfterBytes;
 

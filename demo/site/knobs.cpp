@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "site/hostile.h"
+
 namespace demosite {
 namespace {
 
@@ -59,7 +61,7 @@ std::optional<FaultRule> parseFaultRule(std::string_view text) {
     rule.action = FaultAction::hang;
   else if (action.starts_with("close-after-") && parseNumber(action.substr(12), rule.closeAfterBytes))
     rule.action = FaultAction::closeAfter;
-  else
+  else if (!parseHostileAction(action, rule))
     return std::nullopt;
   return rule;
 }
@@ -89,6 +91,11 @@ std::string faultRuleText(const FaultRule& rule) {
     case FaultAction::closeAfter:
       text += "close-after-";
       text += std::to_string(rule.closeAfterBytes);
+      break;
+    case FaultAction::endless:
+    case FaultAction::drip:
+    case FaultAction::hostile:
+      text += hostileActionText(rule);
       break;
   }
   if (rule.times) {

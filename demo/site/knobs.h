@@ -24,8 +24,13 @@ enum class FaultAction {
   refuse,       // the connection is closed right after the request arrives, before any byte is sent
   notFound,     // a 404 response
   serverError,  // a 500 response
-  closeAfter,   // the full headers (with the full Content-Length), then `closeAfterBytes` body bytes, then close
+  closeAfter,   // the full headers (with the full Content-Length), then `closeAfterBytes` body
+                // bytes, then close
   hang,         // nothing is ever sent; the connection is held until the site stops
+  // Hostile answers (site/hostile.h): the page as usual, then more than the tool should take.
+  endless,  // no Content-Length; the page, then filler until the client goes or the site stops
+  drip,     // the full headers, then the body one byte every `dripEveryMs`
+  hostile,  // the page, then one line of `hostileBytes` of left markers without a right marker
 };
 
 // A fault for the requests that match: of one kind (or any kind) and of one MV (or any MV). The MV
@@ -35,12 +40,15 @@ struct FaultRule {
   int mvId = 0;                     // 0: every MV (and requests that name none)
   FaultAction action = FaultAction::refuse;
   unsigned long long closeAfterBytes = 0;
+  int dripEveryMs = 0;                  // drip
+  unsigned long long hostileBytes = 0;  // hostile
   int times = 0;  // 0: every matching request; otherwise only the first `times`
 };
 
 // Text form: TARGET=ACTION[xTIMES], TARGET = KIND | ID | KIND:ID | all, ACTION = refuse | 404 |
-// 500 | hang | close-after-N. Examples: "media=close-after-65536", "videoinfo:1003=500x2",
-// "1005=hang", "all=refuse". Empty result on a malformed text.
+// 500 | hang | close-after-N | endless | drip-MS | hostile-BYTES. Examples:
+// "media=close-after-65536", "videoinfo:1003=500x2", "1005=hang", "all=refuse",
+// "playlist=drip-3000". Empty result on a malformed text.
 std::optional<FaultRule> parseFaultRule(std::string_view text);
 std::string faultRuleText(const FaultRule& rule);
 

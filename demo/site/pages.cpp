@@ -26,8 +26,9 @@ std::string jsonEscape(std::string_view text) {
 }
 
 std::string anchor(const DemoMv& mv) {
-  return "<a target=\"_blank\" title=\"" + htmlEscape(mv.title) + "\" href=\"/video/" + std::to_string(mv.id) +
-         "\"><img src=\"/img/" + std::to_string(mv.id) + ".jpg\" alt=\"\"></a>";
+  return "<a target=\"_blank\" title=\"" + titleMarkup(mv) + "\" href=\"/video/" +
+         std::to_string(mv.id) + "\"><img src=\"/img/" + std::to_string(mv.id) +
+         ".jpg\" alt=\"\"></a>";
 }
 
 }  // namespace
@@ -45,14 +46,62 @@ std::string htmlEscape(std::string_view utf8Text) {
   return out;
 }
 
-std::string toolTitle(const DemoMv& mv) { return htmlEscape(mv.title); }
+std::string htmlReferences(std::string_view utf8Text) {
+  std::string out;
+  bool hex = false;
+  for (std::size_t pos = 0; pos < utf8Text.size();) {
+    const auto lead = static_cast<unsigned char>(utf8Text[pos]);
+    if (lead < 0x80) {
+      switch (lead) {
+        case '&':
+          out += "&amp;";
+          break;
+        case '"':
+          out += "&quot;";
+          break;
+        case '\'':
+          out += "&#39;";
+          break;
+        case '<':
+          out += "&lt;";
+          break;
+        case '>':
+          out += "&gt;";
+          break;
+        default:
+          out += static_cast<char>(lead);
+      }
+      ++pos;
+      continue;
+    }
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    char32_t c = lead & (length == 4 ? 0x07 : length == 3 ? 0x0F : 0x1F);
+    for (std::size_t k = 1; k < length && pos + k < utf8Text.size(); ++k)
+      c = (c << 6) | (static_cast<unsigned char>(utf8Text[pos + k]) & 0x3F);
+    char number[16];
+    std::snprintf(number, sizeof number, hex ? "&#x%X;" : "&#%u;", static_cast<unsigned>(c));
+    out += number;
+    hex = !hex;
+    pos += length;
+  }
+  return out;
+}
+
+std::string titleMarkup(const DemoMv& mv) {
+  return mv.referencedTitle ? htmlReferences(mv.title) : htmlEscape(mv.title);
+}
+
+std::string toolTitle(const DemoMv& mv) { return mv.title; }
 
 std::string mvPage(const DemoMv& mv) {
   const std::string id = std::to_string(mv.id);
-  return head(mv.title) + "<meta property=\"og:type\" content=\"video\">\n<meta property=\"og:title\" content=\"" +
-         (mv.emptyOgTitle ? std::string() : htmlEscape(mv.title)) + "\">\n<meta property=\"og:url\" content=\"/video/" +
-         id + "\">\n</head>\n<body>\n<div class=\"player\" data-video-id=\"" + id + "\"></div>\n<h1>" +
-         htmlEscape(mv.title) + "</h1>\n<p><a href=\"/\">" + utf8(u8"返回首页") + "</a></p>\n</body>\n</html>\n";
+  return head(mv.title) +
+         "<meta property=\"og:type\" content=\"video\">\n<meta property=\"og:title\" content=\"" +
+         (mv.emptyOgTitle ? std::string() : titleMarkup(mv)) +
+         "\">\n<meta property=\"og:url\" content=\"/video/" + id +
+         "\">\n</head>\n<body>\n<div class=\"player\" data-video-id=\"" + id + "\"></div>\n<h1>" +
+         titleMarkup(mv) + "</h1>\n<p><a href=\"/\">" + utf8(u8"返回首页") +
+         "</a></p>\n</body>\n</html>\n";
 }
 
 std::string playlistPage(const DemoList& list) {
@@ -62,8 +111,8 @@ std::string playlistPage(const DemoList& list) {
     const DemoMv* mv = findDemoMv(id);
     if (!mv) continue;
     page += "<li><span name=\"videoId\">" + std::to_string(id) + "</span> <span name=\"title\">" +
-            htmlEscape(mv->title) + "</span> <a href=\"/video/" + std::to_string(id) + "\">" + utf8(u8"播放") +
-            "</a></li>\n";
+            titleMarkup(*mv) + "</span> <a href=\"/video/" + std::to_string(id) + "\">" +
+            utf8(u8"播放") + "</a></li>\n";
   }
   return page + "</ul>\n</body>\n</html>\n";
 }
@@ -77,7 +126,8 @@ std::string fanclubPage(const DemoList& list) {
     if (const DemoMv* mv = findDemoMv(list.outsideIds[i])) page += anchor(*mv) + "\n";
   page += "</div>\n<div class=\"mv_list\">\n<ul>\n";
   for (int id : list.ids)
-    if (const DemoMv* mv = findDemoMv(id)) page += "<li>" + anchor(*mv) + "<p>" + htmlEscape(mv->title) + "</p></li>\n";
+    if (const DemoMv* mv = findDemoMv(id))
+      page += "<li>" + anchor(*mv) + "<p>" + titleMarkup(*mv) + "</p></li>\n";
   page += "</ul>\n</div>\n<div class=\"page-nav\"><a href=\"#\">1</a></div>\n<div class=\"recommend\">\n";
   for (std::size_t i = half; i < list.outsideIds.size(); ++i)
     if (const DemoMv* mv = findDemoMv(list.outsideIds[i])) page += anchor(*mv) + "\n";

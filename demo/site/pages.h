@@ -4,8 +4,9 @@
 //
 // Titles in pages: only '&' and '"' are escaped ("&amp;", "&quot;"), in attributes and in text
 // alike, so the page stays well formed while '\' '/' ':' '*' '?' '<' '>' '|' reach the tool as
-// they are. The tool does not decode entities: a title with a double quote reaches it holding
-// "&quot;" (see toolTitle()).
+// they are. An MV with `referencedTitle` has its title written in character references instead:
+// named ones for & " ' < >, every other character outside ASCII as a number, decimal and
+// hexadecimal by turns. The tool decodes them (see toolTitle()).
 #pragma once
 
 #include <string>
@@ -20,9 +21,14 @@ namespace demosite {
 inline constexpr std::string_view defaultMediaDomain = "velvora.test";
 
 std::string htmlEscape(std::string_view utf8);
+// Every special character as a named reference and every other character outside ASCII as a
+// numeric one (decimal and hexadecimal by turns).
+std::string htmlReferences(std::string_view utf8);
 
-// The title as the tool cuts it from any of the site's pages (UTF-8, entities not decoded). For
-// the MV page of an MV with an empty og:title, the tool gets an empty title instead.
+// The title as the site's pages write it (UTF-8 markup, references not decoded).
+std::string titleMarkup(const DemoMv& mv);
+// The title as the tool lists it: its references decoded (UTF-8). For the MV page of an MV with an
+// empty og:title, the tool gets an empty title instead.
 std::string toolTitle(const DemoMv& mv);
 
 std::string mvPage(const DemoMv& mv);

@@ -3,17 +3,24 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <memory>
+#include <optional>
+
 #include "app/batch_resolve.h"
 #include "app/controls.h"
 #include "skin/core/window_geometry.h"
 #include "app/globals.h"
+#include "app/gui_call.h"
 #include "app/list_view.h"
 #include "app/single_parse.h"
 #include "text/cutting.h"
 #include "text/encoding.h"
+#include "text/html_references.h"
 #include "text/regex_matcher.h"
+#include "text/thread_start.h"
 #include "web/http_request.h"
 #include "web/process_window.h"
+#include "web/thread_wait.h"
 #include "web/wire.h"
 #include "workers/worker_pool.h"
 
@@ -22,12 +29,71 @@ namespace {
 constexpr int playlistThreads = 10;
 constexpr int fanclubThreads = 5;
 constexpr std::string_view anchorLinkMarker = "\" href=\"";
+// Shows the box of a batch whose threads could not start, from the message loop: the failure is
+// found on a pool thread, which must not wait for a modal box.
+constexpr UINT_PTR batchFailedBoxTimer = 3;
 
 // True when an answer came and it was not an error status: a page that merely lists nothing is
 // fetched all the same.
 bool pageWasFetched(std::string_view rawHeaders) {
   const int status = responseStatus(rawHeaders);
   return status > 0 && status < 400;
+}
+
+void CALLBACK showBatchWorkFailedBox(HWND window, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(window, timer);
+  ownedMessageBox(batchWorkFailedMessage, MB_ICONINFORMATION, "提示信息", MainWindow);
+}
+
+// The batch ends as failed (GUI thread): 按钮1 comes back at once, the box follows.
+void endBatchWorkFailed() {
+  endBatch(batchWorkFailedText);
+  SetTimer(MainWindow, batchFailedBoxTimer, 0, showBatchWorkFailedBox);
+}
+
+// A run thread of the pool could not start (the pool's coordinator thread).
+void onBatchThreadFailed() { runOnGuiThread(endBatchWorkFailed); }
+
+// One scan of a fetched page, shared by the GUI thread and the scanning thread; whichever is done
+// last frees it. The GUI thread reads `found` only after the thread has ended.
+struct PageScan {
+  ByteSet body;
+  int kind = 0;
+  Text origin;
+  BatchPage found;
+};
+
+unsigned __stdcall pageScanMain(void* parameter) {
+  const std::unique_ptr<std::shared_ptr<PageScan>> owned(
+      static_cast<std::shared_ptr<PageScan>*>(parameter));
+  PageScan& scan = **owned;
+  try {
+    const Text page = utf8ToGbk(scan.body);
+    scan.body = ByteSet();
+    scan.found = scan.kind == 2 ? playlistItems(page) : fanclubItems(page, scan.origin);
+  } catch (...) {
+    scan.found = BatchPage{};  // out of memory: no items rather than an ended program
+  }
+  return 0;
+}
+
+// The items of the page, found on a thread of its own while this thread keeps answering: a page
+// may be as large as the answer limit, and the matcher takes its time over one. Nothing when the
+// thread could not be started or a quit request ended the wait.
+std::optional<BatchPage> scanPagePumping(ByteSet body, int kind, const Text& origin) {
+  auto scan = std::make_shared<PageScan>();
+  scan->body = std::move(body);
+  scan->kind = kind;
+  scan->origin = origin;
+  auto* start = new std::shared_ptr<PageScan>(scan);
+  const KernelHandle thread = startThread(ThreadRole::pageScan, pageScanMain, start);
+  if (!thread) {
+    delete start;
+    return std::nullopt;
+  }
+  if (waitForThreadPumping(thread.get(), INFINITE, QS_ALLINPUT) != ThreadWaitEnd::finished)
+    return std::nullopt;
+  return std::move(scan->found);
 }
 
 }  // namespace
@@ -45,6 +111,7 @@ BatchPage playlistItems(std::string_view page) {
   allBetween(page, "<span name=\"title\">", "</span>", result.titles);
   // Paired by index: extra titles are never used, missing ones are empty.
   result.titles.resize(result.items.size());
+  for (Text& title : result.titles) title = decodeCharacterReferences(title);
   return result;
 }
 
@@ -57,7 +124,8 @@ BatchPage fanclubItems(std::string_view page, std::string_view origin) {
   for (const Text& anchor : anchors) {
     const int split = findText(anchor, anchorLinkMarker);
     if (split < 1) continue;
-    result.titles.push_back(anchor.substr(0, static_cast<std::size_t>(split - 1)));
+    result.titles.push_back(
+        decodeCharacterReferences(anchor.substr(0, static_cast<std::size_t>(split - 1))));
     result.items.push_back(Text(origin) + anchor.substr(static_cast<std::size_t>(split - 1) + anchorLinkMarker.size()));
   }
   return result;
@@ -82,7 +150,7 @@ void onBatchParseClicked() {
   const HWND window = MainWindow;
   Text url = address;
   Text rawHeaders;
-  const ByteSet body = fetchPage(url, 0, {}, nullptr, {}, {}, 0, &rawHeaders);
+  ByteSet body = fetchPage(url, 0, {}, nullptr, {}, {}, 0, &rawHeaders);
   if (mainWindowGone(window)) return;
   if (!pageWasFetched(rawHeaders)) {
     endBatch(batchPageFailedText);
@@ -90,9 +158,14 @@ void onBatchParseClicked() {
     return;
   }
 
-  const Text page = utf8ToGbk(body);
   const Text origin = siteOrigin(address);
-  BatchPage found = kind == 2 ? playlistItems(page) : fanclubItems(page, origin);
+  std::optional<BatchPage> scanned = scanPagePumping(std::move(body), kind, origin);
+  if (mainWindowGone(window)) return;
+  if (!scanned) {
+    endBatchWorkFailed();
+    return;
+  }
+  BatchPage found = std::move(*scanned);
   // Written before the pool starts, while no other batch runs; the pool threads only read them.
   batchKind = found.kind;
   batchItems = std::move(found.items);
@@ -107,7 +180,8 @@ void onBatchParseClicked() {
     return;
   }
   SetWindowTextA(标签1, batchFetchingText);
-  if (!startBatchWork(resolveBatchItem, std::nullopt, count, kind == 2 ? playlistThreads : fanclubThreads, 1)) {
-    endBatch(batchDoneText);
+  if (!startBatchWork(resolveBatchItem, std::nullopt, count,
+                      kind == 2 ? playlistThreads : fanclubThreads, 1, onBatchThreadFailed)) {
+    endBatchWorkFailed();
   }
 }

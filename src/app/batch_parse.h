@@ -13,6 +13,10 @@ inline constexpr const char* batchAddressMessage = "请输入歌单地址或艺�
 // The page itself could not be had (no answer, or an error status).
 inline constexpr const char* batchPageFailedMessage = "获取页面失败，请检查地址或网络连接！";
 inline constexpr const char* batchPageFailedText = "  ----  页面获取失败  ----  ";
+// The batch could not start the threads that resolve its items.
+inline constexpr const char* batchWorkFailedMessage =
+    "无法启动解析线程，批量解析已停止，请稍后重试！";
+inline constexpr const char* batchWorkFailedText = "  ----  批量解析已停止  ----  ";
 
 // The items of one page, paired by index.
 struct BatchPage {
@@ -24,7 +28,8 @@ struct BatchPage {
 // The kind an address names by its exact-case markers: 2 when it contains "playlist", else 1
 // when it contains "fanclub", else 0.
 [[nodiscard]] int batchKindOf(std::string_view address);
-// The items of a playlist page (code page 936).
+// The items of a playlist page (code page 936). Titles have their character references decoded,
+// here and on fan-club pages.
 [[nodiscard]] BatchPage playlistItems(std::string_view page);
 // The items of a fan-club page: the anchors between its MV-list and page-navigation markers, made
 // absolute with `origin`. An anchor without a link part is skipped.

@@ -9,6 +9,7 @@
 #include "text/cutting.h"
 #include "text/delay.h"
 #include "text/hex.h"
+#include "text/html_references.h"
 #include "web/process_window.h"
 #include "web/timed_fetch.h"
 
@@ -85,7 +86,7 @@ void onSingleParseClicked() {
   Text pageUrl = address;
   const ByteSet page = timedFetch(pageUrl, 0, {}, {}, {}, {}, std::nullopt, nullptr, 1);
   if (mainWindowGone(window)) return;
-  const Text title = textBetween(page, "og:title\" content=\"", "\"");
+  const Text title = decodeCharacterReferences(textBetween(page, "og:title\" content=\"", "\""));
 
   // The video info comes from the site the address belongs to.
   Text infoUrl = siteOrigin(address) + Text(videoInfoPath) + videoId;

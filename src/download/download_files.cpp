@@ -24,6 +24,26 @@ class FileOwner {
 
 Text besideProgram(const char* name) { return programFolder() + "\\" + name; }
 
+// False for a name in the device space (\\.\name, or \\?\ other than a drive path) or on a pipe
+// share (\\host\pipe\name): opening such a name can connect to a pipe or a device.
+bool isPlainFilePath(const Text& path) {
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  const auto separator = [](char c) { return c == '\\' || c == '/'; };
+  if (path.size() < 2 || !separator(path[0]) || !separator(path[1])) return true;
+  if (path.size() >= 4 && (path[2] == '.' || path[2] == '?') && separator(path[3])) {
+    // \\?\C:\... is an ordinary file path written long.
+    return path[2] == '?' && path.size() >= 7 && path[5] == ':' && separator(path[6]);
+  }
+  const std::size_t share = path.find_first_of("\\/", 2);
+  if (share == Text::npos) return true;
+  Text name;
+  for (std::size_t i = share + 1; i < path.size() && !separator(path[i]); ++i)
+    name += lower(path[i]);
+  return name != "pipe";
+}
+
 }  // namespace
 
 Text programFolder() {
@@ -67,9 +87,17 @@ bool writeWholeFile(const Text& path, std::string_view bytes) {
 
 TextArray readNonEmptyLines(const Text& path) {
   TextArray lines;
-  FileOwner file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) return lines;
+  if (!isPlainFilePath(path)) return lines;
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
+    return lines;
+  FileOwner file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  // The name may still have led to a device (a reserved name such as "NUL"): reading a character
+  // device or a pipe can block for ever.
+  if (!file.valid() || GetFileType(file.get()) != FILE_TYPE_DISK) return lines;
   Text line;
   const auto finishLine = [&] {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -78,7 +106,14 @@ TextArray readNonEmptyLines(const Text& path) {
   };
   char buffer[4096];
   DWORD got = 0;
+  DWORD total = 0;
+  bool cut = false;
   while (ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    if (total + got > linksFileLimitBytes) {
+      got = linksFileLimitBytes - total;
+      cut = true;
+    }
+    total += got;
     for (DWORD i = 0; i < got; ++i) {
       if (buffer[i] == '\n') {
         finishLine();
@@ -86,8 +121,10 @@ TextArray readNonEmptyLines(const Text& path) {
         line.push_back(buffer[i]);
       }
     }
+    if (cut) break;
   }
-  finishLine();
+  // A line cut off at the limit is no whole link.
+  if (!cut) finishLine();
   return lines;
 }
 

@@ -22,8 +22,13 @@ inline constexpr const char* videoFolderName = "mv";
 
 // Creates or empties the file and writes the bytes. False on failure.
 bool writeWholeFile(const Text& path, std::string_view bytes);
-// The file's lines (split at LF, a CR before it dropped) that are not empty; none when the file
-// cannot be opened.
+// The most of the links file that is read at start-up.
+inline constexpr unsigned long linksFileLimitBytes = 1024 * 1024;
+
+// The file's lines (split at LF, a CR before it dropped) that are not empty, from its first
+// linksFileLimitBytes (a line cut off there is left out). Only a regular file on a disk is read:
+// a folder, a device or a pipe (which could block the reader for ever) gives no lines, as does a
+// file that cannot be opened.
 [[nodiscard]] TextArray readNonEmptyLines(const Text& path);
 
 // Writes both keys of the settings file. False when either write failed.

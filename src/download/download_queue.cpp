@@ -18,8 +18,21 @@ namespace {
 TextArray titles;
 TextArray failures;
 std::map<Text, Text> videoIds;
+// The task at `queuePosition` was refused by the manager (it never started).
+bool taskRefused = false;
+
+// Why a refused task is missing, as the closing box names it.
+constexpr const char* refusedTaskText = "下载任务未能启动";
 
 Text trimmed(const Text& text) { return Text(trimBlanks(text)); }
+
+// Names the task at `queuePosition` among the failed ones.
+void noteFailure(const Text& reason) {
+  const Text title = queuePosition >= 1 && queuePosition <= static_cast<int>(titles.size())
+                         ? titles[queuePosition - 1]
+                         : currentLink;
+  failures.push_back((title.empty() ? currentLink : title) + "：" + reason);
+}
 
 void startTimers(UINT progressPeriod) {
   SetTimer(MainWindow, 时钟, progressPeriod, nullptr);
@@ -117,7 +130,13 @@ bool startCurrentDownload() {
   // A new task never shows its percentage against the previous task's total. The manager's thread
   // writes the total only after the add below, so this reset cannot overwrite it.
   totalSize = 0.0;
-  return downloadManager.addTask(downloadTask);
+  taskRefused = !downloadManager.addTask(downloadTask);
+  if (!taskRefused) return true;
+  // A refused task never sends its end: it ends here, told with the failed ones, and the next
+  // tick of the progress timer moves the queue on.
+  noteFailure(refusedTaskText);
+  taskFinished = 1;
+  return false;
 }
 
 int onDownloadEvent(int event, long long, long long a3, long long, long long) {
@@ -127,13 +146,13 @@ int onDownloadEvent(int event, long long, long long a3, long long, long long) {
 }
 
 void noteTaskEnded() {
+  if (taskRefused) return;  // told when it was refused
   const DownloadOutcome outcome = downloadManager.lastOutcome();
   if (outcome.result == DownloadResult::ok) return;
-  const Text title = queuePosition >= 1 && queuePosition <= static_cast<int>(titles.size())
-                         ? titles[queuePosition - 1]
-                         : currentLink;
-  failures.push_back((title.empty() ? currentLink : title) + "：" + downloadResultText(outcome));
+  noteFailure(downloadResultText(outcome));
 }
+
+bool currentTaskRefused() { return taskRefused; }
 
 void restorePendingDownloads() {
   const Text linksFile = readSetting(linksFileKey);

@@ -13,7 +13,8 @@ void onBatchDownloadClicked();
 void onSingleResultDoubleClicked();
 
 // Starts the link at `queuePosition`, saving it under the title queued with it. False when there
-// is no such link or the manager refused the task (it is still busy with the ended one).
+// is no such link or the manager refused the task (then the task is noted as failed and marked
+// finished, so the queue goes on).
 bool startCurrentDownload();
 
 // The manager's event callback (its thread): event 3 stores the total length, event 4 marks the
@@ -37,6 +38,9 @@ void forgetVideoIds();
 [[nodiscard]] const TextArray& failedDownloads();
 // Records how the task at `queuePosition` ended (called by the progress timer after event 4).
 void noteTaskEnded();
+// True when the manager refused the task at `queuePosition`: it counts as ended and failed, and
+// the manager's state says nothing about it.
+[[nodiscard]] bool currentTaskRefused();
 
 // True while a download run is under way (`按钮3` is disabled for it).
 [[nodiscard]] bool downloadRunUnderway();

@@ -78,8 +78,8 @@ void onProgressTimer() {
   const int count = static_cast<int>(downloadLinks.size());
   if (taskFinished != 1) return;
   // The ended task is released once its callback has returned; until then the next add would be
-  // refused, so the step waits for a later tick.
-  if (downloadManager.busy()) return;
+  // refused, so the step waits for a later tick. A refused task has nothing to wait for.
+  if (downloadManager.busy() && !currentTaskRefused()) return;
   if (count != 1 && queuePosition < count) {
     noteTaskEnded();
     taskFinished = 0;

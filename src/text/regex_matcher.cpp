@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "text/cutting.h"
+#include "text/dbcs.h"
 
 namespace {
 
@@ -142,6 +143,36 @@ IDispatch* objectOf(VariantValue& value) {
   return object;
 }
 
+// True when the engine reads the marker as the literal text it is, line by line: no character it
+// treats specially is left unescaped, no line end, and only ASCII, whose case the engine and the
+// cutting helpers fold alike.
+bool readsLiterally(std::string_view marker) {
+  for (char c : marker) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+    if (std::string_view(".^$|\\\r\n").find(c) != std::string_view::npos) return false;
+  }
+  return !marker.empty();
+}
+
+// The subject with each line cut after its last right marker. A match never spans a line feed and
+// always ends with a right marker, so nothing cut away can belong to one, and the matches are the
+// same. What the cut saves is the engine's worst case: every left marker on a long line with no
+// right marker after it would send the lazy group to the line's end, once per left marker.
+Text withoutUnmatchableTails(std::string_view subject, std::string_view right) {
+  Text kept;
+  kept.reserve(subject.size());
+  while (!subject.empty()) {
+    const std::size_t end = subject.find('\n');
+    const std::string_view line = subject.substr(0, end);
+    const std::size_t last = text_detail::findLast(line, right, true);
+    if (last != std::string_view::npos) kept.append(line.substr(0, last + right.size()));
+    if (end == std::string_view::npos) break;
+    kept += '\n';
+    subject.remove_prefix(end + 1);
+  }
+  return kept;
+}
+
 }  // namespace
 
 RegexMatcher::RegexMatcher() {
@@ -244,7 +275,9 @@ int allBetween(std::string_view subject, std::string_view left, std::string_view
   RegexMatcher matcher;
   result.clear();
   const Text pattern = escapeRegexLiteral(left) + "(.*?)" + escapeRegexLiteral(right);
-  if (!matcher.execute(pattern, subject)) return 0;
+  const bool cut = readsLiterally(left) && readsLiterally(right);
+  if (!matcher.execute(pattern, cut ? withoutUnmatchableTails(subject, right) : Text(subject)))
+    return 0;
   const int count = matcher.matchCount();
   for (int i = 1; i <= count; ++i) {
     const Text between = matcher.subMatch(i, 1);

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "text/encoding.h"
-#include "text/unique_handle.h"
+#include "text/thread_start.h"
 #include "web/http_request.h"
 #include "web/process_window.h"
 #include "web/request_plan.h"
@@ -21,43 +21,49 @@ namespace {
 // stops waiting marks it abandoned and never reads it again; the thread then stops reading.
 struct PageFetch {
   RequestPlan plan;
+  unsigned long limitMs = pageFetchLimitMs;  // also WinInet's time-outs: no single call outlasts it
   WireResult wire;  // written by the thread, read by the caller once the thread has ended
   std::atomic<bool> abandoned{false};
 };
 
-DWORD WINAPI pageFetchMain(void* parameter) {
+std::atomic<unsigned long> limitForTest{0};
+
+unsigned __stdcall pageFetchMain(void* parameter) {
   const std::unique_ptr<std::shared_ptr<PageFetch>> start(
       static_cast<std::shared_ptr<PageFetch>*>(parameter));
   PageFetch& fetch = **start;
   try {
     fetch.wire = sendPlannedRequest(
-        fetch.plan, {1024, defaultWireTimeoutMs, [&fetch] { return fetch.abandoned.load(); }});
+        fetch.plan, {1024, fetch.limitMs, [&fetch] { return fetch.abandoned.load(); }});
   } catch (...) {
     fetch.wire = WireResult{};  // no page rather than an ended program
   }
   return 0;
 }
 
-// The request's result, or nothing when the thread could not be started or a quit request ended
-// the wait.
+// The request's result, or nothing when the thread could not be started, the limit passed or a
+// quit request ended the wait.
 std::optional<WireResult> sendWhilePumping(RequestPlan plan) {
   auto fetch = std::make_shared<PageFetch>();
   fetch->plan = std::move(plan);
+  if (const unsigned long limit = limitForTest.load()) fetch->limitMs = limit;
   auto* start = new std::shared_ptr<PageFetch>(fetch);
-  const KernelHandle thread(CreateThread(nullptr, 0, pageFetchMain, start, 0, nullptr));
+  const KernelHandle thread = startThread(ThreadRole::pageFetch, pageFetchMain, start);
   if (!thread) {
     delete start;
     return std::nullopt;
   }
   // Sent messages too: other threads waiting on this window are answered as well.
-  if (waitForThreadPumping(thread.get(), INFINITE, QS_ALLINPUT) != ThreadWaitEnd::finished) {
-    fetch->abandoned = true;
+  if (waitForThreadPumping(thread.get(), fetch->limitMs, QS_ALLINPUT) != ThreadWaitEnd::finished) {
+    fetch->abandoned = true;  // the thread stops reading at its next read
     return std::nullopt;
   }
   return std::move(fetch->wire);
 }
 
 }  // namespace
+
+void setPageFetchLimitForTest(unsigned long limitMs) { limitForTest = limitMs; }
 
 ByteSet decodeResponse(std::string_view body, int type) {
   switch (type) {
@@ -83,7 +89,7 @@ ByteSet fetchPage(Text& url, int method, std::string_view proxy, Text* headers, 
   if (headers) *headers = plan.headers;
   const Text host = plan.host;
   const std::optional<WireResult> wire = sendWhilePumping(std::move(plan));
-  if (!wire || !wire->opened) return {};
+  if (!wire || !wire->opened || wire->tooLarge) return {};
   storeResponseCookies(wire->headerText, host);
   if (rawHeadersOut) *rawHeadersOut = wire->headerText;
   return decodeResponse(wire->body, decoding);

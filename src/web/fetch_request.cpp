@@ -63,10 +63,11 @@ std::optional<std::vector<ByteSet>> decodeSlots(std::string_view stored) {
   }
 }
 
-bool writeFetchRequest(MemoryFile& file, const FetchRequest& request) {
+bool writeFetchRequest(MemoryFile& file, const FetchRequest& request,
+                       unsigned long long answeredAtMs) {
   try {
     const auto stored = encodeSlots(std::vector<ByteSet>(request.begin(), request.end()));
-    return stored && file.write(*stored);
+    return stored && file.write(*stored, answeredAtMs);
   } catch (const std::bad_alloc&) {
     return false;
   }

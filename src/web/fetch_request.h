@@ -37,7 +37,9 @@ inline constexpr std::string_view keepRedirectsWord = "假";
 [[nodiscard]] std::optional<ByteSet> encodeSlots(const std::vector<ByteSet>& slots);
 [[nodiscard]] std::optional<std::vector<ByteSet>> decodeSlots(std::string_view stored);
 
-// Writes the block into the file from its start; false when it cannot be stored.
-[[nodiscard]] bool writeFetchRequest(MemoryFile& file, const FetchRequest& request);
+// Writes the block into the file from its start; false when it cannot be stored. `answeredAtMs`
+// as MemoryFile::write.
+[[nodiscard]] bool writeFetchRequest(MemoryFile& file, const FetchRequest& request,
+                                     unsigned long long answeredAtMs = 0);
 // Reads the slots stored in the file, as many as were written; nullopt when they cannot be read.
 [[nodiscard]] std::optional<std::vector<ByteSet>> readFetchRequest(const MemoryFile& file);

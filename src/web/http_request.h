@@ -33,18 +33,27 @@ struct RequestThreadStart {
 };
 
 // Request thread entry: `start` is a RequestThreadStart made with new.
-DWORD WINAPI requestThreadMain(void* start);
+unsigned __stdcall requestThreadMain(void* start);
 
 // Request threads started and not yet finished (including those whose caller stopped waiting).
 [[nodiscard]] int runningRequestThreads();
 
+// The longest a page fetch may take in all, whatever the server does meanwhile (WinInet's own
+// time-outs are per read, so a server sending a byte now and then would hold it for ever): 60 s,
+// as the timed runner's default.
+inline constexpr unsigned long pageFetchLimitMs = 60000;
+// Test hook: the limit page fetches use from now on (0: pageFetchLimitMs again).
+void setPageFetchLimitForTest(unsigned long limitMs);
+
 // Fetches a page for the calling thread: the request runs on a thread of its own while the caller
 // keeps processing its messages all along, so the caller must tolerate re-entrant message
-// handling. `url` is trimmed and gets "http://" unless it has a scheme; `method` 0 is GET, 1 POST,
-// any other value shows a message box and returns empty without touching the network; the
-// defaults are appended to `*headers` when given. `decoding` 1 converts a UTF-8 body, 2 a Big5
-// body, into code page 936. Empty on failure, and when a quit request came during the wait (the
-// request is then left to end on its own); `*rawHeadersOut` stays empty when no answer came.
+// handling. An answer that has not fully come within the page fetch limit, or that is larger than
+// answerLimitBytes (web/wire.h), is a failure. `url` is trimmed and gets "http://" unless it has a
+// scheme; `method` 0 is GET, 1 POST, any other value shows a message box and returns empty without
+// touching the network; the defaults are appended to `*headers` when given. `decoding` 1 converts a
+// UTF-8 body, 2 a Big5 body, into code page 936. Empty on failure, and when a quit request came
+// during the wait (the request is then left to end on its own); `*rawHeadersOut` stays empty when
+// no answer came.
 [[nodiscard]] ByteSet fetchPage(Text& url, int method = 0, std::string_view proxy = {},
                                 Text* headers = nullptr, std::string_view body = {},
                                 std::string_view cookies = {}, int decoding = 0,

@@ -3,11 +3,12 @@
 
 #include <new>
 
-bool MemoryFile::write(std::string_view bytes) noexcept {
+bool MemoryFile::write(std::string_view bytes, unsigned long long answeredAtMs) noexcept {
   try {
     std::string copy(bytes);  // built outside the lock; the swap cannot fail
     std::lock_guard<std::mutex> lock(mutex_);
     bytes_.swap(copy);
+    answeredAtMs_ = answeredAtMs;
     return true;
   } catch (const std::bad_alloc&) {
     return false;
@@ -27,6 +28,11 @@ void MemoryFile::abandon() noexcept {
 bool MemoryFile::abandoned() const noexcept {
   std::lock_guard<std::mutex> lock(mutex_);
   return abandoned_;
+}
+
+unsigned long long MemoryFile::answeredAt() const noexcept {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return answeredAtMs_;
 }
 
 MemoryFileHandle createMemoryFile() noexcept {

@@ -15,18 +15,23 @@
 class MemoryFile {
  public:
   // Replaces the whole content (written from the start, the file ends after it). False when the
-  // memory cannot be had.
-  [[nodiscard]] bool write(std::string_view bytes) noexcept;
+  // memory cannot be had. `answeredAtMs` (a GetTickCount64 time, 0: none) says when the content
+  // became a complete answer; it is kept with the content, so a reader never sees one without the
+  // other.
+  [[nodiscard]] bool write(std::string_view bytes, unsigned long long answeredAtMs = 0) noexcept;
   // The whole content, read from the start.
   [[nodiscard]] std::string read() const;
 
   void abandon() noexcept;
   [[nodiscard]] bool abandoned() const noexcept;
+  // When the content written last became a complete answer; 0 when it is none.
+  [[nodiscard]] unsigned long long answeredAt() const noexcept;
 
  private:
   mutable std::mutex mutex_;
   std::string bytes_;
   bool abandoned_ = false;
+  unsigned long long answeredAtMs_ = 0;
 };
 
 using MemoryFileHandle = std::shared_ptr<MemoryFile>;

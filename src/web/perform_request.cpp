@@ -18,12 +18,15 @@ void performRequest(MemoryFile& file, unsigned long wireTimeoutMs) {
   for (std::size_t i = 0; i < block.size() && i < slots->size(); ++i) block[i] = (*slots)[i];
 
   bool opened = false;
+  unsigned long long answeredAt = 0;
   try {
     const RequestPlan plan = planRequest(block);
     WireResult wire;
     if (plan.sends)
       wire = sendPlannedRequest(plan, {2048, wireTimeoutMs, [&file] { return file.abandoned(); }});
-    if (wire.opened) {
+    if (wire.complete) answeredAt = GetTickCount64();
+    // An answer past the limit is a failed request, like one that never came.
+    if (wire.opened && !wire.tooLarge) {
       block[fetchSlot::collectedCookies] = storeResponseCookies(wire.headerText, plan.host);
       block[fetchSlot::body] = std::move(wire.body);
       block[fetchSlot::responseHeaders] = std::move(wire.headerText);
@@ -35,8 +38,9 @@ void performRequest(MemoryFile& file, unsigned long wireTimeoutMs) {
   if (!opened) {
     block[fetchSlot::body].clear();
     block[fetchSlot::redirect].clear();
+    answeredAt = 0;
   }
-  (void)writeFetchRequest(file, block);  // nobody to tell when even this fails
+  (void)writeFetchRequest(file, block, answeredAt);  // nobody to tell when even this fails
 }
 
 RequestThreadStart::RequestThreadStart(MemoryFileHandle f, unsigned long timeoutMs)
@@ -46,7 +50,7 @@ RequestThreadStart::RequestThreadStart(MemoryFileHandle f, unsigned long timeout
 
 RequestThreadStart::~RequestThreadStart() { --liveStarts; }
 
-DWORD WINAPI requestThreadMain(void* parameter) {
+unsigned __stdcall requestThreadMain(void* parameter) {
   const std::unique_ptr<RequestThreadStart> start(static_cast<RequestThreadStart*>(parameter));
   try {
     if (start && start->file) performRequest(*start->file, start->wireTimeoutMs);

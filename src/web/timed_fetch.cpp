@@ -2,13 +2,19 @@
 // and the request thread each hold a reference, so whichever finishes last frees it. A late thread
 // is never killed (that could leave the heap or WinInet locked); it is marked abandoned, stops
 // reading, and WinInet's own time-outs (set to the caller's limit) end any call it is blocked in.
+//
+// What counts is when the answer came, not when the caller looked: the thread stamps a complete
+// answer with the time it was read, so an answer that came in time is the answer even when the
+// caller was kept away past the limit (a modal box opened by a timer while it waited). A result
+// that is not a complete answer (a failure, or what WinInet's time-outs left at the limit) counts
+// only when the caller saw the thread end within the limit.
 #include "web/timed_fetch.h"
 
 #include <windows.h>
 
 #include <algorithm>
 
-#include "text/unique_handle.h"
+#include "text/thread_start.h"
 #include "web/fetch_request.h"
 #include "web/http_request.h"
 #include "web/thread_wait.h"
@@ -40,16 +46,20 @@ ByteSet timedFetch(Text& url, int method, std::string_view proxy, std::string_vi
   MemoryFileHandle file = createMemoryFile();
   if (!file || !writeFetchRequest(*file, request)) return {};
 
+  // Noted before the thread starts: its answer is never stamped earlier than this.
+  const ULONGLONG startedAt = GetTickCount64();
   auto* start = new RequestThreadStart(file, timeoutMs);
-  KernelHandle thread(CreateThread(nullptr, 0, requestThreadMain, start, 0, nullptr));
-  if (!thread.get()) {
+  const KernelHandle thread = startThread(ThreadRole::request, requestThreadMain, start);
+  if (!thread) {
     delete start;
     return {};
   }
 
   // The mask the runner has always woken on (QS_ALLEVENTS, 0x4BF).
   const ThreadWaitEnd end = waitForThreadPumping(thread.get(), timeoutMs, QS_ALLEVENTS);
-  if (end != ThreadWaitEnd::finished) {
+  const ULONGLONG answeredAt = file->answeredAt();
+  const bool answeredInTime = answeredAt != 0 && answeredAt - startedAt < timeoutMs;
+  if (end == ThreadWaitEnd::quit || (end == ThreadWaitEnd::timedOut && !answeredInTime)) {
     file->abandon();  // the thread keeps its own reference and ends on its own
     return end == ThreadWaitEnd::timedOut ? ByteSet(timeOutMessage) : ByteSet();
   }

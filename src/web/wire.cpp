@@ -15,7 +15,6 @@
 
 namespace {
 
-
 void setTimeouts(HINTERNET handle, DWORD ms) {
   for (DWORD option :
        {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT,
@@ -37,6 +36,20 @@ Text rawHeaders(HINTERNET request) {
     text.assign(static_cast<std::size_t>(size) + 1, '\0');
   }
   return {};
+}
+
+// True when the answer announces a body larger than the limit: it fails before a byte is read.
+bool announcesTooMuch(HINTERNET request) {
+  char digits[32] = {};
+  DWORD size = sizeof digits - 1;
+  if (!HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH, digits, &size, nullptr)) return false;
+  unsigned long long length = 0;
+  for (DWORD i = 0; i < size; ++i) {
+    if (digits[i] < '0' || digits[i] > '9') return false;
+    length = length * 10 + static_cast<unsigned>(digits[i] - '0');
+    if (length > answerLimitBytes) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -78,16 +91,34 @@ WireResult sendPlannedRequest(const RequestPlan& plan, const ReadOptions& option
                                      static_cast<DWORD>(plan.body.size()));
   if (!sent) return result;  // no answer: empty body and header text
 
+  result.headerText = rawHeaders(request.get());
+  if (announcesTooMuch(request.get())) {
+    result.tooLarge = true;
+    return result;
+  }
   Text chunk(options.chunkBytes, '\0');
   for (;;) {
-    if (options.stopReading && options.stopReading()) break;
+    if (options.stopReading && options.stopReading()) return result;
+    // A read waits until its buffer is full, so it asks only for what has arrived: a caller that
+    // gave up is noticed with the next bytes, not after the rest of a slow page.
+    DWORD available = 0;
+    const BOOL ready = InternetQueryDataAvailable(request.get(), &available, 0, 0);
     DWORD read = 0;
-    InternetReadFile(request.get(), chunk.data(), options.chunkBytes, &read);
-    if (read == 0) break;  // end of the body, or the connection was cut: keep what arrived
+    if (ready && available > 0)
+      InternetReadFile(request.get(), chunk.data(), std::min<DWORD>(available, options.chunkBytes),
+                       &read);
+    if (read == 0) {
+      // The end of the body, or the connection was cut: what arrived is kept either way.
+      result.complete = ready && available == 0 && !result.headerText.empty();
+      return result;
+    }
+    if (result.body.size() + read > answerLimitBytes) {
+      result.tooLarge = true;
+      result.body = ByteSet();  // released now, not when the caller is done with the result
+      return result;
+    }
     result.body.append(chunk.data(), read);
   }
-  result.headerText = rawHeaders(request.get());
-  return result;
 }
 
 Text storeResponseCookies(std::string_view headerText, std::string_view host) {

@@ -11,11 +11,14 @@ bool UpdateGate::pass(const std::function<void()>& update) {
 
 bool UpdateGate::closed() const { return closed_; }
 
-void UpdateGate::close() {
+void UpdateGate::close() { closeAfter(nullptr); }
+
+void UpdateGate::closeAfter(const std::function<void()>& last) {
   // try_lock in a loop rather than lock: the holder may be waiting for this very thread.
   while (!mutex_.try_lock()) deliverSentMessages(1);
+  const std::lock_guard lock(mutex_, std::adopt_lock);
+  if (!closed_ && last) last();
   closed_ = true;
-  mutex_.unlock();
 }
 
 void deliverSentMessages(unsigned long waitMs) {

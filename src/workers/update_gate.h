@@ -24,6 +24,9 @@ class UpdateGate {
   [[nodiscard]] bool closed() const;
   // Closes the gate; returns when no update runs any more. Any thread, typically the GUI thread.
   void close();
+  // Runs `last` unless the gate is closed, and closes it in the same step: no other update runs
+  // after it. Waits for the mutex as `close` does.
+  void closeAfter(const std::function<void()>& last);
 
  private:
   mutable std::mutex mutex_;

@@ -1,10 +1,9 @@
 // The pool object: registering, running, waiting for and stopping its batches.
 #include "workers/worker_pool.h"
 
-#include <process.h>
-
 #include <algorithm>
 
+#include "text/thread_start.h"
 #include "workers/worker_run.h"
 
 namespace {
@@ -27,14 +26,24 @@ unsigned __stdcall runThreadMain(void* argument) {
 
 // Starts one thread of the batch unless it has been stopped. The handle is added under the
 // batch's mutex, so a `stop` that has closed the gate sees every thread that will ever exist.
-void startRunThread(const std::shared_ptr<WorkerRun>& batch, int run) {
+// False when the thread could not be started.
+bool startRunThread(const std::shared_ptr<WorkerRun>& batch, int run) {
   const std::lock_guard lock(batch->mutex);
-  if (batch->gate.closed()) return;
+  if (batch->gate.closed()) return true;
   auto start = std::make_unique<RunThreadStart>(RunThreadStart{batch, run});
-  const uintptr_t thread = _beginthreadex(nullptr, 0, runThreadMain, start.get(), 0, nullptr);
-  if (thread == 0) return;  // its items are never run
+  KernelHandle thread = startThread(ThreadRole::poolRun, runThreadMain, start.get());
+  if (!thread) return false;
   start.release();
-  batch->threads.emplace_back(reinterpret_cast<HANDLE>(thread));
+  batch->threads.push_back(std::move(thread));
+  return true;
+}
+
+// A thread of the batch could not be started: its items would never run and the batch never
+// end. The batch is stopped, and its last update tells why.
+void abandonBatch(WorkerRun& run) {
+  run.gate.closeAfter([&run] {
+    if (run.onStartFailed) run.onStartFailed();
+  });
 }
 
 ULONGLONG nowMs() { return GetTickCount64(); }
@@ -73,13 +82,16 @@ std::shared_ptr<WorkerRun> WorkerPool::prepare(WorkerRoutine routine, int itemCo
 
 void WorkerPool::execute(const std::shared_ptr<WorkerRun>& run) {
   try {
-    for (int k = 1; k <= run->threadCount; ++k) startRunThread(run, k);
-    if (run->remainder != 0) startRunThread(run, 0);
+    bool started = true;
+    for (int k = 1; k <= run->threadCount && started; ++k) started = startRunThread(run, k);
+    if (started && run->remainder != 0) started = startRunThread(run, 0);
+    if (!started) abandonBatch(*run);
     // The handles cannot change any more (every start above has returned).
     for (HANDLE thread : run->threadHandles()) WaitForSingleObject(thread, INFINITE);
   } catch (...) {
-    // Out of memory while starting: the threads not started leave their items unrun. Those that
-    // run hold their own reference to the batch.
+    // Out of memory while starting: as a thread that could not be started. Those that run hold
+    // their own reference to the batch.
+    abandonBatch(*run);
   }
   run->markFinished();
 }

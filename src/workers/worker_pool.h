@@ -22,6 +22,10 @@
 
 // Called as routine(item number, user value) on a pool thread.
 using WorkerRoutine = void (*)(int item, int userValue);
+// Called when a thread of a batch could not be started: the items of that thread would never run,
+// so the batch is stopped (as `stop` does, without waiting) and this is its last control update
+// (on the coordinator thread, through the batch's update gate).
+using WorkerStartFailed = void (*)();
 
 // The job of one pool slot.
 struct WorkerSlot {
@@ -74,9 +78,11 @@ class WorkerPool {
 // thread count of a start that names none becomes `defaultThreads`, or 30.
 void initWorkerPools(int slotCount, std::optional<int> defaultThreads = std::nullopt);
 // Fills the slot's job and starts a coordinator thread that runs it; returns at once. False when
-// the slot does not exist, there is nothing to run, or no thread could be started.
+// the slot does not exist, there is nothing to run, or no thread could be started. A run thread
+// that cannot be started later is reported to `onStartFailed` (when given).
 bool startBatchWork(WorkerRoutine routine, std::optional<int> userValue, int itemCount,
-                    std::optional<int> threadCount, int slot);
+                    std::optional<int> threadCount, int slot,
+                    WorkerStartFailed onStartFailed = nullptr);
 // Stops every pool, frees the slots and pools and sets `defaultWorkerCount` back to 30.
 void stopWorkerPools();
 // The pool of a slot (one-based), or null.

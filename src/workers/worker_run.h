@@ -44,6 +44,7 @@ struct WorkerRun {
   }
 
   UpdateGate gate;
+  WorkerStartFailed onStartFailed = nullptr;  // set before the coordinator starts
 
   // Handles of the started threads (the extra thread's last). Filled by the coordinator, read by
   // `stop` on the GUI thread; guarded by mutex.

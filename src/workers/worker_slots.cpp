@@ -1,10 +1,9 @@
 // The numbered pool slots of the program and the batch start on a coordinator thread. The slot
 // tables belong to the GUI thread; a coordinator gets its own references to its pool and batch.
-#include <process.h>
-
 #include <memory>
 #include <vector>
 
+#include "text/thread_start.h"
 #include "workers/worker_pool.h"
 #include "workers/worker_run.h"
 
@@ -44,7 +43,7 @@ void initWorkerPools(int slotCount, std::optional<int> defaultThreads) {
 }
 
 bool startBatchWork(WorkerRoutine routine, std::optional<int> userValue, int itemCount,
-                    std::optional<int> threadCount, int slot) {
+                    std::optional<int> threadCount, int slot, WorkerStartFailed onStartFailed) {
   if (slot < 1 || slot > static_cast<int>(workerPools.size())) return false;
   WorkerSlot& job = workerSlots[static_cast<std::size_t>(slot - 1)];
   job = {routine, itemCount, threadCount.value_or(defaultWorkerCount), userValue.value_or(0)};
@@ -53,14 +52,13 @@ bool startBatchWork(WorkerRoutine routine, std::optional<int> userValue, int ite
   // batch even if its coordinator has not run yet.
   std::shared_ptr<WorkerRun> run = pool->prepare(job.routine, job.itemCount, job.threadCount, job.userValue);
   if (!run) return false;
+  run->onStartFailed = onStartFailed;
   auto start = std::make_unique<CoordinatorStart>(CoordinatorStart{pool, run});
-  const uintptr_t thread = _beginthreadex(nullptr, 0, runWorkerPool, start.get(), 0, nullptr);
-  if (thread == 0) {
+  if (!startThread(ThreadRole::poolCoordinator, runWorkerPool, start.get())) {
     run->markFinished();
     return false;
   }
-  start.release();
-  CloseHandle(reinterpret_cast<HANDLE>(thread));
+  start.release();  // the coordinator owns it; its handle is closed here at once
   return true;
 }
 

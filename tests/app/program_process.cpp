@@ -40,9 +40,12 @@ HWND findVisibleChild(HWND window, const char* className, const char* text) {
   return search.found;
 }
 
-ProgramProcess::ProgramProcess() {
+ProgramProcess::ProgramProcess(const std::string& linksFile) {
   // In a folder of its own, named with Chinese characters as users' folders often are.
   program_ = folder.path + "\\视频工具.exe";
+  if (!linksFile.empty())
+    WritePrivateProfileStringA("qorvandu", "下载文件地址路径", linksFile.c_str(),
+                               (folder.path + "\\qorvandu.ini").c_str());
   // Shown without activation: Wine hides an activated window by waiting up to 2 s for a window
   // manager, and Xvfb has none. That wait is the display's, not the program's.
   startup_.dwFlags = STARTF_USESHOWWINDOW;

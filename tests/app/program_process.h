@@ -16,7 +16,8 @@ HWND findVisibleChild(HWND window, const char* className, const char* text = nul
 
 class ProgramProcess {
  public:
-  ProgramProcess();
+  // With `linksFile`, the settings file in the program's folder names it as the links file.
+  explicit ProgramProcess(const std::string& linksFile = {});
   ~ProgramProcess();
   ProgramProcess(const ProgramProcess&) = delete;
   ProgramProcess& operator=(const ProgramProcess&) = delete;

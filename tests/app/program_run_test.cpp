@@ -15,6 +15,7 @@
 #include "support/wait.h"
 
 using testsupport::folderEntries;
+using testsupport::TempFolder;
 
 TEST(ProgramRun, FirstStartOpensTheWindowCreatesNoFileAndClosesCleanly) {
   ProgramProcess program;
@@ -90,4 +91,32 @@ TEST(ProgramRun, ClosingTheWindowDuringASingleParseEndsTheProcessPromptly) {
     std::printf("[ figure   ] closed %s: the process ended %llu ms after the close\n", c.when,
                 elapsed);
   }
+}
+
+// Whatever the settings file names as the links file, the program starts and its window shows:
+// a file of gigabytes, a pipe nobody writes into, a device.
+TEST(ProgramRun, StartsNormallyWhateverTheSettingsFileNames) {
+  TempFolder files;
+  const std::string huge = files.file("links.txt");
+  {
+    const HANDLE file =
+        CreateFileA(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size;
+    size.QuadPart = 8ll << 30;
+    EXPECT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+    CloseHandle(file);
+  }
+  const char* pipeName = "\\\\.\\pipe\\qorvandu-test-program-start";
+  const HANDLE pipe = CreateNamedPipeA(pipeName, PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT, 4,
+                                       4096, 4096, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  for (const std::string& links : {huge, std::string(pipeName), std::string("NUL")}) {
+    SCOPED_TRACE(links);
+    ProgramProcess program(links);
+    ASSERT_NE(program.window, nullptr) << "the main window did not appear";
+    PostMessageA(program.window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.waitForExit(20000), 0u);
+  }
+  CloseHandle(pipe);
 }

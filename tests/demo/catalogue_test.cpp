@@ -52,12 +52,17 @@ TEST(DemoCatalogue, HasTheAwkwardTitles) {
   // Longer than a file name may be, even in code page 936.
   EXPECT_GT(utf8ToGbkForTest(findDemoMv(ids::longTitle)->title).size(), 255u);
   EXPECT_TRUE(findDemoMv(ids::emptyOgTitle)->emptyOgTitle);
-  // Chinese titles survive the tool's conversion to code page 936 (no default characters).
+  // Chinese titles survive the tool's conversion to code page 936 (no default characters), but for
+  // the one that holds a character the code page lacks on purpose.
   for (const DemoMv& mv : demoCatalogue()) {
+    if (mv.id == ids::references) continue;
     const std::string gbk = utf8ToGbkForTest(mv.title);
     EXPECT_EQ(std::count(gbk.begin(), gbk.end(), '?'), std::count(mv.title.begin(), mv.title.end(), '?')) << mv.id;
   }
   EXPECT_EQ(utf8ToGbkForTest(findDemoMv(ids::plain)->title), "月光下的凤尾竹");
+  const std::string referenced = utf8ToGbkForTest(findDemoMv(ids::references)->title);
+  // The character 936 lacks becomes default characters (one per UTF-16 unit, as Wine converts it).
+  EXPECT_GT(std::count(referenced.begin(), referenced.end(), '?'), 0) << referenced;
 }
 
 TEST(DemoCatalogue, ListsAndSizes) {
@@ -140,11 +145,17 @@ TEST(DemoVideoInfo, ToolFindsExactlyTheMvsLinks) {
 TEST(DemoPages, TitlesReachTheToolAsDocumented) {
   const DemoMv& bad = *findDemoMv(ids::badFileChars);
   const std::string title = cutBetween(mvPage(bad), "og:title\" content=\"", "\"");
-  EXPECT_EQ(title, toolTitle(bad));
+  EXPECT_EQ(title, titleMarkup(bad));
   EXPECT_NE(title.find("&quot;"), std::string::npos);
   for (char c : std::string("\\/:*?<>|")) EXPECT_NE(title.find(c), std::string::npos) << c;
+  EXPECT_EQ(toolTitle(bad), bad.title);
   EXPECT_EQ(cutBetween(mvPage(*findDemoMv(ids::emptyOgTitle)), "og:title\" content=\"", "\""), "");
   EXPECT_EQ(htmlEscape("a&b\"c<d>"), "a&amp;b&quot;c<d>");
+  // Every kind of reference, numbers in decimal and hexadecimal by turns.
+  EXPECT_EQ(htmlReferences(reinterpret_cast<const char*>(u8"A&\"'<>春夏\U0001F3B5")),
+            "A&amp;&quot;&#39;&lt;&gt;&#26149;&#x590F;&#127925;");
+  EXPECT_EQ(cutBetween(mvPage(*findDemoMv(ids::references)), "og:title\" content=\"", "\""),
+            titleMarkup(*findDemoMv(ids::references)));
 }
 
 TEST(DemoKnobs, FaultRuleTexts) {

@@ -49,7 +49,7 @@ TEST_F(DemoSiteHttp, MvPagesCarryTheirTitleInUtf8) {
     ASSERT_EQ(page.status, 200) << id;
     EXPECT_NE(page.header("Content-Type").find("utf-8"), std::string::npos);
     EXPECT_EQ(page.header("Content-Length"), std::to_string(page.body.size()));
-    const std::string expected = mv.emptyOgTitle ? std::string() : toolTitle(mv);
+    const std::string expected = mv.emptyOgTitle ? std::string() : titleMarkup(mv);
     EXPECT_EQ(cutBetween(page.body, "og:title\" content=\"", "\""), expected) << id;
     // What the tool works with after its conversion to code page 936.
     EXPECT_EQ(cutBetween(utf8ToGbkForTest(page.body), "og:title\" content=\"", "\""), utf8ToGbkForTest(expected));
@@ -84,7 +84,7 @@ TEST_F(DemoSiteHttp, PlaylistPagesNameEveryMvInOrder) {
     ASSERT_EQ(titles.size(), list.ids.size()) << list.path;
     for (std::size_t i = 0; i < list.ids.size(); ++i) {
       EXPECT_EQ(videoIds[i], std::to_string(list.ids[i]));
-      EXPECT_EQ(titles[i], toolTitle(*findDemoMv(list.ids[i])));
+      EXPECT_EQ(titles[i], titleMarkup(*findDemoMv(list.ids[i])));
     }
   }
 }
@@ -99,7 +99,7 @@ TEST_F(DemoSiteHttp, FanclubPageListsItsMvsBetweenTheMarkersOnly) {
     for (std::size_t i = 0; i < anchors.size(); ++i) {
       const std::size_t split = anchors[i].find("\" href=\"");
       ASSERT_NE(split, std::string::npos);
-      EXPECT_EQ(anchors[i].substr(0, split), toolTitle(*findDemoMv(list.ids[i])));
+      EXPECT_EQ(anchors[i].substr(0, split), titleMarkup(*findDemoMv(list.ids[i])));
       EXPECT_EQ(anchors[i].substr(split + 8), "/video/" + std::to_string(list.ids[i]));
     }
     // Anchors of the same shape outside the list region.

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 #include "download/download_files.h"
 #include "download_test_util.h"
 
@@ -59,4 +61,55 @@ TEST_F(DownloadFilesTest, EnsureFolderCreatesAMissingFolder) {
   EXPECT_TRUE(ensureFolder(inner));
   EXPECT_TRUE(dltest::fileExists(inner));
   RemoveDirectoryA(inner.c_str());
+}
+
+// The links file the settings name is read at every start: only a regular file, and only its
+// first linksFileLimitBytes, whatever the name leads to.
+TEST_F(DownloadFilesTest, OnlyTheStartOfARegularFileIsRead) {
+  dltest::TempFolder folder;
+  // Lines of 16 bytes: the limit falls on a line end, so the last whole line is the 65536th.
+  std::string text;
+  for (int i = 0; text.size() < 3 * linksFileLimitBytes; ++i) {
+    char line[17];
+    std::snprintf(line, sizeof line, "http://a/%05d\r\n", i % 100000);
+    text += line;
+  }
+  const std::string big = folder.file("big.txt");
+  ASSERT_TRUE(writeWholeFile(big, text));
+  const TextArray lines = readNonEmptyLines(big);
+  ASSERT_EQ(lines.size(), linksFileLimitBytes / 16);
+  EXPECT_EQ(lines.back(), "http://a/65535");
+
+  // Cut in the middle of a line: that line is left out.
+  ASSERT_TRUE(writeWholeFile(big, "x" + text));
+  EXPECT_EQ(readNonEmptyLines(big).size(), linksFileLimitBytes / 16 - 1);
+
+  // A file far larger than anything read: the same lines, at once.
+  HANDLE file = CreateFileA(big.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  LARGE_INTEGER size;
+  size.QuadPart = 4ll << 30;
+  EXPECT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+  CloseHandle(file);
+  const ULONGLONG start = GetTickCount64();
+  EXPECT_EQ(readNonEmptyLines(big).size(), linksFileLimitBytes / 16 - 1);
+  EXPECT_LT(GetTickCount64() - start, 2000u);
+}
+
+TEST_F(DownloadFilesTest, AFolderADeviceOrAPipeGivesNoLinesWithoutBlocking) {
+  dltest::TempFolder folder;
+  const char* pipeName = "\\\\.\\pipe\\qorvandu-test-links";
+  // A pipe whose server never writes: reading it would block for ever.
+  HANDLE pipe = CreateNamedPipeA(pipeName, PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT, 4, 4096,
+                                 4096, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  for (const std::string path :
+       {folder.path, std::string("NUL"), std::string("CONIN$"), std::string(pipeName),
+        std::string("//./pipe/qorvandu-test-links"), std::string("\\\\.\\NUL")}) {
+    SCOPED_TRACE(path);
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_TRUE(readNonEmptyLines(path).empty());
+    EXPECT_LT(GetTickCount64() - start, 2000u);
+  }
+  CloseHandle(pipe);
 }

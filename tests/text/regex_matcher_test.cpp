@@ -6,6 +6,7 @@
 #include <objbase.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -20,22 +21,56 @@ struct BetweenCase {
 
 const BetweenCase betweenCases[] = {
     {"three spans on three lines, in page order",
-     "<li><span name=\"title\">星河漫游</span></li>\n<li><span name=\"title\">老电影里的歌</span></li>\n"
+     "<li><span name=\"title\">星河漫游</span></li>\n<li><span "
+     "name=\"title\">老电影里的歌</span></li>\n"
      "<li><span name=\"title\">月光下的凤尾竹</span></li>\n",
-     "<span name=\"title\">", "</span>", {"星河漫游", "老电影里的歌", "月光下的凤尾竹"}},
+     "<span name=\"title\">",
+     "</span>",
+     {"星河漫游", "老电影里的歌", "月光下的凤尾竹"}},
     // Unescaped, "(b)" would be a group matching "b" and "[x]" a class matching one "x".
-    {"round and square brackets are literal", "ab[x]c (b)[x]=1; (b)[x]=2;", "(b)[x]=", ";", {"1", "2"}},
-    {"quantifier and brace characters are literal", "a+b?c*{2}=7; aab=8;", "a+b?c*{2}=", ";", {"7"}},
-    {"the lazy group stops at the first right marker", "<b>一</b>二</b> <b>三</b>", "<b>", "</b>",
+    {"round and square brackets are literal",
+     "ab[x]c (b)[x]=1; (b)[x]=2;",
+     "(b)[x]=",
+     ";",
+     {"1", "2"}},
+    {"quantifier and brace characters are literal",
+     "a+b?c*{2}=7; aab=8;",
+     "a+b?c*{2}=",
+     ";",
+     {"7"}},
+    {"the lazy group stops at the first right marker",
+     "<b>一</b>二</b> <b>三</b>",
+     "<b>",
+     "</b>",
      {"一", "三"}},
-    {"case is ignored", "<SPAN NAME=\"Title\">Abc</SPAN> <span name=\"title\">d</span>",
-     "<span name=\"title\">", "</span>", {"Abc", "d"}},
+    {"case is ignored",
+     "<SPAN NAME=\"Title\">Abc</SPAN> <span name=\"title\">d</span>",
+     "<span name=\"title\">",
+     "</span>",
+     {"Abc", "d"}},
     {"a line feed between the markers prevents a match",
-     "<span name=\"title\">上\n下</span> <span name=\"title\">整</span>", "<span name=\"title\">",
-     "</span>", {"整"}},
+     "<span name=\"title\">上\n下</span> <span name=\"title\">整</span>",
+     "<span name=\"title\">",
+     "</span>",
+     {"整"}},
     {"an empty text between the markers is an entry", "<i></i><i>x</i>", "<i>", "</i>", {"", "x"}},
     {"no marker, no entry", "nothing here", "<i>", "</i>", {}},
     {"a dot in a marker matches any character", "a1b a.b", "a", "b", {"1", "."}},
+    // Lines are cut after their last right marker before the engine sees them: what follows it,
+    // left markers included, can never end a match.
+    {"left markers after the last right marker of a line",
+     "<i>1</i><i><i><i>\n<i><i>2</i>x\r\n<i>3</I><i>",
+     "<i>",
+     "</i>",
+     {"1", "<i>2", "3"}},
+    {"a line of left markers only", "<i><i><i><i>\n<i>4</i>", "<i>", "</i>", {"4"}},
+    {"a right marker before every left marker of a line", "</i><i><i>\n</i>", "<i>", "</i>", {}},
+    {"a right marker that is only the trail byte of a character elsewhere",
+     "<i>1AB<i>2\x81"
+     "AB",
+     "<i>",
+     "AB",
+     {"1"}},
 };
 
 TEST(RegexMatcherTest, AllBetweenFindsEveryTextBetweenTheMarkers) {
@@ -107,6 +142,41 @@ TEST(RegexMatcherTest, ComStateOfTheCallingThreadIsLeftAsFound) {
     CoUninitialize();
   });
   multithreaded.join();
+}
+
+}  // namespace
+
+namespace {
+
+// Many left markers and no right marker after them on one long line: unchecked, the lazy group
+// scans to the line's end once per left marker. The figures show the scan now stays linear.
+TEST(RegexMatcherHostile, ALongLineOfLeftMarkersWithoutARightMarkerIsCheap) {
+  const std::string items =
+      "<li><span name=\"videoId\">1001</span></li>\n<li><span name=\"videoId\">1002</span></li>\n";
+  const std::string unit = "<span name=\"videoId\"><span name=\"title\">";
+  for (std::size_t bytes : {std::size_t(64) << 10, std::size_t(15) << 20}) {
+    std::string page = items + "</span>";
+    while (page.size() < items.size() + bytes) page += unit;
+    page += "\n";
+    TextArray found;
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_EQ(allBetween(page, "<span name=\"videoId\">", "</span>", found), 2);
+    const ULONGLONG elapsed = GetTickCount64() - start;
+    EXPECT_EQ(found, (TextArray{"1001", "1002"}));
+    std::printf("[ figure   ] a hostile line of %zu KB: allBetween took %llu ms\n", bytes >> 10,
+                elapsed);
+  }
+  // The engine alone over the uncut line, for comparison (kept small: it grows with the square).
+  for (std::size_t bytes : {std::size_t(8) << 10, std::size_t(16) << 10}) {
+    std::string page = "</span>";
+    while (page.size() < bytes) page += unit;
+    RegexMatcher matcher;
+    const ULONGLONG start = GetTickCount64();
+    ASSERT_TRUE(matcher.execute("<span name=\"videoId\">(.*?)</span>", page));
+    EXPECT_EQ(matcher.matchCount(), 0);
+    std::printf("[ figure   ] the engine alone over an uncut hostile line of %zu KB: %llu ms\n",
+                bytes >> 10, GetTickCount64() - start);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/wait.h"
+#include "text/thread_start.h"
 
 namespace {
 
@@ -292,6 +293,57 @@ TEST(WorkerPoolTest, UpdatesOutsideAPoolThreadJustRun) {
   EXPECT_TRUE(runControlUpdate([&] { ++runs; }));
   EXPECT_EQ(runs, 1);
   EXPECT_FALSE(workerStopRequested());
+}
+
+}  // namespace
+
+namespace {
+
+std::atomic<int> startFailures{0};
+std::atomic<int> updatesAfterFailure{0};
+
+void countStartFailure() { ++startFailures; }
+
+// Each item asks for a control update; none may pass once the start failure was told.
+void updatingRoutine(int item, int userValue) {
+  recordingRoutine(item, userValue);
+  runControlUpdate([] {
+    if (startFailures > 0) ++updatesAfterFailure;
+  });
+}
+
+// A run thread that cannot be started would leave its items unrun and the batch unfinished for
+// ever: the batch is stopped instead, the failure is told once, and no update passes after it.
+TEST(WorkerPoolTest, ARunThreadThatCannotStartStopsTheBatchAndIsTold) {
+  seen.clear();
+  startFailures = 0;
+  updatesAfterFailure = 0;
+  initWorkerPools(1);
+  refuseThreadStartsForTest(ThreadRole::poolRun, 1);
+  ASSERT_TRUE(startBatchWork(updatingRoutine, std::nullopt, 40, 4, 1, countStartFailure));
+  const auto pool = workerPool(1);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return startFailures > 0 && !pool->running(); }, 10000));
+  refuseThreadStartsForTest(ThreadRole::poolRun, 0);
+  EXPECT_EQ(startFailures, 1);
+  EXPECT_EQ(pool->doneCount(), 0) << "a batch stopped at its first thread runs nothing";
+  EXPECT_EQ(updatesAfterFailure, 0);
+  stopWorkerPools();
+}
+
+// The coordinator itself cannot be started: the start says so, and nothing runs.
+TEST(WorkerPoolTest, ACoordinatorThatCannotStartFailsTheStart) {
+  seen.clear();
+  startFailures = 0;
+  initWorkerPools(1);
+  refuseThreadStartsForTest(ThreadRole::poolCoordinator, 1);
+  EXPECT_FALSE(startBatchWork(recordingRoutine, std::nullopt, 10, 2, 1, countStartFailure));
+  refuseThreadStartsForTest(ThreadRole::poolCoordinator, 0);
+  EXPECT_FALSE(workerPool(1)->running());
+  EXPECT_EQ(startFailures, 0);
+  // The next start works as usual.
+  ASSERT_TRUE(startBatchWork(recordingRoutine, std::nullopt, 10, 2, 1, countStartFailure));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return workerPool(1)->doneCount() == 10; }, 10000));
+  stopWorkerPools();
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ LRESULT paintDrawnContainer(HWND window, int windowIndex, int index, WPARAM wPar
   if (record && (record->repaint || record->backgroundChanged)) {
     paintContainer(windowIndex, index, dc);
   } else {
-    paintFromPresentCopy(window, false, false, dc);
+    paintFromPresentCopy(window, false, dc);
   }
   EndPaint(window, &paint);
   invalidateTransparentChildren(window);

@@ -131,7 +131,7 @@ LRESULT paintListControl(HWND list, WPARAM wParam, LPARAM lParam) {
   // While the window is dragged, a list the pointer never touched keeps its last image.
   if (!(ref.owner->moving && !record.hovered)) record.dirty = true;
   if (!record.dirty) {
-    paintFromPresentCopy(list, false, true);
+    paintFromPresentCopy(list, false);
     return DefWindowProcA(list, WM_PAINT, wParam, lParam);
   }
   const ListKind kind = listKindOf(list);

@@ -301,7 +301,7 @@ LRESULT CALLBACK toolbarSkinProc(HWND window, UINT message, WPARAM wParam, LPARA
         const bool dirty = record.dirty;
         if (dirty) paintToolbar(window);
         EndPaint(window, &paint);
-        if (!dirty) paintFromPresentCopy(window, true, true);
+        if (!dirty) paintFromPresentCopy(window, true);
       }
       return DefWindowProcA(window, message, wParam, lParam);
     case WM_ERASEBKGND:

@@ -209,22 +209,16 @@ HDC clippedWindowDc(HWND window, HDC dc, bool useGiven) {
   return dc;
 }
 
-void paintFromPresentCopy(HWND window, bool toolbar, bool freshDc, HDC dc) {
+void paintFromPresentCopy(HWND window, bool toolbar, HDC dc) {
   SkinWindowRecord* owner = skinRecordAt(presentOwnerIndex(window, toolbar));
   if (!owner || !owner->presentDc) return;
   const RECT place = controlClientRectInFrame(window);
-  HDC target = nullptr;
-  if (freshDc) {
-    if (dc) ReleaseDC(window, dc);
-    target = clippedWindowDc(window);
-  } else {
-    target = clippedWindowDc(window, dc, true);
-  }
+  // Only a DC acquired here is released here: a paint DC goes back with its EndPaint.
+  const HDC target = clippedWindowDc(window, dc, dc != nullptr);
   if (!target) return;
   BitBlt(target, 0, 0, rectWidth(place), rectHeight(place), owner->presentDc.get(), place.left,
          place.top, SRCCOPY);
-  // Only a DC taken here is given back: a paint DC belongs to the caller's EndPaint.
-  if (freshDc) ReleaseDC(window, target);
+  if (!dc) ReleaseDC(window, target);
 }
 
 void markParentContainerChanged(HWND window) {

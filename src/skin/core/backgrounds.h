@@ -52,9 +52,10 @@ void excludePresentedChildren(HDC composite, HWND window);
 // one when useGiven, else a new GetDC. The caller releases it with ReleaseDC.
 [[nodiscard]] HDC clippedWindowDc(HWND window, HDC dc = nullptr, bool useGiven = false);
 
-// Repaints the window from its top-level window's composite, on a fresh DC with its children
-// clipped out (freshDc; a DC that was passed in is released) or on the given one.
-void paintFromPresentCopy(HWND window, bool toolbar, bool freshDc, HDC dc = nullptr);
+// Repaints the window from its top-level window's composite with its children clipped out: on
+// `dc` when given (it stays the caller's), otherwise on a DC of its own, released before it
+// returns.
+void paintFromPresentCopy(HWND window, bool toolbar, HDC dc = nullptr);
 
 // A child is about to move: its container must take a fresh background.
 void markParentContainerChanged(HWND window);

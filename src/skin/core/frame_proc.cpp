@@ -85,7 +85,7 @@ void onEraseBackground(SkinWindowRecord& record, HDC dc) {
   // While a render is pending, the previous picture is shown once instead of a blank flash.
   if (record.needsRender && !record.sizing && record.presentDc && !record.showPaintPending &&
       !record.erasedFromCopy) {
-    paintFromPresentCopy(record.window, false, true);
+    paintFromPresentCopy(record.window, false);
     record.erasedFromCopy = true;
   }
 }

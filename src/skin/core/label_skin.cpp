@@ -108,7 +108,7 @@ LRESULT CALLBACK labelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       if (now && now.record->needsRepaint) {
         paintLabel(window);
       } else {
-        paintFromPresentCopy(window, false, false, dc);
+        paintFromPresentCopy(window, false, dc);
       }
       EndPaint(window, &paint);
       return DefWindowProcA(window, message, wParam, lParam);

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "text/thread_start.h"
+
 namespace {
 
 constexpr DWORD kStopWaitMs = 2000;
@@ -27,7 +29,7 @@ struct FadeShared {
 
 namespace {
 
-DWORD WINAPI fadeInThread(LPVOID parameter) {
+unsigned __stdcall fadeInThread(void* parameter) {
   // The thread owns one reference to the block for as long as it runs.
   std::unique_ptr<std::shared_ptr<FadeShared>> owned(
       static_cast<std::shared_ptr<FadeShared>*>(parameter));
@@ -64,14 +66,16 @@ std::array<FadeStep, 10> messageBoxFadeSteps() {
 MessageBoxFade::MessageBoxFade(HWND box) : shared_(std::make_shared<FadeShared>()) {
   shared_->box = box;
   shared_->wake = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  if (!shared_->wake) return;
-  auto* parameter = new std::shared_ptr<FadeShared>(shared_);
-  ++fadeThreads;
-  thread_ = CreateThread(nullptr, 0, fadeInThread, parameter, 0, nullptr);
-  if (!thread_) {
+  if (shared_->wake) {
+    auto* parameter = new std::shared_ptr<FadeShared>(shared_);
+    ++fadeThreads;
+    thread_ = startThread(ThreadRole::messageBoxFade, fadeInThread, parameter).release();
+    if (thread_) return;
     --fadeThreads;
     delete parameter;
   }
+  // No fade: the box, still transparent, is shown at its full alpha at once rather than never.
+  SetLayeredWindowAttributes(box, 0, messageBoxFadeSteps().back().alpha, LWA_ALPHA);
 }
 
 MessageBoxFade::~MessageBoxFade() { stop(); }

@@ -22,7 +22,8 @@ struct FadeShared;
 // is safe.
 class MessageBoxFade {
  public:
-  // Starts fading `box` in; the object has no thread when none could be started.
+  // Starts fading `box` in. When no thread can be started the box gets its final alpha at once
+  // (and the object has no thread).
   explicit MessageBoxFade(HWND box);
   ~MessageBoxFade();
   MessageBoxFade(const MessageBoxFade&) = delete;

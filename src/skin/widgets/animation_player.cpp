@@ -1,7 +1,5 @@
 #include "skin/widgets/animation_player.h"
 
-#include <process.h>
-
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -11,6 +9,7 @@
 #include "graphics/gdip_image.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/memory_dc.h"
+#include "text/thread_start.h"
 
 struct PlayerShared {
   // Fixed before the thread starts.
@@ -127,7 +126,12 @@ unsigned __stdcall playerMain(void* parameter) {
   const std::unique_ptr<std::shared_ptr<PlayerShared>> owned(
       static_cast<std::shared_ptr<PlayerShared>*>(parameter));
   PlayerShared& shared = **owned;
-  play(shared);
+  try {
+    play(shared);
+  } catch (...) {
+    // Out of memory for a frame: the animation stops here; an exception leaving a thread would
+    // end the whole program.
+  }
   // The last frame gives way to the panel, unless the host is going.
   const std::lock_guard lock(shared.mutex);
   if (!shared.hostReleased && shared.panel.dc()) showOnHost(shared, shared.panel.dc());
@@ -169,10 +173,8 @@ AnimationPlayer::AnimationPlayer(HWND host, const ByteSet& picture, const RECT& 
   copyPanel(shared, panelDc);
   if (!shared.wake || !shared.panel.dc()) return;
   auto parameter = std::make_unique<std::shared_ptr<PlayerShared>>(shared_);
-  const uintptr_t thread = _beginthreadex(nullptr, 0, playerMain, parameter.get(), 0, nullptr);
-  if (thread == 0) return;
-  parameter.release();  // the thread owns it now
-  thread_.reset(reinterpret_cast<HANDLE>(thread));
+  thread_ = startThread(ThreadRole::animation, playerMain, parameter.get());
+  if (thread_) (void)parameter.release();  // the thread owns it now
 }
 
 AnimationPlayer::~AnimationPlayer() { stop(200, false); }

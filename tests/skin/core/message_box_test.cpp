@@ -21,6 +21,7 @@
 #include "skin/core/window_props.h"
 #include "skin/support/skin_test_support.h"
 #include "support/wait.h"
+#include "text/thread_start.h"
 
 namespace {
 
@@ -575,4 +576,21 @@ TEST(MessageBoxFade, StopsWhereItStandsAndNeverTouchesTheWindowAgain) {
   EXPECT_LT(stoppedAt, 240);
   EXPECT_EQ(alphaOf(popup), stoppedAt);
   DestroyWindow(popup);
+}
+
+// A box whose fade thread cannot be started is shown at once, at its full alpha, instead of
+// staying invisible while it holds its owner modal.
+TEST_F(SkinnedMessageBox, AFadeThatCannotStartShowsTheBoxAtOnce) {
+  refuseThreadStartsForTest(ThreadRole::messageBoxFade, 1);
+  int firstAlpha = -1;
+  const int result = showSkinnedBox(kText, MB_OK | MB_ICONINFORMATION, [&](HWND box) {
+    // The fade would begin with the box's first paint.
+    if (!box || !recordOf(box) || !recordOf(box)->fade) return false;
+    firstAlpha = alphaOf(box);
+    clickBoxButton(box, IDOK);
+    return true;
+  });
+  refuseThreadStartsForTest(ThreadRole::messageBoxFade, 0);
+  EXPECT_EQ(result, IDOK - 1);
+  EXPECT_EQ(firstAlpha, 240) << "the box was not visible when first seen skinned";
 }
