@@ -188,12 +188,14 @@ TEST_F(MainWindowListsSkinTest, EditsListsHeadersAndTheProgressBarShowTheSkinOnE
   }
 }
 
-// The 12-MV playlist listed on the skinned batch page.
+// The 12-MV playlist listed on the skinned batch page, the window as the program sets it up.
 class SelectionBandTest : public BatchWindowTest {
  protected:
   void SetUp() override {
     BatchWindowTest::SetUp();
-    redrawEverything();
+    mainRecord().active = true;
+    RedrawWindow(MainWindow, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     startBatch(site.pageUrl("playlist-12"));
     ASSERT_TRUE(waitForBatchEnd());
     ASSERT_EQ(listRowCount(超级列表框1), 12);

@@ -36,9 +36,12 @@ void paintSelectionBand(HWND list, HDC dc, const RECT& row) {
 
 LRESULT answerCustomDraw(NMLVCUSTOMDRAW& draw) {
   if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+  if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
+  // Over the skin a row's text has no box behind it, whatever text background the list was given
+  // before it was skinned.
+  if (skin.transparentBackgrounds) draw.clrTextBk = CLR_NONE;
   const HWND list = draw.nmcd.hdr.hwndFrom;
-  if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT && (draw.nmcd.uItemState & CDIS_SELECTED) &&
-      showsSelection(list)) {
+  if ((draw.nmcd.uItemState & CDIS_SELECTED) && showsSelection(list)) {
     paintSelectionBand(list, draw.nmcd.hdc, draw.nmcd.rc);
     // The control then draws the row as an unselected one: its text without a box behind it.
     draw.nmcd.uItemState &= ~CDIS_SELECTED;
