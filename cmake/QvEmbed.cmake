@@ -1,7 +1,11 @@
-# Files built into the program: pictures as C++ byte arrays, and the program icon as a resource.
+# Files built into the program: pictures as C++ byte arrays, and the program icon and file
+# properties as resources.
 
 set(QV_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/embed-file.cmake)
 set(QV_PROGRAM_ICON_RC_IN ${CMAKE_CURRENT_LIST_DIR}/program-icon.rc.in)
+set(QV_VERSION_INFO_RC_IN ${CMAKE_CURRENT_LIST_DIR}/version-info.rc.in)
+# What Explorer shows as the program's description.
+set(QV_FILE_DESCRIPTION "Qorvandu —— Velvora MV 下载工具")
 
 # qv_embed_files(target FILES file...): each file becomes a generated source defining
 # `std::string_view embedded<Name>()` (the file name in upper camel case: caption-close.png gives
@@ -39,4 +43,14 @@ function(qv_add_program_icon target)
   target_sources(${target} PRIVATE ${rc})
   # windres reads the icon, but CMake does not scan resource scripts for icon files.
   set_property(SOURCE ${rc} TARGET_DIRECTORY ${target} APPEND PROPERTY OBJECT_DEPENDS ${icon})
+endfunction()
+
+# qv_add_version_info(target): the file properties of the executable (a VERSIONINFO resource) with
+# the project's version; the version is also written to version.txt in the build tree, where the
+# package script reads it.
+function(qv_add_version_info target)
+  set(rc ${PROJECT_BINARY_DIR}/version-info.rc)
+  configure_file(${QV_VERSION_INFO_RC_IN} ${rc} @ONLY)
+  file(WRITE ${PROJECT_BINARY_DIR}/version.txt "${PROJECT_VERSION}\n")
+  target_sources(${target} PRIVATE ${rc})
 endfunction()

@@ -115,6 +115,9 @@ shot() {  # shot NAME: the file is left in last_shot
 # window_place: sets X and Y to the window's place on the screen.
 window_place() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
 shot started
+# Where the window stands until it is dragged near the end: the README's pictures are cut there.
+window_place
+echo "${WIDTH}x${HEIGHT}+$X+$Y" >"$shots/window-place.txt"
 
 # pixel_at FILE X Y: "red green blue" of one pixel of a screenshot.
 pixel_at() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
@@ -237,12 +240,13 @@ echo "run: settings file:"
 iconv -f GBK -t UTF-8 "$run_dir/qorvandu.ini" | sed 's/^/  /'
 
 # A batch in the same window: the 12-MV playlist on page 2, "全选", "批量下载". A second demo site
-# serves small media streams (256 KB) so that the twelve downloads take
-# seconds; its request log tells when all twelve video-info requests have been answered.
+# serves small media streams (256 KB) at about 1 MB/s so that the twelve downloads take a few
+# seconds and one can be shot under way; its request log tells when all twelve video-info requests
+# have been answered.
 rm -rf "$run_dir/mv"
 batch_log="$run_dir/batch-site.log"
 rm -f "$batch_log"
-start_site --media-size 256K --log-file 'Z:'"${batch_log//\//\\}"
+start_site --media-size 256K --bandwidth 1M --log-file 'Z:'"${batch_log//\//\\}"
 playlist="$origin/playlist/12"
 echo "run: batch: playlist address $playlist"
 check_all_x=36 check_all_y=476
@@ -265,6 +269,12 @@ xdotool mousemove --window "$window" "$check_all_x" "$check_all_y" click 1
 sleep 0.5
 shot batch-all-selected
 xdotool mousemove --window "$window" "$download_x" "$download_y" click 1
+# Under way: a few of the twelve files are written.
+for _ in $(seq 100); do
+  [ "$(find "$run_dir/mv" -maxdepth 1 -name '*.flv' 2>/dev/null | wc -l)" -ge 4 ] && break
+  sleep 0.1
+done
+shot batch-downloading
 wait_for_end_box batch-no-end "the batch download"
 sleep 0.5
 shot batch-done

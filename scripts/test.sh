@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds both architectures and runs every test under wine64 on an
-# Xvfb display. Exits non-zero on any failure.
+# Installs what is missing, builds both architectures, makes and checks the release package and
+# runs every test under wine64 on an Xvfb display. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -20,6 +20,9 @@ done
 echo "== build x86_64"
 bash scripts/build.sh x86_64
 build="$root/x86_64"
+
+echo "== package (built from both trees and checked)"
+bash scripts/package.sh
 
 . scripts/wine-env.sh
 . scripts/demo-hosts.sh

@@ -1,6 +1,7 @@
 // The main window's address boxes, result lists with their headers and progress bar taken over by
-// the skin: registered with the window, drawn by the skin on every page, and still right on screen
-// while a 100-MV batch appends rows from the pool threads, with the window answering throughout.
+// the skin: registered with the window, drawn by the skin on every page, selected rows shown as one
+// band of the skin's accent, and still right on screen while a 100-MV batch appends rows from the
+// pool threads, with the window answering throughout.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -185,6 +186,132 @@ TEST_F(MainWindowListsSkinTest, EditsListsHeadersAndTheProgressBarShowTheSkinOnE
     EXPECT_NE(fill, system);
     EXPECT_NE(track, system);
   }
+}
+
+// The 12-MV playlist listed on the skinned batch page, the window as the program sets it up.
+class SelectionBandTest : public BatchWindowTest {
+ protected:
+  void SetUp() override {
+    BatchWindowTest::SetUp();
+    mainRecord().active = true;
+    RedrawWindow(MainWindow, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    startBatch(site.pageUrl("playlist-12"));
+    ASSERT_TRUE(waitForBatchEnd());
+    ASSERT_EQ(listRowCount(超级列表框1), 12);
+  }
+};
+
+struct ListImage {
+  std::vector<COLORREF> pixels;
+  int width = 0;
+  COLORREF at(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x];
+  }
+};
+
+ListImage listScreen(HWND list) {
+  testsupport::pumpMessages();
+  RECT client{};
+  GetClientRect(list, &client);
+  return {screenImage(list), static_cast<int>(client.right)};
+}
+
+bool allRowsSelected(HWND list) {
+  return static_cast<int>(listSelectedRows(list).size()) == listRowCount(list);
+}
+
+// The x of the list's vertical grid lines (the lines between columns and after the last one).
+std::vector<int> gridLineColumns(HWND list) {
+  const HWND header = headerOf(list);
+  const int columns = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+  std::vector<int> xs;
+  for (int i = 0; i < columns; ++i) {
+    RECT item{};
+    SendMessageA(header, HDM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    if (i > 0) xs.push_back(item.left);
+    if (i == columns - 1) xs.push_back(item.right);
+  }
+  return xs;
+}
+
+TEST_F(SelectionBandTest, SelectedRowsShowOneAccentBandAcrossTheRowFocusedOrNot) {
+  // "全选" clicked the way a user does: the focus goes to the check box, away from the list.
+  PostMessageA(选择框1, BM_CLICK, 0, 0);
+  ASSERT_TRUE(testsupport::waitUntil([] { return allRowsSelected(超级列表框1); }, 10000));
+  ASSERT_NE(GetFocus(), 超级列表框1);
+  const ListImage selected = listScreen(超级列表框1);
+  EXPECT_EQ(selected.pixels, compositeImage(超级列表框1)) << "the composite holds the band too";
+
+  // The same rows unselected, at the same scroll position: what lies under the band.
+  for (int row = 0; row < listRowCount(超级列表框1); ++row) listSelectRow(超级列表框1, row, false);
+  const ListImage plain = listScreen(超级列表框1);
+
+  RECT client{};
+  GetClientRect(超级列表框1, &client);
+  const std::vector<int> gridLines = gridLineColumns(超级列表框1);
+  const int top = static_cast<int>(SendMessageA(超级列表框1, LVM_GETTOPINDEX, 0, 0));
+  const int perPage = static_cast<int>(SendMessageA(超级列表框1, LVM_GETCOUNTPERPAGE, 0, 0));
+  ASSERT_GT(perPage, 3);
+  // The band's strength, read from the first row's top left pixel, then checked everywhere.
+  RECT first{LVIR_BOUNDS};
+  SendMessageA(超级列表框1, LVM_GETITEMRECT, static_cast<WPARAM>(top),
+               reinterpret_cast<LPARAM>(&first));
+  int alpha = -1;
+  for (int a = 0; a <= 255 && alpha < 0; ++a)
+    if (colourDistance(blend(plain.at(1, first.top), skin.accentColour, a),
+                       selected.at(1, first.top)) <= 1)
+      alpha = a;
+  ASSERT_GE(alpha, 96) << "the accent shows clearly";
+  ASSERT_LE(alpha, 210) << "the text stays readable over it";
+
+  for (int row = top; row < top + perPage && row < listRowCount(超级列表框1); ++row) {
+    SCOPED_TRACE(testing::Message() << "row " << row);
+    RECT bounds{LVIR_BOUNDS};
+    SendMessageA(超级列表框1, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&bounds));
+    // The row's last pixel line is the grid line between rows.
+    const int rowTop = std::max(0, static_cast<int>(bounds.top));
+    const int rowBottom =
+        std::min(static_cast<int>(bounds.bottom) - 1, static_cast<int>(client.bottom));
+    ASSERT_GT(rowBottom - rowTop, 8);
+    int banded = 0, total = 0, gaps = 0, dark = 0;
+    for (int x = 0; x < client.right; ++x) {
+      if (std::find(gridLines.begin(), gridLines.end(), x) != gridLines.end()) continue;
+      bool columnBanded = false;
+      for (int y = rowTop; y < rowBottom; ++y) {
+        const COLORREF shown = selected.at(x, y);
+        const bool band =
+            colourDistance(shown, blend(plain.at(x, y), skin.accentColour, alpha)) <= 3;
+        banded += band;
+        columnBanded |= band;
+        ++total;
+        if (red(shown) + green(shown) + blue(shown) < 3 * 96) ++dark;
+      }
+      gaps += !columnBanded;
+    }
+    EXPECT_EQ(gaps, 0) << "the band runs across the whole row";
+    EXPECT_GT(banded * 10, total * 7) << banded << " of " << total << " pixels are the band";
+    EXPECT_GT(dark, 20) << "the row's text shows over the band";
+  }
+
+  // With the focus on the list the rows look the same, but for the focused row's focus frame.
+  for (int row = 0; row < listRowCount(超级列表框1); ++row) listSelectRow(超级列表框1, row, true);
+  SetFocus(超级列表框1);
+  ASSERT_EQ(GetFocus(), 超级列表框1);
+  const ListImage focused = listScreen(超级列表框1);
+  RECT focusRow{LVIR_BOUNDS, -1, -1, -1};
+  const int focusItem = static_cast<int>(
+      SendMessageA(超级列表框1, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+  if (focusItem >= 0)
+    SendMessageA(超级列表框1, LVM_GETITEMRECT, static_cast<WPARAM>(focusItem),
+                 reinterpret_cast<LPARAM>(&focusRow));
+  int differing = 0;
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = 0; x < client.right; ++x)
+      if (focused.at(x, y) != selected.at(x, y) && !(y >= focusRow.top && y < focusRow.bottom))
+        ++differing;
+  EXPECT_EQ(differing, 0);
 }
 
 // The 100-MV playlist resolved on the skinned window.

@@ -7,6 +7,7 @@
 #include "skin/controls/button_skin.h"
 #include "skin/controls/control_common.h"
 #include "skin/controls/control_paint.h"
+#include "skin/controls/list_selection.h"
 #include "skin/controls/scroll_cover.h"
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
@@ -127,6 +128,7 @@ bool answerParentMessage(HWND parent, UINT message, WPARAM wParam, LPARAM lParam
       return false;
     case WM_NOTIFY:
       if (lParam) {
+        if (answerListNotification(*reinterpret_cast<NMHDR*>(lParam), answer)) return true;
         const NMHDR header = *reinterpret_cast<const NMHDR*>(lParam);
         onNotify(header);
       }

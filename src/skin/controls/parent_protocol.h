@@ -1,11 +1,13 @@
 // What the parent of skinned controls (a skinned window or a container) answers for them: owner
-// drawing, colour requests with skin-background brushes, and repaints after notifications.
+// drawing, the list views' custom drawing, colour requests with skin-background brushes, and
+// repaints after notifications.
 #pragma once
 
 #include <windows.h>
 
 // Handles a parent-side message. True when the message is answered here and `answer` is the
-// result (the colour requests); false when it must still go to the previous procedure.
+// result (the colour requests, a list view's custom drawing); false when it must still go to the
+// previous procedure.
 bool answerParentMessage(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer);
 
 // Answers a colour request for a skinned control: its text colour, a transparent background and a

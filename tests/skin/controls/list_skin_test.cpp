@@ -88,6 +88,18 @@ RECT emptyCellsArea(HWND list) {
   return RECT{50 + 150 + 10, first.top, 50 + 150 + 110, client.bottom};
 }
 
+// Pixels of the area off the pattern outside the selected rows, which show the skin's band instead.
+int pixelsOffPatternBesideSelection(HWND list, const RECT& area) {
+  int off = pixelsOffPattern(list, area);
+  for (int row = -1;
+       (row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, row, LVNI_SELECTED))) >= 0;) {
+    RECT part{};
+    const RECT band = itemRect(list, row);
+    if (IntersectRect(&part, &area, &band)) off -= pixelsOffPattern(list, part);
+  }
+  return off;
+}
+
 void pumpUntilPainted(HWND window) {
   testsupport::pumpMessages();
   UpdateWindow(window);
@@ -163,8 +175,8 @@ TEST_F(ListSkinTest, KeyboardAndWheelScrollingRepaintItemsAndCovers) {
   pumpUntilPainted(list);
   ASSERT_GT(topIndex(list), 0);
   EXPECT_GT(covers.verticalParts[2].top, thumbBefore.top);
-  // The rows moved, the skin behind them did not.
-  EXPECT_EQ(pixelsOffPattern(list, emptyCellsArea(list)), 0);
+  // The rows moved, the skin behind them did not (the selected row shows the band over it).
+  EXPECT_EQ(pixelsOffPatternBesideSelection(list, emptyCellsArea(list)), 0);
   const RECT top = itemRect(list, topIndex(list));
   EXPECT_GT(inkPixels(list, RECT{0, top.top, 50, top.bottom}), 15);
 
@@ -174,12 +186,12 @@ TEST_F(ListSkinTest, KeyboardAndWheelScrollingRepaintItemsAndCovers) {
   pumpUntilPainted(list);
   EXPECT_GT(topIndex(list), keyTop);
   EXPECT_GT(covers.verticalParts[2].top, keyThumb.top);
-  EXPECT_EQ(pixelsOffPattern(list, emptyCellsArea(list)), 0);
+  EXPECT_EQ(pixelsOffPatternBesideSelection(list, emptyCellsArea(list)), 0);
 
   // Brought into view by the program.
   SendMessageA(list, LVM_ENSUREVISIBLE, 59, FALSE);
   pumpUntilPainted(list);
-  EXPECT_EQ(pixelsOffPattern(list, emptyCellsArea(list)), 0);
+  EXPECT_EQ(pixelsOffPatternBesideSelection(list, emptyCellsArea(list)), 0);
   EXPECT_GT(covers.verticalParts[2].top, keyThumb.top);
 }
 
