@@ -26,6 +26,10 @@ enum class FaultAction {
   serverError,  // a 500 response
   closeAfter,   // the full headers (with the full Content-Length), then `closeAfterBytes` body bytes, then close
   hang,         // nothing is ever sent; the connection is held until the site stops
+  // Faults of a media transfer (ranges and retries):
+  serviceUnavailable,  // a 503 response, with Retry-After when `retryAfterSeconds` is set
+  // Media only: the connection is closed once the transfer reaches `cutFraction` of the file.
+  cutAt,
 };
 
 // A fault for the requests that match: of one kind (or any kind) and of one MV (or any MV). The MV
@@ -35,21 +39,28 @@ struct FaultRule {
   int mvId = 0;                     // 0: every MV (and requests that name none)
   FaultAction action = FaultAction::refuse;
   unsigned long long closeAfterBytes = 0;
-  int times = 0;  // 0: every matching request; otherwise only the first `times`
+  int retryAfterSeconds = 0;  // serviceUnavailable: 0 means no Retry-After header
+  double cutFraction = 0;     // cutAt: 0 to 1 of the whole file, wherever the answer starts
+  int times = 0;              // 0: every matching request; otherwise only the first `times`
 };
 
 // Text form: TARGET=ACTION[xTIMES], TARGET = KIND | ID | KIND:ID | all, ACTION = refuse | 404 |
-// 500 | hang | close-after-N. Examples: "media=close-after-65536", "videoinfo:1003=500x2",
-// "1005=hang", "all=refuse". Empty result on a malformed text.
+// 500 | hang | close-after-N | 503 | 503-retry-after-S | cut-at-F (F a fraction such as 0.4).
+// Examples: "media=close-after-65536", "videoinfo:1003=500x2", "1005=hang", "all=refuse",
+// "media:1001=cut-at-0.4x1", "media=503x2". Empty result on a malformed text.
 std::optional<FaultRule> parseFaultRule(std::string_view text);
 std::string faultRuleText(const FaultRule& rule);
 
 struct SiteKnobs {
-  std::array<int, requestKindCount> latencyMs{};              // before the answer, per RequestKind
-  unsigned long long mediaBytesPerSecond = 0;                 // per media response; 0: unlimited
-  unsigned long long mediaSizeOverride = 0;                   // every media stream this size; 0: the catalogue's
-  std::vector<FaultRule> faults;                              // the first matching rule applies
-  std::string mediaDomain = std::string(defaultMediaDomain);  // of the video links; must not hold "flv"
+  std::array<int, requestKindCount> latencyMs{};  // before the answer, per RequestKind
+  unsigned long long mediaBytesPerSecond = 0;     // per media response; 0: unlimited
+  unsigned long long mediaSizeOverride = 0;  // every media stream this size; 0: the catalogue's
+  std::vector<FaultRule> faults;             // the first matching rule applies
+  std::string mediaDomain =
+      std::string(defaultMediaDomain);  // of the video links; must not hold "flv"
+  // The media's version: another version is another file (other bytes, ETag and Last-Modified),
+  // as when the site replaces a video between a transfer and its resume.
+  int mediaVersion = 0;
 
   void setLatency(RequestKind kind, int ms) { latencyMs[static_cast<int>(kind)] = ms; }
   int latency(RequestKind kind) const { return latencyMs[static_cast<int>(kind)]; }
