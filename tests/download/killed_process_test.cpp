@@ -9,63 +9,26 @@
 #include "download/download_files.h"
 #include "download_child.h"
 #include "download_manager_fixture.h"
+#include "support/child_process.h"
 #include "support/files.h"
-#include "text/unique_handle.h"
 
 using namespace demosite;
 
 namespace {
 
-// download_child started with its output on a pipe, killed at the end of the scope at the latest.
-class Child {
+// download_child, its output on a pipe; killed at the end of the scope at the latest.
+class Child : public testsupport::ChildProcess {
  public:
-  explicit Child(const std::string& arguments) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE read = nullptr, write = nullptr;
-    if (!CreatePipe(&read, &write, &inherit, 0)) return;
-    output_.reset(read);
-    KernelHandle writeEnd(write);
-    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = write;
-    startup.hStdError = write;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    std::string commandLine =
-        "\"" + testsupport::windowsPath(DOWNLOAD_CHILD_EXE) + "\" " + arguments;
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                        nullptr, nullptr, &startup, &info)) {
-      return;
-    }
-    process_.reset(info.hProcess);
-    CloseHandle(info.hThread);
-  }
-  ~Child() { kill(); }
-
+  explicit Child(const std::string& arguments)
+      : ChildProcess(testsupport::windowsPath(DOWNLOAD_CHILD_EXE), arguments) {}
   // True once the child said it works.
   bool waitWorking() {
-    std::string seen;
-    char buffer[64];
-    DWORD got = 0;
-    while (seen.find("working") == std::string::npos) {
-      if (!process_ || !ReadFile(output_.get(), buffer, sizeof buffer, &got, nullptr) || got == 0)
-        return false;
-      seen.append(buffer, got);
+    std::string line;
+    while (readLine(line)) {
+      if (line == "working") return true;
     }
-    return true;
+    return false;
   }
-  void kill() {
-    if (!process_) return;
-    TerminateProcess(process_.get(), 9);
-    WaitForSingleObject(process_.get(), 10000);
-    process_.reset();
-  }
-
- private:
-  KernelHandle process_;
-  KernelHandle output_;
 };
 
 long long fileSize(const std::string& path) {
