@@ -85,21 +85,21 @@ Text speedText(long long bytesPerSecond) {
 }
 
 Text retryWaitText(const RetryWait& wait, ULONGLONG nowTick) {
+  // Short enough for the speed line's width: the cause in a word or the status, then the wait.
   const DownloadOutcome& failure = wait.failure;
   Text cause;
   if (failure.detail == ERROR_INTERNET_TIMEOUT) {
-    cause = "连接超时";
+    cause = "超时";
   } else if (failure.result == DownloadResult::httpError) {
-    cause = "服务器返回 " + std::to_string(failure.detail);
+    cause = std::to_string(failure.detail);
   } else if (failure.result == DownloadResult::connectFailed) {
-    cause = "无法连接";
+    cause = "未连上";
   } else {
-    cause = "连接中断";
+    cause = "中断";
   }
   const ULONGLONG left = wait.dueTick > nowTick ? wait.dueTick - nowTick : 0;
   const long long seconds = std::max<long long>(1, static_cast<long long>((left + 999) / 1000));
-  return cause + "，" + std::to_string(seconds) + " 秒后重试（第 " + std::to_string(wait.retry) +
-         " 次）……";
+  return cause + "，" + std::to_string(seconds) + "秒后第" + std::to_string(wait.retry) + "次重试";
 }
 
 void onProgressTimer() {

@@ -16,8 +16,8 @@ void onSpeedTimer();
 [[nodiscard]] Text sizesText(long long done,
                              long long fileSize);  // "已经下载：NKB(文件总大小：NKB)"
 [[nodiscard]] Text speedText(long long bytesPerSecond);  // "下载速度：NKB/秒"
-// Shown in `标签3` instead of the speed while the task waits to retry, e.g.
-// "连接中断，5 秒后重试（第 2 次）……"; the seconds count down to the retry from `nowTick`.
+// Shown in `标签3` instead of the speed while the task waits to retry, e.g. "中断，5秒后第2次重试"
+// or "503，1秒后第1次重试"; the seconds count down to the retry from `nowTick`.
 [[nodiscard]] Text retryWaitText(const RetryWait& wait, ULONGLONG nowTick);
 
 inline constexpr const char* runFinishedText = "任务已完成，等候指令……";

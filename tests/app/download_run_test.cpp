@@ -300,9 +300,9 @@ TEST_F(DownloadRunTest, ATaskWaitingToRetrySaysSoAndEndsWithTheExactFile) {
   const auto said = [&](const std::string& text) {
     return std::find(shown.begin(), shown.end(), text) != shown.end();
   };
-  EXPECT_TRUE(said("服务器返回 503，2 秒后重试（第 1 次）……"));
-  EXPECT_TRUE(said("服务器返回 503，1 秒后重试（第 1 次）……"));
-  EXPECT_TRUE(said("服务器返回 503，1 秒后重试（第 2 次）……"));
+  EXPECT_TRUE(said("503，2秒后第1次重试"));
+  EXPECT_TRUE(said("503，1秒后第1次重试"));
+  EXPECT_TRUE(said("503，1秒后第2次重试"));
   EXPECT_EQ(readFile(mvFolder() + "\\重试.flv"), mediaOf(ids::plain, LinkKind::hc));
   EXPECT_EQ(filesIn(mvFolder()), std::vector<std::string>{"重试.flv"});
   EXPECT_EQ(site.log().entries().size(), 3u);
