@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Download throughput benchmark (not a test): the demo site serves one 256 MB media stream; the
-# tool's download manager (bench_download.exe under Wine) and curl (native) download it in turn,
-# twice each, into files of the same folder. Prints each run, the ratio of the best throughputs
-# and the manager's peak memory for a 64 MB and a 256 MB file (it must not grow with the size).
+# tool's download manager (bench_download.exe under Wine), a bare WinInet loop of 20 KB reads (the
+# platform's ceiling for such reads, bench_download.exe --plain) and curl (native) download it in
+# turn, twice each, into files of the same folder. Prints each run, the ratios of the best
+# throughputs and the manager's peak memory for a 64 MB and a 256 MB file (it must not grow with
+# the size). Last, a 256 MB transfer cut in the middle and resumed by the manager's retry: the
+# resumed request must carry at most 1.01 times the bytes that were still missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(realpath -m "${QV_BUILD_ROOT:-build}")"
@@ -21,10 +24,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_site() {  # start_site SIZE
+start_site() {  # start_site SIZE [more site options]
   rm -f "$work/port"
-  wine64 "$build/demo/site/velvora-demo-site.exe" --media-size "$1" --ready-file "$(winepath -w "$work/port")" \
-    </dev/null >"$work/site.log" 2>&1 &
+  local size="$1"
+  shift
+  wine64 "$build/demo/site/velvora-demo-site.exe" --media-size "$size" --ready-file "$(winepath -w "$work/port")" \
+    "$@" </dev/null >"$work/site.log" 2>&1 &
   site_pid=$!
   for _ in $(seq 200); do [ -s "$work/port" ] && break; sleep 0.1; done
   [ -s "$work/port" ] || { echo "bench: the demo site did not start" >&2; cat "$work/site.log" >&2; exit 1; }
@@ -33,10 +38,11 @@ start_site() {  # start_site SIZE
 }
 stop_site() { kill "$site_pid" 2>/dev/null || true; wait "$site_pid" 2>/dev/null || true; site_pid=""; }
 
-manager_run() {  # prints the bench line, sets mbps_m
-  local line
-  line=$(wine64 "$build/tests/download/bench_download.exe" "$url" "$(winepath -w "$work/manager.flv")" </dev/null | tr -d '\r')
-  echo "manager: $line"
+manager_run() {  # manager_run [--plain]: prints the bench line, sets last_manager_line
+  local line label=manager
+  [ "${1:-}" = --plain ] && label="plain  "
+  line=$(wine64 "$build/tests/download/bench_download.exe" "$@" "$url" "$(winepath -w "$work/manager.flv")" </dev/null | tr -d '\r')
+  echo "$label: $line"
   [ "$(stat -c %s "$work/manager.flv")" -eq "$expected" ] || { echo "bench: wrong size" >&2; exit 1; }
   last_manager_line="$line"
 }
@@ -63,19 +69,40 @@ stop_site
 echo "== 256 MB"
 start_site 256M
 expected=$((256 * 1024 * 1024))
-best_curl=0; best_manager=0
+best_curl=0; best_manager=0; best_plain=0
+best() { awk -v a="$1" -v b="$2" 'BEGIN{print (b>a)?b:a}'; }
 for round in 1 2; do
   curl_run
-  best_curl=$(awk -v a="$best_curl" -v b="$last_curl_mbps" 'BEGIN{print (b>a)?b:a}')
+  best_curl=$(best "$best_curl" "$last_curl_mbps")
+  manager_run --plain
+  best_plain=$(best "$best_plain" "$(field "$last_manager_line" mbps)")
   manager_run
-  m=$(field "$last_manager_line" mbps)
-  best_manager=$(awk -v a="$best_manager" -v b="$m" 'BEGIN{print (b>a)?b:a}')
+  best_manager=$(best "$best_manager" "$(field "$last_manager_line" mbps)")
 done
 big_peak=$(field "$last_manager_line" private_peak_kb); big_before=$(field "$last_manager_line" private_before_kb)
 big_ws=$(field "$last_manager_line" ws_peak_kb)
 stop_site
 
+echo "== 256 MB cut in the middle, resumed"
+requests="$work/requests.log"
+start_site 256M --fault media=cut-at-0.5x1 --log-file "$(winepath -w "$requests")"
+manager_run
+# The site's log: the first media answer was cut; the retry's answer carried the rest.
+read -r cut_bytes resumed_status resumed_bytes resumed_range < <(tr -d '\r' <"$requests" |
+  awk -F'\t' '!/^#/ && $6 == "media" { n++; if (n == 1) c = $9; if (n == 2) { s = $8; r = $9; g = $12 } }
+               END { print c, s, r, g }')
+stop_site
+remaining=$((expected - cut_bytes))
+resume_ratio=$(awk -v r="$resumed_bytes" -v m="$remaining" 'BEGIN{printf "%.4f", r/m}')
+echo "resume: cut after $cut_bytes bytes; the retry sent '$resumed_range', got $resumed_status with $resumed_bytes bytes for $remaining missing (ratio $resume_ratio)"
+
 echo "== figures"
 echo "best throughput: manager ${best_manager} MB/s, curl ${best_curl} MB/s, ratio $(awk -v m="$best_manager" -v c="$best_curl" 'BEGIN{printf "%.2f", m/c}')"
+echo "platform ceiling (bare WinInet, 20 KB reads): ${best_plain} MB/s, manager at $(awk -v m="$best_manager" -v p="$best_plain" 'BEGIN{printf "%.2f", m/p}') of it"
+echo "resumed transfer: $resume_ratio x the missing bytes (at most 1.01)"
 echo "manager private bytes growth during the transfer: 64 MB file $((small_peak - small_before)) KB, 256 MB file $((big_peak - big_before)) KB"
 echo "manager peak working set: 64 MB file ${small_ws} KB, 256 MB file ${big_ws} KB"
+if ! awk -v r="$resume_ratio" 'BEGIN{exit !(r <= 1.01 && r > 0)}'; then
+  echo "bench: the resumed transfer carried more than 1.01 times the missing bytes" >&2
+  exit 1
+fi

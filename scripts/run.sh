@@ -7,7 +7,8 @@
 #
 # Without one: a demonstration on a private Xvfb display, driven with real input events (xdotool)
 # as a person would: switch through the three pages with the page bar, type a demo MV address,
-# press "单曲解析", double-click the first row, wait for "下载完毕!"; then a batch; then the three
+# press "单曲解析", double-click the first row, see the transfer cut in the middle by the site wait
+# to retry and continue, wait for "下载完毕!"; then a batch; then the three
 # pages as the skin draws them; then the skinned frame: a caption button lit under the pointer,
 # the window dragged by its caption, minimized and restored, and the program closed with its close
 # button. A screenshot of each step goes to out/screenshots; the script prints what was listed and
@@ -85,8 +86,13 @@ xvfb_pid=$!
 export DISPLAY="$display"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-# The transfer is slowed to about 2 MB/s so the progress can be seen in a screenshot.
-start_site --bandwidth 2M
+# The transfer is slowed to about 2 MB/s so the progress can be seen in a screenshot. The site cuts
+# the first transfer of the MV's video in the middle and answers the first retry with 503: the
+# program waits, says so, and continues the file where it was cut.
+single_log="$run_dir/single-site.log"
+rm -f "$single_log"
+start_site --bandwidth 2M --fault media:1001=cut-at-0.5x1 --fault media:1001=503x1 \
+  --log-file 'Z:'"${single_log//\//\\}"
 mv_id=1001
 address="$origin/video/$mv_id"
 echo "run: demo site at $origin; MV address $address"
@@ -195,6 +201,13 @@ xdotool mousemove --window "$window" "$row_x" "$row_y" click --repeat 2 --delay 
 sleep 1.5
 shot downloading
 
+# The cut: the site's log shows the first media answer ended early; the program now waits to retry.
+for _ in $(seq 200); do
+  grep -q 'cut-at-0.5' "$single_log" 2>/dev/null && break
+  sleep 0.05
+done
+shot waiting-to-retry
+
 wait_for_end_box no-end "the download"
 sleep 0.5
 shot done
@@ -233,6 +246,14 @@ if cmp -s "$file" "$run_dir/expected.flv"; then
   rm -f "$run_dir/expected.flv"
 else
   echo "run: the downloaded bytes differ from the site's" >&2
+  exit 1
+fi
+# The media requests of the single download: the cut one, the 503, and the range that continued it.
+echo "run: media requests of the single download (status, body bytes, fault, range):"
+tr -d '\r' <"$single_log" | awk -F'\t' '$6 == "media" && $7 == "1001" { printf "  %s %10s %-22s %s\n", $8, $9, $11, $12 }' |
+  tee "$run_dir/single-media.txt"
+if ! grep -Eq '^  206 +[0-9]+ +- +bytes=[0-9]+-$' "$run_dir/single-media.txt"; then
+  echo "run: the cut download was not continued with a range" >&2
   exit 1
 fi
 echo "run: links file: $(cat "$run_dir/下载链接.txt")"

@@ -35,6 +35,61 @@ bool containsIgnoreCase(std::string_view text, std::string_view word) {
          }) != text.end();
 }
 
+// A media answer: the whole stream (200), or from byte N on (206) for "Range: bytes=N-" unless an
+// If-Range names another version, or 416 when N lies at or past the end. A cut-at fault closes
+// the connection where the transfer reaches its fraction of the whole file.
+void answerMedia(const HttpRequest& request, const DemoMv& mv, LinkKind kind, const SiteKnobs& k,
+                 const std::optional<FaultRule>& fault, int& status, std::string& reason,
+                 std::vector<std::string>& headers, ResponseBody& body, SendPlan& plan) {
+  const int id = mv.id;
+  const int version = k.mediaVersion;
+  const unsigned long long size = mediaSize(mv, kind, k.mediaSizeOverride);
+  const std::string etag = mediaEtag(id, kind, size, version);
+  const std::string lastModified = mediaLastModified(version);
+  headers.push_back("Content-Type: video/x-flv");
+  headers.push_back("Accept-Ranges: bytes");
+  headers.push_back("ETag: " + etag);
+  headers.push_back("Last-Modified: " + lastModified);
+
+  std::optional<unsigned long long> start = openRangeStart(request.header("Range"));
+  const std::string ifRange = request.header("If-Range");
+  if (start && !ifRange.empty() && ifRange != etag && ifRange != lastModified) start.reset();
+  if (start && *start >= size) {
+    status = 416;
+    reason = "Range Not Satisfiable";
+    headers.push_back("Content-Range: bytes */" + std::to_string(size));
+    body = textBody({});
+    return;
+  }
+  const unsigned long long from = start.value_or(0);
+  if (start) {
+    status = 206;
+    reason = "Partial Content";
+    headers.push_back("Content-Range: bytes " + std::to_string(from) + "-" +
+                      std::to_string(size - 1) + "/" + std::to_string(size));
+  }
+  body = {size - from,
+          [id, kind, from, version](unsigned long long offset, char* out, std::size_t length) {
+            fillMediaBytes(id, kind, from + offset, out, length, version);
+          }};
+  plan.bytesPerSecond = k.mediaBytesPerSecond;
+  if (fault && fault->action == FaultAction::cutAt) {
+    const auto cut =
+        static_cast<unsigned long long>(static_cast<double>(size) * fault->cutFraction);
+    plan.closeAfter = cut > from ? cut - from : 0;
+  }
+}
+
+void answerUnavailable(const FaultRule& fault, int& status, std::string& reason,
+                       std::vector<std::string>& headers, ResponseBody& body) {
+  status = 503;
+  reason = "Service Unavailable";
+  if (fault.retryAfterSeconds)
+    headers.push_back("Retry-After: " + std::to_string(fault.retryAfterSeconds));
+  headers.push_back("Content-Type: text/html; charset=utf-8");
+  body = textBody("<html><body><h1>503</h1></body></html>\n");
+}
+
 }  // namespace
 
 RequestRoute routeRequest(std::string_view path, std::string_view videoIdParameter) {
@@ -99,6 +154,7 @@ void DemoSite::State::handle(const HttpRequest& request, HttpConnection& connect
   entry.host = request.header("Host");
   entry.kind = route.kind;
   entry.mvId = route.mvId;
+  entry.range = request.header("Range");
   entry.startMs = request.receivedAtMs ? request.receivedAtMs : GetTickCount64();
   if (fault) entry.fault = faultRuleText(*fault);
   auto finish = [&] {
@@ -132,7 +188,10 @@ void DemoSite::State::handle(const HttpRequest& request, HttpConnection& connect
 
   const DemoMv* mv = route.mvId ? findDemoMv(route.mvId) : nullptr;
   const DemoList* list = nullptr;
-  if (fault && (fault->action == FaultAction::notFound || fault->action == FaultAction::serverError)) {
+  if (fault && fault->action == FaultAction::serviceUnavailable) {
+    answerUnavailable(*fault, status, reason, headers, body);
+  } else if (fault && (fault->action == FaultAction::notFound ||
+                       fault->action == FaultAction::serverError)) {
     const bool notFound = fault->action == FaultAction::notFound;
     status = notFound ? 404 : 500;
     reason = notFound ? "Not Found" : "Internal Server Error";
@@ -142,14 +201,7 @@ void DemoSite::State::handle(const HttpRequest& request, HttpConnection& connect
     headers.push_back("Content-Type: text/plain; charset=utf-8");
     body = textBody(videoInfo(mv, request.query("videoId"), k.mediaDomain, port.load()));
   } else if (route.kind == RequestKind::media && mv && mv->offers(route.linkKind)) {
-    headers.push_back("Content-Type: video/x-flv");
-    const int id = mv->id;
-    const LinkKind kind = route.linkKind;
-    body = {mediaSize(*mv, kind, k.mediaSizeOverride),
-            [id, kind](unsigned long long offset, char* out, std::size_t length) {
-              fillMediaBytes(id, kind, offset, out, length);
-            }};
-    plan.bytesPerSecond = k.mediaBytesPerSecond;
+    answerMedia(request, *mv, route.linkKind, k, fault, status, reason, headers, body, plan);
   } else if (route.kind == RequestKind::page && mv) {
     headers.push_back("Content-Type: text/html; charset=utf-8");
     body = textBody(mvPage(*mv));
@@ -178,12 +230,13 @@ void DemoSite::State::handle(const HttpRequest& request, HttpConnection& connect
     return finish();
   }
   if (fault && fault->action == FaultAction::closeAfter) plan.closeAfter = fault->closeAfterBytes;
+  const bool cut = plan.closeAfter.has_value();
 
   const SendResult sent = sendResponse(connection, status, reason, headers, body, plan);
   entry.status = status;
   entry.bodyBytes = sent.bodyBytes;
   entry.completed = sent.completed;
-  if (!keep || !sent.completed || plan.closeAfter) connection.close();
+  if (!keep || !sent.completed || cut) connection.close();
   finish();
 }
 

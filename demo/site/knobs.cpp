@@ -17,6 +17,36 @@ bool parseNumber(std::string_view text, Number& value) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
+// The actions of a media transfer's faults: 503, 503-retry-after-S, cut-at-F. False when the
+// text is none of them.
+bool parseTransferFault(std::string_view action, FaultRule& rule) {
+  if (action == "503") {
+    rule.action = FaultAction::serviceUnavailable;
+    return true;
+  }
+  if (action.starts_with("503-retry-after-")) {
+    rule.action = FaultAction::serviceUnavailable;
+    return parseNumber(action.substr(16), rule.retryAfterSeconds) && rule.retryAfterSeconds > 0;
+  }
+  if (action.starts_with("cut-at-")) {
+    rule.action = FaultAction::cutAt;
+    return parseNumber(action.substr(7), rule.cutFraction) && rule.cutFraction >= 0 &&
+           rule.cutFraction < 1;
+  }
+  return false;
+}
+
+std::string transferFaultText(const FaultRule& rule) {
+  if (rule.action == FaultAction::cutAt) {
+    std::string fraction = std::to_string(rule.cutFraction);
+    while (fraction.size() > 1 && fraction.back() == '0' && fraction[fraction.size() - 2] != '.')
+      fraction.pop_back();
+    return "cut-at-" + fraction;
+  }
+  return rule.retryAfterSeconds ? "503-retry-after-" + std::to_string(rule.retryAfterSeconds)
+                                : "503";
+}
+
 }  // namespace
 
 std::string_view requestKindName(RequestKind kind) { return kindNames[static_cast<int>(kind)]; }
@@ -61,7 +91,7 @@ std::optional<FaultRule> parseFaultRule(std::string_view text) {
     rule.action = FaultAction::hang;
   else if (action.starts_with("close-after-") && parseNumber(action.substr(12), rule.closeAfterBytes))
     rule.action = FaultAction::closeAfter;
-  else if (!parseHostileAction(action, rule))
+  else if (!parseHostileAction(action, rule) && !parseTransferFault(action, rule))
     return std::nullopt;
   return rule;
 }
@@ -96,6 +126,10 @@ std::string faultRuleText(const FaultRule& rule) {
     case FaultAction::drip:
     case FaultAction::hostile:
       text += hostileActionText(rule);
+      break;
+    case FaultAction::serviceUnavailable:
+    case FaultAction::cutAt:
+      text += transferFaultText(rule);
       break;
   }
   if (rule.times) {

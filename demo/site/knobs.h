@@ -31,6 +31,10 @@ enum class FaultAction {
   endless,  // no Content-Length; the page, then filler until the client goes or the site stops
   drip,     // the full headers, then the body one byte every `dripEveryMs`
   hostile,  // the page, then one line of `hostileBytes` of left markers without a right marker
+  // Faults of a media transfer (ranges and retries):
+  serviceUnavailable,  // a 503 response, with Retry-After when `retryAfterSeconds` is set
+  // Media only: the connection is closed once the transfer reaches `cutFraction` of the file.
+  cutAt,
 };
 
 // A fault for the requests that match: of one kind (or any kind) and of one MV (or any MV). The MV
@@ -42,22 +46,29 @@ struct FaultRule {
   unsigned long long closeAfterBytes = 0;
   int dripEveryMs = 0;                  // drip
   unsigned long long hostileBytes = 0;  // hostile
-  int times = 0;  // 0: every matching request; otherwise only the first `times`
+  int retryAfterSeconds = 0;  // serviceUnavailable: 0 means no Retry-After header
+  double cutFraction = 0;     // cutAt: 0 to 1 of the whole file, wherever the answer starts
+  int times = 0;              // 0: every matching request; otherwise only the first `times`
 };
 
 // Text form: TARGET=ACTION[xTIMES], TARGET = KIND | ID | KIND:ID | all, ACTION = refuse | 404 |
-// 500 | hang | close-after-N | endless | drip-MS | hostile-BYTES. Examples:
-// "media=close-after-65536", "videoinfo:1003=500x2", "1005=hang", "all=refuse",
-// "playlist=drip-3000". Empty result on a malformed text.
+// 500 | hang | close-after-N | endless | drip-MS | hostile-BYTES | 503 | 503-retry-after-S |
+// cut-at-F (F a fraction such as 0.4). Examples: "media=close-after-65536",
+// "videoinfo:1003=500x2", "1005=hang", "all=refuse", "playlist=drip-3000",
+// "media:1001=cut-at-0.4x1", "media=503x2". Empty result on a malformed text.
 std::optional<FaultRule> parseFaultRule(std::string_view text);
 std::string faultRuleText(const FaultRule& rule);
 
 struct SiteKnobs {
-  std::array<int, requestKindCount> latencyMs{};              // before the answer, per RequestKind
-  unsigned long long mediaBytesPerSecond = 0;                 // per media response; 0: unlimited
-  unsigned long long mediaSizeOverride = 0;                   // every media stream this size; 0: the catalogue's
-  std::vector<FaultRule> faults;                              // the first matching rule applies
-  std::string mediaDomain = std::string(defaultMediaDomain);  // of the video links; must not hold "flv"
+  std::array<int, requestKindCount> latencyMs{};  // before the answer, per RequestKind
+  unsigned long long mediaBytesPerSecond = 0;     // per media response; 0: unlimited
+  unsigned long long mediaSizeOverride = 0;  // every media stream this size; 0: the catalogue's
+  std::vector<FaultRule> faults;             // the first matching rule applies
+  std::string mediaDomain =
+      std::string(defaultMediaDomain);  // of the video links; must not hold "flv"
+  // The media's version: another version is another file (other bytes, ETag and Last-Modified),
+  // as when the site replaces a video between a transfer and its resume.
+  int mediaVersion = 0;
 
   void setLatency(RequestKind kind, int ms) { latencyMs[static_cast<int>(kind)] = ms; }
   int latency(RequestKind kind) const { return latencyMs[static_cast<int>(kind)]; }

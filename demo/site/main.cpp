@@ -37,12 +37,17 @@ const char usage[] =
     "  --fault RULE           TARGET=ACTION[xTIMES]; TARGET: a KIND, an MV id, KIND:ID or all;\n"
     "                         ACTION: refuse (close before any byte), 404, 500, hang (never "
     "answer),\n"
-    "                         close-after-N (full headers, N body bytes, close); xTIMES: only the\n"
-    "                         first TIMES matching requests (repeatable; the first match "
-    "applies);\n"
+    "                         close-after-N (full headers, N body bytes, close), 503,\n"
+    "                         503-retry-after-S (with Retry-After: S), cut-at-F (media: close "
+    "where\n"
+    "                         the transfer reaches the fraction F of the file, e.g. 0.4); xTIMES:\n"
+    "                         only the first TIMES matching requests (repeatable; the first match\n"
+    "                         applies)\n"
     "                         hostile ACTIONs: endless (no length, filler for ever), drip-MS (one\n"
     "                         byte every MS ms), hostile-BYTES (a line of left markers at the "
     "end)\n"
+    "  --media-version N      serve version N of every media stream (other bytes, ETag and\n"
+    "                         Last-Modified than version 0)\n"
     "  --media-domain NAME    domain of the video links (default velvora.test)\n"
     "  --keep-alive           keep connections open between requests (default: close after each)\n"
     "  --log-file PATH        append one tab-separated line per request (header line first)\n"
@@ -120,6 +125,11 @@ int main(int argc, char** argv) {
       const auto rule = value(v) ? demosite::parseFaultRule(v) : std::nullopt;
       if (!rule) return fail("bad fault: " + v);
       knobs.faults.push_back(*rule);
+    } else if (arg == "--media-version") {
+      unsigned long long version = 0;
+      if (!value(v) || !parseSize(v, version) || version > 1000000)
+        return fail("bad media version: " + v);
+      knobs.mediaVersion = static_cast<int>(version);
     } else if (arg == "--media-domain") {
       if (!value(knobs.mediaDomain)) return fail("missing domain");
     } else if (arg == "--keep-alive") {

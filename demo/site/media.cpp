@@ -18,8 +18,10 @@ std::uint64_t mix(std::uint64_t x) {
   return x ^ (x >> 31);
 }
 
-std::uint64_t streamKey(int id, LinkKind kind) {
-  return mix((static_cast<std::uint64_t>(static_cast<unsigned>(id)) << 8) | static_cast<unsigned>(kind));
+std::uint64_t streamKey(int id, LinkKind kind, int version) {
+  const std::uint64_t key = mix((static_cast<std::uint64_t>(static_cast<unsigned>(id)) << 8) |
+                                static_cast<unsigned>(kind));
+  return version == 0 ? key : mix(key ^ (0xA5A5ull * static_cast<unsigned>(version)));
 }
 
 }  // namespace
@@ -44,8 +46,9 @@ unsigned long long mediaSize(const DemoMv& mv, LinkKind kind, unsigned long long
   return std::max<unsigned long long>(size, sizeof header);
 }
 
-void fillMediaBytes(int id, LinkKind kind, unsigned long long offset, char* out, std::size_t length) {
-  const std::uint64_t key = streamKey(id, kind);
+void fillMediaBytes(int id, LinkKind kind, unsigned long long offset, char* out, std::size_t length,
+                    int version) {
+  const std::uint64_t key = streamKey(id, kind, version);
   std::size_t done = 0;
   while (done < length) {
     const unsigned long long at = offset + done;
@@ -61,10 +64,34 @@ void fillMediaBytes(int id, LinkKind kind, unsigned long long offset, char* out,
   }
 }
 
-std::string mediaBytes(int id, LinkKind kind, unsigned long long offset, std::size_t length) {
+std::string mediaBytes(int id, LinkKind kind, unsigned long long offset, std::size_t length,
+                       int version) {
   std::string bytes(length, '\0');
-  fillMediaBytes(id, kind, offset, bytes.data(), length);
+  fillMediaBytes(id, kind, offset, bytes.data(), length, version);
   return bytes;
+}
+
+std::string mediaEtag(int id, LinkKind kind, unsigned long long size, int version) {
+  return "\"m" + std::to_string(id) + "-" + std::to_string(static_cast<int>(kind)) + "-" +
+         std::to_string(size) + "-v" + std::to_string(version) + "\"";
+}
+
+std::string mediaLastModified(int version) {
+  // 1 December 2026 was a Tuesday; each version is one day later.
+  static constexpr const char* weekdays[] = {"Tue", "Wed", "Thu", "Fri", "Sat", "Sun", "Mon"};
+  const int day = version % 28;
+  return std::string(weekdays[day % 7]) + ", " + (day + 1 < 10 ? "0" : "") +
+         std::to_string(day + 1) + " Dec 2026 08:00:00 GMT";
+}
+
+std::optional<unsigned long long> openRangeStart(std::string_view rangeHeader) {
+  if (!rangeHeader.starts_with("bytes=") || !rangeHeader.ends_with("-")) return std::nullopt;
+  const std::string_view number = rangeHeader.substr(6, rangeHeader.size() - 7);
+  unsigned long long start = 0;
+  auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), start);
+  if (number.empty() || error != std::errc() || end != number.data() + number.size())
+    return std::nullopt;
+  return start;
 }
 
 std::string mediaPath(int id, LinkKind kind) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,10 +20,20 @@ std::string_view flvHeader();
 // the others, never below the FLV header. `sizeOverride` (when not 0) replaces every size.
 unsigned long long mediaSize(const DemoMv& mv, LinkKind kind, unsigned long long sizeOverride = 0);
 
-// Writes the bytes [offset, offset + length) of the stream of (id, kind) into `out`.
-void fillMediaBytes(int id, LinkKind kind, unsigned long long offset, char* out, std::size_t length);
+// Writes the bytes [offset, offset + length) of the stream of (id, kind) into `out`. Another
+// `version` gives other bytes after the FLV header (the site replaced the video).
+void fillMediaBytes(int id, LinkKind kind, unsigned long long offset, char* out, std::size_t length,
+                    int version = 0);
 // The same as a string (for tests; never ask for hundreds of MB at once).
-std::string mediaBytes(int id, LinkKind kind, unsigned long long offset, std::size_t length);
+std::string mediaBytes(int id, LinkKind kind, unsigned long long offset, std::size_t length,
+                       int version = 0);
+
+// Validators of a media stream, as its answers carry them: a strong ETag (quotes included) and a
+// Last-Modified date; both change with the size and the version.
+std::string mediaEtag(int id, LinkKind kind, unsigned long long size, int version);
+std::string mediaLastModified(int version);
+// The N of a "Range: bytes=N-" header; empty for any other form (which the site ignores).
+std::optional<unsigned long long> openRangeStart(std::string_view rangeHeader);
 
 // Site-relative path of a media stream: "/m/<id>/<kind number>.flv". The path holds "flv" only at
 // its end, so the tool's cut at the first "flv" after the host prefix keeps the whole path.

@@ -38,14 +38,16 @@ void SiteLog::clear() {
 }
 
 std::string SiteLog::fileHeader() {
-  return "#start_ms\tduration_ms\tmethod\ttarget\thost\tkind\tmv\tstatus\tbody_bytes\tcompleted\tfault\n";
+  return "#start_ms\tduration_ms\tmethod\ttarget\thost\tkind\tmv\tstatus\tbody_"
+         "bytes\tcompleted\tfault\trange\n";
 }
 
 std::string SiteLog::fileLine(const SiteLogEntry& e) {
-  return std::to_string(e.startMs) + "\t" + std::to_string(e.durationMs) + "\t" + e.method + "\t" + e.target + "\t" +
-         e.host + "\t" + std::string(requestKindName(e.kind)) + "\t" + std::to_string(e.mvId) + "\t" +
-         std::to_string(e.status) + "\t" + std::to_string(e.bodyBytes) + "\t" + (e.completed ? "1" : "0") + "\t" +
-         (e.fault.empty() ? "-" : e.fault) + "\n";
+  return std::to_string(e.startMs) + "\t" + std::to_string(e.durationMs) + "\t" + e.method + "\t" +
+         e.target + "\t" + e.host + "\t" + std::string(requestKindName(e.kind)) + "\t" +
+         std::to_string(e.mvId) + "\t" + std::to_string(e.status) + "\t" +
+         std::to_string(e.bodyBytes) + "\t" + (e.completed ? "1" : "0") + "\t" +
+         (e.fault.empty() ? "-" : e.fault) + "\t" + (e.range.empty() ? "-" : e.range) + "\n";
 }
 
 }  // namespace demosite

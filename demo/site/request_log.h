@@ -25,6 +25,7 @@ struct SiteLogEntry {
   unsigned long long durationMs = 0;  // until the handler was done
   unsigned long long bodyBytes = 0;   // body bytes sent
   bool completed = false;             // the whole response went out
+  std::string range;                  // the Range header, or empty
 };
 
 class SiteLog {

@@ -5,22 +5,31 @@
 #include <algorithm>
 #include <vector>
 
+#include "text/unique_handle.h"
+
 namespace {
 
-class FileOwner {
- public:
-  explicit FileOwner(HANDLE handle) : handle_(handle) {}
-  ~FileOwner() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  FileOwner(const FileOwner&) = delete;
-  FileOwner& operator=(const FileOwner&) = delete;
-  HANDLE get() const { return handle_; }
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+// The temporary file a replace writes first: beside the file, so the move stays on one volume. A
+// leftover of a killed writer is simply written over by the next replace.
+Text replacementPath(const Text& path) { return path + ".new"; }
 
- private:
-  HANDLE handle_;
-};
+// Moves the written temporary file over `path` once its bytes are on disk. On failure the
+// temporary file goes and `path` is untouched.
+bool commitReplacement(const Text& temporary, const Text& path) {
+  {
+    FileHandle file(CreateFileA(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file || !FlushFileBuffers(file.get())) {
+      DeleteFileA(temporary.c_str());
+      return false;
+    }
+  }
+  if (MoveFileExA(temporary.c_str(), path.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  DeleteFileA(temporary.c_str());
+  return false;
+}
 
 Text besideProgram(const char* name) { return programFolder() + "\\" + name; }
 
@@ -72,17 +81,25 @@ Text linksFilePath() { return besideProgram(linksFileName); }
 Text videoFolderPath() { return besideProgram(videoFolderName); }
 
 bool writeWholeFile(const Text& path, std::string_view bytes) {
-  FileOwner file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) return false;
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 20));
-    DWORD done = 0;
-    if (!WriteFile(file.get(), bytes.data() + written, chunk, &done, nullptr) || done == 0) return false;
-    written += done;
+  const Text temporary = replacementPath(path);
+  {
+    FileHandle file(CreateFileA(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+      const DWORD chunk =
+          static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 20));
+      DWORD done = 0;
+      if (!WriteFile(file.get(), bytes.data() + written, chunk, &done, nullptr) || done == 0) {
+        file.reset();
+        DeleteFileA(temporary.c_str());
+        return false;
+      }
+      written += done;
+    }
   }
-  return true;
+  return commitReplacement(temporary, path);
 }
 
 TextArray readNonEmptyLines(const Text& path) {
@@ -92,12 +109,12 @@ TextArray readNonEmptyLines(const Text& path) {
   if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
       (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
     return lines;
-  FileOwner file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                             nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   // The name may still have led to a device (a reserved name such as "NUL"): reading a character
   // device or a pipe can block for ever.
-  if (!file.valid() || GetFileType(file.get()) != FILE_TYPE_DISK) return lines;
+  if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) return lines;
   Text line;
   const auto finishLine = [&] {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -130,9 +147,23 @@ TextArray readNonEmptyLines(const Text& path) {
 
 bool writeDownloadSettings(const Text& folder, const Text& linksFile) {
   const Text settings = settingsFilePath();
-  const bool folderWritten = WritePrivateProfileStringA(settingsSection, folderKey, folder.c_str(), settings.c_str());
-  const bool linksWritten = WritePrivateProfileStringA(settingsSection, linksFileKey, linksFile.c_str(), settings.c_str());
-  return folderWritten && linksWritten;
+  const Text temporary = replacementPath(settings);
+  // The keys are written into a copy, so whatever else the file holds stays as it was.
+  if (!CopyFileA(settings.c_str(), temporary.c_str(), FALSE) && !DeleteFileA(temporary.c_str()) &&
+      GetLastError() != ERROR_FILE_NOT_FOUND) {
+    return false;
+  }
+  const bool folderWritten =
+      WritePrivateProfileStringA(settingsSection, folderKey, folder.c_str(), temporary.c_str());
+  const bool linksWritten = WritePrivateProfileStringA(settingsSection, linksFileKey,
+                                                       linksFile.c_str(), temporary.c_str());
+  // Flushes what the profile functions may hold for the copy before it is moved.
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, temporary.c_str());
+  if (!folderWritten || !linksWritten) {
+    DeleteFileA(temporary.c_str());
+    return false;
+  }
+  return commitReplacement(temporary, settings);
 }
 
 Text readSetting(const char* key) {

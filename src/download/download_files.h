@@ -20,7 +20,10 @@ inline constexpr const char* videoFolderName = "mv";
 [[nodiscard]] Text linksFilePath();     // program folder + "\下载链接.txt"
 [[nodiscard]] Text videoFolderPath();   // program folder + "\mv"
 
-// Creates or empties the file and writes the bytes. False on failure.
+// Makes the bytes the file's whole content without a moment where it is half-written: they go to
+// a temporary file beside it (path + ".new"), which is then moved over the old file with replace
+// and write-through. A kill at any moment leaves the old content or the new one. False on failure
+// (the old file is then untouched).
 bool writeWholeFile(const Text& path, std::string_view bytes);
 // The most of the links file that is read at start-up.
 inline constexpr unsigned long linksFileLimitBytes = 1024 * 1024;
@@ -31,7 +34,8 @@ inline constexpr unsigned long linksFileLimitBytes = 1024 * 1024;
 // file that cannot be opened.
 [[nodiscard]] TextArray readNonEmptyLines(const Text& path);
 
-// Writes both keys of the settings file. False when either write failed.
+// Writes both keys of the settings file, its other content kept, in one replace as above. False
+// when either write failed (the old file is then untouched).
 bool writeDownloadSettings(const Text& folder, const Text& linksFile);
 // The value of a key of the settings file (empty when absent).
 [[nodiscard]] Text readSetting(const char* key);

@@ -1,22 +1,27 @@
-// One task = one thread with its own WinInet session. The body goes from InternetReadFile into a
-// block buffer of the task's block size and from there with WriteFile into a partial file beside
-// the target, which is renamed to a free name only when every announced byte has arrived; a failed
-// or stopped transfer deletes it, so no partial file ever looks like a finished video.
+// One task = one thread with its own WinInet session per attempt. The body goes from
+// InternetReadFile into a block buffer of the task's block size and from there with WriteFile into
+// the partial file beside the target, which is renamed only when every announced byte has arrived.
+// A transient failure is retried after a wait the manager's stop interrupts; a partial file that
+// can be continued is kept when the task fails or is stopped, so no byte is fetched twice.
 #include "download/download_manager.h"
 
 #include <wininet.h>
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <optional>
 #include <vector>
 
 #include "download/file_names.h"
+#include "download/http_answer.h"
+#include "download/partial_download.h"
+#include "text/unique_handle.h"
 #include "web/internet_handle.h"
 
 struct DownloadManager::Run {
-  DownloadTask task;  // copy owned by the run; read only after the start
+  DownloadTask task;                 // copy owned by the run; read only after the start
+  std::vector<DWORD> retryDelaysMs;  // read only after the start
+  KernelHandle stopEvent;            // set by end(): wakes a retry wait and a rate-limit pause
   std::atomic<long long> done{0};
   std::atomic<long long> sinceQuery{0};
   std::atomic<bool> stopRequested{false};
@@ -27,6 +32,7 @@ struct DownloadManager::Run {
   mutable std::mutex mutex;
   bool silenced = false;
   Text writingPath;
+  std::optional<RetryWait> waiting;
   DownloadOutcome outcome;
 };
 
@@ -34,125 +40,37 @@ namespace {
 
 using Run = DownloadManager::Run;
 
-
-// The partial file: deleted on destruction unless it was completed and renamed.
-class PartialFile {
- public:
-  explicit PartialFile(Text path) : path_(std::move(path)) {
-    handle_ = CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  }
-  ~PartialFile() {
-    close();
-    if (!kept_) DeleteFileA(path_.c_str());
-  }
-  PartialFile(const PartialFile&) = delete;
-  PartialFile& operator=(const PartialFile&) = delete;
-
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  // Reserves the full length at once, so the size on disk shows the file's size from the start.
-  void reserve(long long length) {
-    LARGE_INTEGER size{};
-    size.QuadPart = length;
-    if (SetFilePointerEx(handle_, size, nullptr, FILE_BEGIN)) SetEndOfFile(handle_);
-    size.QuadPart = 0;
-    SetFilePointerEx(handle_, size, nullptr, FILE_BEGIN);
-  }
-  bool write(const char* data, DWORD length) {
-    DWORD written = 0;
-    return WriteFile(handle_, data, length, &written, nullptr) && written == length;
-  }
-  // Cuts the file at the current position (the reserve may have been larger than what came).
-  void truncateHere() { SetEndOfFile(handle_); }
-  void close() {
-    if (valid()) CloseHandle(handle_);
-    handle_ = INVALID_HANDLE_VALUE;
-  }
-  // Renames the closed file to `target`, or to the next free name when `target` was taken in the
-  // meantime. The final path, or empty.
-  Text keepAs(const Text& target) {
-    close();
-    Text name = target;
-    for (int attempt = 0; attempt < 16 && !name.empty(); ++attempt) {
-      if (MoveFileExA(path_.c_str(), name.c_str(), MOVEFILE_COPY_ALLOWED)) {
-        kept_ = true;
-        return name;
-      }
-      if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) return {};
-      name = freeFilePath(target);
-    }
-    return {};
-  }
-
- private:
-  Text path_;
-  HANDLE handle_ = INVALID_HANDLE_VALUE;
-  bool kept_ = false;
-};
-
 DownloadOutcome failed(DownloadResult result, long long detail, long long bytes = 0) {
   return DownloadOutcome{result, detail, bytes, {}};
 }
 
-void setTimeouts(HINTERNET handle, const DownloadTask& task) {
-  const auto set = [handle](DWORD option, int ms) {
-    if (ms <= 0) return;
-    DWORD value = static_cast<DWORD>(ms);
-    InternetSetOptionA(handle, option, &value, sizeof value);
-  };
-  set(INTERNET_OPTION_CONNECT_TIMEOUT, task.connectTimeoutMs);
-  set(INTERNET_OPTION_SEND_TIMEOUT, task.sendTimeoutMs);
-  set(INTERNET_OPTION_DATA_SEND_TIMEOUT, task.sendTimeoutMs);
-  set(INTERNET_OPTION_RECEIVE_TIMEOUT, task.receiveTimeoutMs);
-  set(INTERNET_OPTION_DATA_RECEIVE_TIMEOUT, task.receiveTimeoutMs);
-}
-
-struct UrlParts {
-  Text host;
-  INTERNET_PORT port = 0;
-  Text object;  // path and query
-  bool secure = false;
+// How one attempt ended, and what may follow it.
+struct Attempt {
+  DownloadOutcome outcome;
+  bool transient = false;   // worth a retry
+  bool startAgain = false;  // the partial file cannot be continued: again from zero
+  long long retryAfterSeconds = -1;
 };
 
-// The parts of an http or https address; empty for other schemes or a malformed address.
-std::optional<UrlParts> splitUrl(const Text& url) {
-  char host[INTERNET_MAX_HOST_NAME_LENGTH + 1] = {};
-  std::vector<char> path(url.size() + 2);
-  std::vector<char> extra(url.size() + 2);
-  URL_COMPONENTSA parts{};
-  parts.dwStructSize = sizeof parts;
-  parts.lpszHostName = host;
-  parts.dwHostNameLength = sizeof host;
-  parts.lpszUrlPath = path.data();
-  parts.dwUrlPathLength = static_cast<DWORD>(path.size());
-  parts.lpszExtraInfo = extra.data();
-  parts.dwExtraInfoLength = static_cast<DWORD>(extra.size());
-  if (!InternetCrackUrlA(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts)) return std::nullopt;
-  if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return std::nullopt;
-  UrlParts result;
-  result.host = host;
-  result.port = parts.nPort;
-  Text object = Text(path.data()) + extra.data();
-  result.object = object.empty() ? Text(1, '/') : std::move(object);
-  result.secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
-  return result;
+Attempt permanent(DownloadResult result, long long detail, long long bytes = 0) {
+  return Attempt{failed(result, detail, bytes)};
+}
+Attempt transient(DownloadResult result, long long detail, long long bytes = 0) {
+  return Attempt{failed(result, detail, bytes), true};
 }
 
-// Content-Length as a 64-bit number; -1 when absent or not a number.
-long long contentLength(HINTERNET request) {
-  char text[32] = {};
-  DWORD size = sizeof text - 1;
-  if (!HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr)) return -1;
-  long long value = -1;
-  const auto [end, error] = std::from_chars(text, text + size, value);
-  return error == std::errc() && value >= 0 ? value : -1;
-}
-
-DWORD statusCode(HINTERNET request) {
-  DWORD status = 0;
-  DWORD size = sizeof status;
-  if (!HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)) return 0;
-  return status;
+bool isTransientStatus(DWORD status) {
+  switch (status) {
+    case 408:
+    case 429:
+    case 500:
+    case 502:
+    case 503:
+    case 504:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void deliver(Run& run, int event, long long a2, long long a3, long long a4, long long a5) {
@@ -160,26 +78,94 @@ void deliver(Run& run, int event, long long a2, long long a3, long long a4, long
   if (!run.silenced && run.task.callback) run.task.callback(event, a2, a3, a4, a5);
 }
 
-// Keeps the average rate at or below the limit by sleeping (in slices, so a stop is seen).
-void honourRateLimit(Run& run, ULONGLONG startTick) {
-  const int limit = run.task.rateLimit;
-  if (limit <= 0) return;
-  const long long due = run.done.load() * 1000 / limit;
-  while (!run.stopRequested) {
-    const long long elapsed = static_cast<long long>(GetTickCount64() - startTick);
-    if (elapsed >= due) return;
-    Sleep(static_cast<DWORD>(std::min<long long>(due - elapsed, 50)));
-  }
+// True when the stop came during the wait.
+bool waitOrStop(Run& run, DWORD ms) {
+  return WaitForSingleObject(run.stopEvent.get(), ms) == WAIT_OBJECT_0;
 }
 
-DownloadOutcome transfer(Run& run) {
-  const DownloadTask& task = run.task;
-  if ((task.kind & 0xFF00) != downloadKind || task.source.empty() || task.localFile.empty()) {
-    return failed(DownloadResult::badTask, 0);
+// Keeps the average rate of this answer at or below the limit by pausing (a stop ends the pause).
+void honourRateLimit(Run& run, ULONGLONG startTick, long long bytesOfAnswer) {
+  const int limit = run.task.rateLimit;
+  if (limit <= 0) return;
+  const long long due = bytesOfAnswer * 1000 / limit;
+  const long long elapsed = static_cast<long long>(GetTickCount64() - startTick);
+  if (elapsed < due) waitOrStop(run, static_cast<DWORD>(due - elapsed));
+}
+
+// Reads the body into the partial file. `total` is the file's full length (-1: not announced).
+Attempt receiveBody(Run& run, HINTERNET request, PartialDownload& file, long long total) {
+  const DWORD blockSize = static_cast<DWORD>(std::clamp(run.task.blockSize, 512, 16 << 20));
+  std::vector<char> block(blockSize);
+  const ULONGLONG startTick = GetTickCount64();
+  long long received = 0;
+  for (;;) {
+    if (run.stopRequested) return permanent(DownloadResult::stopped, 0, run.done);
+    DWORD got = 0;
+    if (!InternetReadFile(request, block.data(), blockSize, &got)) {
+      return transient(DownloadResult::cutShort, GetLastError(), run.done);
+    }
+    if (got == 0) break;
+    if (!file.append(block.data(), got))
+      return permanent(DownloadResult::writeFailed, GetLastError(), run.done);
+    run.done += got;
+    run.sinceQuery += got;
+    received += got;
+    honourRateLimit(run, startTick, received);
   }
+  // A connection closed before the announced end reads as a clean end: only the count tells.
+  if (total >= 0 && run.done != total) return transient(DownloadResult::cutShort, 0, run.done);
+  return Attempt{DownloadOutcome{DownloadResult::ok, 0, run.done, {}}};
+}
+
+// Takes the answer's status and headers: where the body goes and the file's full length. Empty
+// (with `end` set) when the body is not to be read.
+std::optional<long long> acceptAnswer(Run& run, HINTERNET request, PartialDownload& file,
+                                      const std::optional<ResumeRecord>& resume, Attempt& end) {
+  const DWORD status = statusCode(request);
+  if (status == 0) {
+    end = transient(DownloadResult::connectFailed, GetLastError());
+  } else if (status == 416) {
+    end = permanent(DownloadResult::httpError, status);
+    end.startAgain = true;
+  } else if (isTransientStatus(status)) {
+    end = transient(DownloadResult::httpError, status);
+    const auto after = parseRetryAfter(headerText(request, HTTP_QUERY_RETRY_AFTER));
+    if (after && *after <= longestRetryAfterSeconds) end.retryAfterSeconds = *after;
+  } else if (status == 206 && resume) {
+    // Appended only when it continues exactly where the partial file ends, of the same file.
+    const auto range = parseContentRange(headerText(request, HTTP_QUERY_CONTENT_RANGE));
+    if (range && range->first == file.length() && range->total == resume->total)
+      return resume->total;
+    end = permanent(DownloadResult::httpError, status);
+    end.startAgain = true;
+  } else if (status == 200) {
+    // The whole file: the partial file starts again from zero, whatever it held.
+    const long long total = contentLength(request);
+    ResumeRecord record{run.task.source,
+                        rangeValidator(headerText(request, HTTP_QUERY_ETAG),
+                                       headerText(request, HTTP_QUERY_LAST_MODIFIED)),
+                        total};
+    if (!file.startAgain(record)) {
+      end = permanent(DownloadResult::writeFailed, GetLastError());
+    } else {
+      run.done = 0;
+      return total;
+    }
+  } else {
+    // Any other status (another 2xx, a 3xx WinInet did not follow, a 4xx) is a failure.
+    end = permanent(DownloadResult::httpError, status);
+  }
+  return std::nullopt;
+}
+
+// One request: over HTTP with a range when the partial file can be continued.
+Attempt attemptOnce(Run& run, PartialDownload& file) {
+  const DownloadTask& task = run.task;
+  const std::optional<ResumeRecord> resume = file.resumeFor(task.source);
+  run.done = resume ? file.length() : 0;
 
   InternetHandle session(InternetOpenA("Qorvandu", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
-  if (!session.get()) return failed(DownloadResult::connectFailed, GetLastError());
+  if (!session.get()) return transient(DownloadResult::connectFailed, GetLastError());
   setTimeouts(session.get(), task);
 
   // Never through the WinInet cache: a video of hundreds of MB would otherwise be written twice.
@@ -193,58 +179,85 @@ DownloadOutcome transfer(Run& run) {
     // HTTP goes through its own connection and request handles, so the time-outs are set on the
     // request itself before anything is sent (a session's time-outs alone do not reach every
     // wait of the request under every WinInet).
-    connection.emplace(InternetConnectA(session.get(), url->host.c_str(), url->port, nullptr, nullptr,
-                                        INTERNET_SERVICE_HTTP, 0, 0));
-    if (!connection->get()) return failed(DownloadResult::connectFailed, GetLastError());
+    connection.emplace(InternetConnectA(session.get(), url->host.c_str(), url->port, nullptr,
+                                        nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+    if (!connection->get()) return transient(DownloadResult::connectFailed, GetLastError());
     setTimeouts(connection->get(), task);
     request.emplace(HttpOpenRequestA(connection->get(), "GET", url->object.c_str(), "HTTP/1.1", nullptr, nullptr,
                                      flags | (url->secure ? INTERNET_FLAG_SECURE : 0), 0));
-    if (!request->get()) return failed(DownloadResult::connectFailed, GetLastError());
+    if (!request->get()) return transient(DownloadResult::connectFailed, GetLastError());
     setTimeouts(request->get(), task);
-    if (!HttpSendRequestA(request->get(), nullptr, 0, nullptr, 0)) {
-      return failed(DownloadResult::connectFailed, GetLastError());
+    const Text headers = resume ? "Range: bytes=" + std::to_string(file.length()) +
+                                      "-\r\nIf-Range: " + resume->validator + "\r\n"
+                                : Text();
+    if (!HttpSendRequestA(request->get(), headers.empty() ? nullptr : headers.c_str(),
+                          static_cast<DWORD>(headers.size()), nullptr, 0)) {
+      return transient(DownloadResult::connectFailed, GetLastError());
     }
-    const DWORD status = statusCode(request->get());
-    if (status == 0) return failed(DownloadResult::connectFailed, GetLastError());
-    if (status >= 400) return failed(DownloadResult::httpError, status);
-    total = contentLength(request->get());
+    Attempt end;
+    const std::optional<long long> accepted = acceptAnswer(run, request->get(), file, resume, end);
+    if (!accepted) return end;
+    total = *accepted;
   } else {
-    // Other schemes (FTP, ...) as WinInet opens them.
+    // Other schemes (FTP, ...) as WinInet opens them, always from the start.
     request.emplace(InternetOpenUrlA(session.get(), task.source.c_str(), nullptr, 0, flags, 0));
-    if (!request->get()) return failed(DownloadResult::connectFailed, GetLastError());
+    if (!request->get()) return transient(DownloadResult::connectFailed, GetLastError());
+    if (!file.startAgain(std::nullopt))
+      return permanent(DownloadResult::writeFailed, GetLastError());
+    run.done = 0;
   }
-  if (run.stopRequested) return failed(DownloadResult::stopped, 0);
+  if (run.stopRequested) return permanent(DownloadResult::stopped, 0, run.done);
   if (total >= 0) deliver(run, downloadEvent::totalKnown, 0, total, 0, 0);
+  return receiveBody(run, request->get(), file, total);
+}
 
+void setWaiting(Run& run, std::optional<RetryWait> wait) {
+  std::lock_guard lock(run.mutex);
+  run.waiting = std::move(wait);
+}
+
+DownloadOutcome transfer(Run& run) {
+  const DownloadTask& task = run.task;
+  if ((task.kind & 0xFF00) != downloadKind || task.source.empty() || task.localFile.empty()) {
+    return failed(DownloadResult::badTask, 0);
+  }
+  // The first name no finished file has; its partial file, when there is one, is continued.
   const Text target = freeFilePath(task.localFile);
   if (target.empty()) return failed(DownloadResult::cannotCreateFile, ERROR_FILE_EXISTS);
-  PartialFile file(target + Text(partialSuffix));
+  PartialDownload file(target);
   if (!file.valid()) return failed(DownloadResult::cannotCreateFile, GetLastError());
   {
     std::lock_guard lock(run.mutex);
-    run.writingPath = target + Text(partialSuffix);
+    run.writingPath = file.partialPath();
   }
-  if (total > 0) file.reserve(total);
 
-  const DWORD blockSize = static_cast<DWORD>(std::clamp(task.blockSize, 512, 16 << 20));
-  std::vector<char> block(blockSize);
-  const ULONGLONG startTick = GetTickCount64();
+  std::size_t retries = 0;
+  int startsAgain = 0;
   for (;;) {
+    Attempt attempt = attemptOnce(run, file);
+    if (attempt.outcome.result == DownloadResult::ok) break;
     if (run.stopRequested) return failed(DownloadResult::stopped, 0, run.done);
-    DWORD got = 0;
-    if (!InternetReadFile(request->get(), block.data(), blockSize, &got)) {
-      return failed(DownloadResult::cutShort, GetLastError(), run.done);
+    // A partial file the site will not continue is dropped and fetched again from zero, at once
+    // (twice at most, so a site that keeps refusing ends the task).
+    if (attempt.startAgain && startsAgain < 2) {
+      ++startsAgain;
+      if (!file.startAgain(std::nullopt))
+        return failed(DownloadResult::writeFailed, GetLastError(), 0);
+      continue;
     }
-    if (got == 0) break;
-    if (!file.write(block.data(), got)) return failed(DownloadResult::writeFailed, GetLastError(), run.done);
-    run.done += got;
-    run.sinceQuery += got;
-    honourRateLimit(run, startTick);
+    if (!attempt.transient || retries >= run.retryDelaysMs.size()) return attempt.outcome;
+    const DWORD delay = attempt.retryAfterSeconds >= 0
+                            ? static_cast<DWORD>(attempt.retryAfterSeconds * 1000)
+                            : run.retryDelaysMs[retries];
+    ++retries;
+    setWaiting(run,
+               RetryWait{static_cast<int>(retries), GetTickCount64() + delay, attempt.outcome});
+    const bool stopped = waitOrStop(run, delay);
+    setWaiting(run, std::nullopt);
+    if (stopped) return failed(DownloadResult::stopped, 0, run.done);
   }
-  if (total >= 0 && run.done != total) return failed(DownloadResult::cutShort, 0, run.done);
-  file.truncateHere();
 
-  Text finalPath = file.keepAs(target);
+  Text finalPath = file.complete();
   if (finalPath.empty()) return failed(DownloadResult::writeFailed, GetLastError(), run.done);
   {
     std::lock_guard lock(run.mutex);
@@ -262,8 +275,9 @@ DWORD WINAPI taskThreadMain(void* parameter) {
   try {
     outcome = transfer(*run);
   } catch (...) {
-    // Out of memory, or a callback that threw: the task fails (its partial file is gone) and the
-    // queue goes on. Leaving the thread, the exception would end the whole program.
+    // Out of memory, or a callback that threw: the task fails (a partial file that can be continued
+    // is kept) and the queue goes on. Leaving the thread, the exception would end the whole
+    // program.
     outcome = failed(DownloadResult::failedInternally, 0, run->done);
   }
   {
@@ -312,6 +326,9 @@ bool DownloadManager::addTask(const DownloadTask& task) {
   }
   auto run = std::make_shared<Run>();
   run->task = task;
+  run->retryDelaysMs = retryDelaysMs_;
+  run->stopEvent.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+  if (!run->stopEvent) return false;
   auto* parameter = new std::shared_ptr<Run>(run);
   const HANDLE thread = CreateThread(nullptr, 0, taskThreadMain, parameter, 0, nullptr);
   if (!thread) {
@@ -341,9 +358,20 @@ DownloadOutcome DownloadManager::lastOutcome() const {
   return current_->outcome;
 }
 
+std::optional<RetryWait> DownloadManager::retryWait() const {
+  if (!current_) return std::nullopt;
+  std::lock_guard lock(current_->mutex);
+  return current_->waiting;
+}
+
+void DownloadManager::setRetryDelays(std::vector<DWORD> delaysMs) {
+  retryDelaysMs_ = std::move(delaysMs);
+}
+
 void DownloadManager::end(DWORD waitMs) {
   if (current_) {
     current_->stopRequested = true;
+    SetEvent(current_->stopEvent.get());
     std::lock_guard lock(current_->mutex);
     current_->silenced = true;
   }

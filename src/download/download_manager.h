@@ -1,15 +1,20 @@
 // The download manager: runs one HTTP download task at a time on a thread of its own, streaming
 // the body through a fixed block buffer straight into the file (never into the WinInet cache), and
-// reports through the task's event callback.
+// reports through the task's event callback. A transfer continues the partial file a previous
+// one left (partial_download.h) and retries a transient failure within the task, each retry
+// continuing from the bytes already written.
 //
 // Threads: the GUI thread adds tasks and polls the counters; the task thread writes them. The
-// counters are atomics; the task record, the file path and the outcome are behind one mutex.
+// counters are atomics; the task record, the file path, the retry wait and the outcome are behind
+// one mutex.
 #pragma once
 
 #include <windows.h>
 
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include "download/download_task.h"
 
@@ -18,9 +23,9 @@ enum class DownloadResult {
   stopped = 1,         // ended by end()
   badTask = 2,         // not a download, or no source / no local file
   cannotCreateFile = 3,
-  connectFailed = 4,   // refused, unknown host, time-out before an answer
-  httpError = 5,       // a status of 400 or above
-  cutShort = 6,        // fewer bytes than announced, or the connection failed while reading
+  connectFailed = 4,  // refused, unknown host, time-out before an answer
+  httpError = 5,      // a status of 400 or above, or one that is neither 200 nor an asked-for 206
+  cutShort = 6,       // fewer bytes than announced, or the connection failed while reading
   writeFailed = 7,
   failedInternally = 8,  // out of memory, or the event callback threw
 };
@@ -34,6 +39,19 @@ struct DownloadOutcome {
 
 // Reason of a failure, in words for the user (empty for ok).
 [[nodiscard]] Text downloadResultText(const DownloadOutcome& outcome);
+
+// The waits before the retries of a transient failure (no connection, a cut or timed-out
+// transfer, HTTP 408, 429, 500, 502, 503, 504), in order: as many retries as waits.
+inline const std::vector<DWORD> defaultRetryDelaysMs = {1000, 2000, 4000, 8000, 16000};
+// A Retry-After of at most this many seconds replaces the wait.
+inline constexpr long long longestRetryAfterSeconds = 60;
+
+// A task waiting to retry.
+struct RetryWait {
+  int retry = 0;            // 1 for the first retry
+  ULONGLONG dueTick = 0;    // GetTickCount64 when the retry starts
+  DownloadOutcome failure;  // what failed
+};
 
 class DownloadManager {
  public:
@@ -56,9 +74,14 @@ class DownloadManager {
   [[nodiscard]] Text localFilePath() const;
   // How the last ended task ended.
   [[nodiscard]] DownloadOutcome lastOutcome() const;
-  // Stops a running task: no event is delivered after this returns. Waits for the task thread up
-  // to `waitMs`; a thread blocked inside WinInet longer than that is left to its receive time-out
-  // (it owns everything it uses). The manager is idle and usable again afterwards.
+  // The retry the current task waits for; empty while it transfers or when it has ended.
+  [[nodiscard]] std::optional<RetryWait> retryWait() const;
+  // The retry waits of the tasks added from now on (defaultRetryDelaysMs until set).
+  void setRetryDelays(std::vector<DWORD> delaysMs);
+  // Stops a running task, at once when it waits to retry: no event is delivered after this
+  // returns, and its partial file is kept for the next transfer to that file. Waits for the task
+  // thread up to `waitMs`; a thread blocked inside WinInet longer than that is left to its receive
+  // time-out (it owns everything it uses). The manager is idle and usable again afterwards.
   void end(DWORD waitMs = 3000);
 
   struct Run;  // one task's shared state (download_manager.cpp)
@@ -66,4 +89,6 @@ class DownloadManager {
  private:
   std::shared_ptr<Run> current_;  // GUI thread only
   HANDLE thread_ = nullptr;       // GUI thread only
+  std::vector<DWORD> retryDelaysMs_ =
+      defaultRetryDelaysMs;  // GUI thread only; copied into each run
 };

@@ -104,13 +104,14 @@ void onSingleResultDoubleClicked() {
   if (selectedRows.empty()) return;
   const int row = selectedRows.front();
   const Text link = listCell(超级列表框2, row, 2);
+  // A row whose link is not filled in yet (the parse adds it a moment after the row): the files
+  // keep the last start's links and nothing starts.
+  if (trimmed(link).empty()) return;
   downloadLinks.clear();
   titles.clear();
   writeWholeFile(linksFilePath(), link);
-  if (!link.empty()) {
-    downloadLinks.push_back(link);
-    titles.push_back(listCell(超级列表框2, row, 1));
-  }
+  downloadLinks.push_back(link);
+  titles.push_back(listCell(超级列表框2, row, 1));
   startRun(100);
 }
 

@@ -99,9 +99,7 @@ Text safeFileTitle(std::string_view title, std::string_view fallback) {
 bool pathExists(const Text& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 Text freeFilePath(const Text& path) {
-  const auto isFree = [](const Text& candidate) {
-    return !pathExists(candidate) && !pathExists(candidate + Text(partialSuffix));
-  };
+  const auto isFree = [](const Text& candidate) { return !pathExists(candidate); };
   if (isFree(path)) return path;
   const std::size_t slash = path.find_last_of('\\');
   const std::size_t dot = path.rfind('.');

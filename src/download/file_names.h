@@ -17,8 +17,9 @@ inline constexpr std::size_t maxTitleBytes = 96;
 // way, and then to "video".
 [[nodiscard]] Text safeFileTitle(std::string_view title, std::string_view fallback = {});
 
-// `path` when neither it nor its partial file (path + partialSuffix) exists, else the first free
-// "stem (n).ext" for n = 2, 3, ... (empty when none up to 9999 is free).
+// `path` when no finished file has that name, else the first "stem (n).ext" for n = 2, 3, ... that
+// no finished file has (empty when none up to 9999 is free). A partial file (path + partialSuffix)
+// does not take its name: the next transfer to that name continues it.
 [[nodiscard]] Text freeFilePath(const Text& path);
 
 // Suffix of the file a transfer writes until it is complete.

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <wininet.h>
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,17 @@ void showProgress() {
   SetWindowTextA(标签1, percentageText(done, total).c_str());
   SendMessageA(进度条1, PBM_SETPOS, progressPosition(done, total), 0);
   SetWindowTextA(标签2, sizesText(done, fileSizeOnDisk(downloadManager.localFilePath())).c_str());
+}
+
+// While the task waits to retry, `标签3` says so (set only when the text changes, so it does not
+// flicker at the progress timer's rate); the speed timer leaves it alone meanwhile.
+void showRetryWait() {
+  const std::optional<RetryWait> wait = downloadManager.retryWait();
+  if (!wait) return;
+  const Text text = retryWaitText(*wait, GetTickCount64());
+  char shown[256] = {};
+  GetWindowTextA(标签3, shown, sizeof shown);
+  if (text != shown) SetWindowTextA(标签3, text.c_str());
 }
 
 void endRun() {
@@ -72,8 +84,29 @@ Text speedText(long long bytesPerSecond) {
   return "下载速度：" + std::to_string(rounded(bytesPerSecond / 1024.0)) + "KB/秒";
 }
 
+Text retryWaitText(const RetryWait& wait, ULONGLONG nowTick) {
+  // Short enough for the speed line's width: the cause in a word or the status, then the wait.
+  const DownloadOutcome& failure = wait.failure;
+  Text cause;
+  if (failure.detail == ERROR_INTERNET_TIMEOUT) {
+    cause = "超时";
+  } else if (failure.result == DownloadResult::httpError) {
+    cause = std::to_string(failure.detail);
+  } else if (failure.result == DownloadResult::connectFailed) {
+    cause = "未连上";
+  } else {
+    cause = "中断";
+  }
+  const ULONGLONG left = wait.dueTick > nowTick ? wait.dueTick - nowTick : 0;
+  const long long seconds = std::max<long long>(1, static_cast<long long>((left + 999) / 1000));
+  return cause + "，" + std::to_string(seconds) + "秒后第" + std::to_string(wait.retry) + "次重试";
+}
+
 void onProgressTimer() {
-  if (downloadRunUnderway()) showProgress();
+  if (downloadRunUnderway()) {
+    showProgress();
+    showRetryWait();
+  }
 
   const int count = static_cast<int>(downloadLinks.size());
   if (taskFinished != 1) return;
@@ -93,5 +126,7 @@ void onProgressTimer() {
 }
 
 void onSpeedTimer() {
-  if (downloadRunUnderway()) SetWindowTextA(标签3, speedText(downloadManager.speed()).c_str());
+  if (!downloadRunUnderway()) return;
+  const long long speed = downloadManager.speed();
+  if (!downloadManager.retryWait()) SetWindowTextA(标签3, speedText(speed).c_str());
 }

@@ -2,16 +2,23 @@
 // `时钟1` shows the speed. Both run on the GUI thread and poll the download manager.
 #pragma once
 
+#include <windows.h>
+
+#include "download/download_manager.h"
 #include "text/types.h"
 
 void onProgressTimer();
 void onSpeedTimer();
 
 // The texts shown, from the numbers (values rounded to the nearest whole number).
-[[nodiscard]] Text percentageText(long long done, double total);      // "下载中...已完成：N%"
-[[nodiscard]] int progressPosition(long long done, double total);      // 0..100
-[[nodiscard]] Text sizesText(long long done, long long fileSize);      // "已经下载：NKB(文件总大小：NKB)"
-[[nodiscard]] Text speedText(long long bytesPerSecond);                // "下载速度：NKB/秒"
+[[nodiscard]] Text percentageText(long long done, double total);   // "下载中...已完成：N%"
+[[nodiscard]] int progressPosition(long long done, double total);  // 0..100
+[[nodiscard]] Text sizesText(long long done,
+                             long long fileSize);  // "已经下载：NKB(文件总大小：NKB)"
+[[nodiscard]] Text speedText(long long bytesPerSecond);  // "下载速度：NKB/秒"
+// Shown in `标签3` instead of the speed while the task waits to retry, e.g. "中断，5秒后第2次重试"
+// or "503，1秒后第1次重试"; the seconds count down to the retry from `nowTick`.
+[[nodiscard]] Text retryWaitText(const RetryWait& wait, ULONGLONG nowTick);
 
 inline constexpr const char* runFinishedText = "任务已完成，等候指令……";
 inline constexpr const char* downloadsDoneText = "下载完毕!";

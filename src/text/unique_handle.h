@@ -44,3 +44,11 @@ struct KernelHandleTraits {
   static void close(Handle handle) noexcept { CloseHandle(handle); }
 };
 using KernelHandle = UniqueHandle<KernelHandleTraits>;
+
+// Files from CreateFile, whose failure value is INVALID_HANDLE_VALUE.
+struct FileHandleTraits {
+  using Handle = HANDLE;
+  static Handle empty() noexcept { return INVALID_HANDLE_VALUE; }
+  static void close(Handle handle) noexcept { CloseHandle(handle); }
+};
+using FileHandle = UniqueHandle<FileHandleTraits>;

@@ -2,6 +2,7 @@
 // the files beside the program, the status texts, the queue and the faults.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -193,7 +194,12 @@ TEST_F(DownloadRunTest, FaultsEndTheirTaskTheQueueGoesOnAndTheFailuresAreNamed) 
   EXPECT_TRUE(closingBox().skinned);
   for (const char* failed : {"拒绝", "不存在", "中断", "无应答"}) EXPECT_NE(text.find(failed), std::string::npos) << failed;
   EXPECT_EQ(text.find("正常"), std::string::npos);
-  EXPECT_EQ(filesIn(mvFolder()), std::vector<std::string>{"正常.flv"});
+  // One finished file; the cut transfer keeps its first bytes for the next start to continue.
+  std::vector<std::string> left = {"中断.flv.part", "中断.flv.resume", "正常.flv"};
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(filesIn(mvFolder()), left);
+  EXPECT_EQ(readFile(mvFolder() + "\\中断.flv.part"),
+            mediaOf(ids::hdAndHe, LinkKind::he).substr(0, 65536));
   EXPECT_EQ(readFile(mvFolder() + "\\正常.flv"), mediaOf(ids::onlyHcflv, LinkKind::hcflv));
   EXPECT_EQ(windowText(标签1), "任务已完成，等候指令……");
   EXPECT_EQ(freeze.stalls(), 0);
@@ -226,4 +232,54 @@ TEST_F(DownloadRunTest, ANewTaskStartsItsPercentageFromZero) {
   ASSERT_TRUE(testsupport::waitUntil([] { return windowText(标签1).rfind("下载中", 0) == 0; }, 3000));
   EXPECT_EQ(windowText(标签1), "下载中...已完成：0%");
   ASSERT_TRUE(waitForRunEnd());
+}
+
+// A double click in the moment before the parse fills the row's link writes nothing and starts
+// nothing: the files keep the last start's content.
+TEST_F(DownloadRunTest, ADoubleClickOnARowWithoutItsLinkYetWritesAndStartsNothing) {
+  ASSERT_TRUE(writeWholeFile(linksFilePath(), "http://old/1.flv"));
+  const int row = listAppendRow(超级列表框2, "超清");
+  listSetCell(超级列表框2, row, 1, "还没有链接");
+  listSelectRow(超级列表框2, row, true);
+  testsupport::pumpMessages();
+  onSingleResultDoubleClicked();
+  testsupport::pumpFor(300);
+  EXPECT_EQ(readFile(linksFilePath()), "http://old/1.flv");
+  EXPECT_FALSE(testsupport::fileExists(settingsFilePath()));
+  EXPECT_TRUE(IsWindowEnabled(按钮3));
+  EXPECT_FALSE(KillTimer(window, 时钟));
+  EXPECT_FALSE(downloadManager.busy());
+  EXPECT_TRUE(site.log().entries().empty());
+  EXPECT_TRUE(boxes.seen().empty());
+}
+
+// Two 503 answers: the task waits and retries, saying so in the speed line, while the window keeps
+// answering; the run then ends with the exact file and no failure.
+TEST_F(DownloadRunTest, ATaskWaitingToRetrySaysSoAndEndsWithTheExactFile) {
+  downloadManager.setRetryDelays({1500, 1500});
+  SiteKnobs knobs;
+  knobs.faults.push_back(*parseFaultRule("media=503x2"));
+  site.setKnobs(knobs);
+  fillBatchList({{"重试", link(ids::plain, LinkKind::hc)}});
+  FreezeWatch freeze(window);
+  onBatchDownloadClicked();
+  std::vector<std::string> shown;
+  ASSERT_TRUE(testsupport::waitUntil(
+      [&] {
+        const std::string text = windowText(标签3);
+        if (shown.empty() || shown.back() != text) shown.push_back(text);
+        return !closingBox().text.empty();
+      },
+      30000));
+  EXPECT_EQ(closingBox().text, "下载完毕!");
+  const auto said = [&](const std::string& text) {
+    return std::find(shown.begin(), shown.end(), text) != shown.end();
+  };
+  EXPECT_TRUE(said("503，2秒后第1次重试"));
+  EXPECT_TRUE(said("503，1秒后第1次重试"));
+  EXPECT_TRUE(said("503，1秒后第2次重试"));
+  EXPECT_EQ(readFile(mvFolder() + "\\重试.flv"), mediaOf(ids::plain, LinkKind::hc));
+  EXPECT_EQ(filesIn(mvFolder()), std::vector<std::string>{"重试.flv"});
+  EXPECT_EQ(site.log().entries().size(), 3u);
+  EXPECT_EQ(freeze.stalls(), 0);
 }

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "app/controls.h"
+#include "app/globals.h"
 #include "download/download_files.h"
 #include "site/pages.h"
 #include "support/wait.h"
@@ -27,9 +28,12 @@ void DownloadWindowTest::SetUp() {
   removeProgramFiles();
   ASSERT_TRUE(site.start());
   MainWindowTest::SetUp();
+  // No retries unless a test asks for them: a fault then ends its task at once.
+  downloadManager.setRetryDelays({});
 }
 
 void DownloadWindowTest::TearDown() {
+  downloadManager.setRetryDelays(defaultRetryDelaysMs);
   MainWindowTest::TearDown();
   site.stop();
   removeProgramFiles();

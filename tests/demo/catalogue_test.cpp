@@ -173,6 +173,10 @@ TEST(DemoKnobs, FaultRuleTexts) {
       {"all=refuse", std::nullopt, 0, FaultAction::refuse, 0, 0},
       {"page=404x1", RequestKind::page, 0, FaultAction::notFound, 0, 1},
       {"fanclub=close-after-0x3", RequestKind::fanclub, 0, FaultAction::closeAfter, 0, 3},
+      {"media=503x2", RequestKind::media, 0, FaultAction::serviceUnavailable, 0, 2},
+      {"media:1001=503-retry-after-5", RequestKind::media, 1001, FaultAction::serviceUnavailable, 0,
+       0},
+      {"media:1001=cut-at-0.4x1", RequestKind::media, 1001, FaultAction::cutAt, 0, 1},
   };
   for (const auto& c : cases) {
     const auto rule = parseFaultRule(c.text);
@@ -184,9 +188,14 @@ TEST(DemoKnobs, FaultRuleTexts) {
     EXPECT_EQ(rule->times, c.times) << c.text;
     EXPECT_EQ(faultRuleText(*rule), c.text);
   }
-  for (const char* bad : {"", "media", "media=", "movie=404", "media=403", "media:x=404", "0=404", "page=404x0",
-                          "media=close-after-", "media=close-after-1k"})
+  for (const char* bad :
+       {"", "media", "media=", "movie=404", "media=403", "media:x=404", "0=404", "page=404x0",
+        "media=close-after-", "media=close-after-1k", "media=503-retry-after-",
+        "media=503-retry-after-0", "media=cut-at-", "media=cut-at-1", "media=cut-at-40%"})
     EXPECT_FALSE(parseFaultRule(bad)) << bad;
+
+  EXPECT_EQ(parseFaultRule("media=503-retry-after-5")->retryAfterSeconds, 5);
+  EXPECT_EQ(parseFaultRule("media=cut-at-0.25")->cutFraction, 0.25);
 
   SiteKnobs knobs;
   EXPECT_TRUE(parseLatency("videoinfo=250", knobs));

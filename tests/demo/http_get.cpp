@@ -39,7 +39,7 @@ std::string HttpResult::header(const std::string& name) const {
 }
 
 HttpResult httpGet(const std::string& url, const std::string& hostHeader, std::size_t maxBody,
-                   unsigned long timeoutMs) {
+                   unsigned long timeoutMs, const std::string& extraHeaders) {
   HttpResult result;
   const ULONGLONG started = GetTickCount64();
   auto done = [&]() -> HttpResult {
@@ -91,7 +91,8 @@ HttpResult httpGet(const std::string& url, const std::string& hostHeader, std::s
     HttpAddRequestHeadersA(request.get(), line.c_str(), static_cast<DWORD>(line.size()),
                            HTTP_ADDREQ_FLAG_ADD | HTTP_ADDREQ_FLAG_REPLACE);
   }
-  if (!HttpSendRequestA(request.get(), nullptr, 0, nullptr, 0)) {
+  if (!HttpSendRequestA(request.get(), extraHeaders.empty() ? nullptr : extraHeaders.c_str(),
+                        static_cast<DWORD>(extraHeaders.size()), nullptr, 0)) {
     result.error = GetLastError();
     return done();
   }

@@ -1,5 +1,5 @@
 // A minimal WinInet GET for the demo site's tests: status, raw headers and body of one request on
-// its own session, with an optional Host header, a body cap and time-outs.
+// its own session, with an optional Host header and more header lines, a body cap and time-outs.
 #pragma once
 
 #include <cstddef>
@@ -20,8 +20,10 @@ struct HttpResult {
   std::string header(const std::string& name) const;
 };
 
-HttpResult httpGet(const std::string& url, const std::string& hostHeader = {}, std::size_t maxBody = ~std::size_t(0),
-                   unsigned long timeoutMs = 10000);
+// `extraHeaders`: more request header lines, each ending in CR LF (a Range, an If-Range).
+HttpResult httpGet(const std::string& url, const std::string& hostHeader = {},
+                   std::size_t maxBody = ~std::size_t(0), unsigned long timeoutMs = 10000,
+                   const std::string& extraHeaders = {});
 
 // UTF-8 to code page 936, as the tool converts pages.
 std::string utf8ToGbkForTest(const std::string& utf8);

@@ -4,20 +4,15 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <string>
 
 #include "demo/http_get.h"
 #include "demo/tool_view.h"
+#include "support/child_process.h"
 
 using namespace demotest;
 
 namespace {
-
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using Handle = std::unique_ptr<void, HandleCloser>;
 
 // The program's path as a Windows path (the build gives a Unix one; Wine maps "/" to Z:).
 std::string programPath() {
@@ -34,68 +29,10 @@ std::string tempPath(const char* name) {
   return std::string(folder) + name;
 }
 
-// A running program whose standard output is read line by line.
-class Program {
+// The demo site program, running, its output read line by line.
+class Program : public testsupport::ChildProcess {
  public:
-  explicit Program(const std::string& arguments) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE read = nullptr, write = nullptr;
-    if (!CreatePipe(&read, &write, &inherit, 0)) return;
-    readEnd_.reset(read);
-    Handle writeEnd(write);
-    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = write;
-    startup.hStdError = write;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    std::string commandLine = "\"";
-    commandLine += programPath();
-    commandLine += "\" " + arguments;
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
-                        &startup, &info))
-      return;
-    process_.reset(info.hProcess);
-    CloseHandle(info.hThread);
-  }
-  ~Program() {
-    if (process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) TerminateProcess(process_.get(), 9);
-  }
-
-  bool started() const { return process_ != nullptr; }
-
-  // The next line of output without its line end; false at the end of the output.
-  bool readLine(std::string& line) {
-    line.clear();
-    while (true) {
-      const std::size_t end = pending_.find('\n');
-      if (end != std::string::npos) {
-        line = pending_.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        pending_.erase(0, end + 1);
-        return true;
-      }
-      char buffer[512];
-      DWORD read = 0;
-      if (!ReadFile(readEnd_.get(), buffer, sizeof buffer, &read, nullptr) || read == 0) return false;
-      pending_.append(buffer, read);
-    }
-  }
-
-  // Exit code, or -1 when it has not ended within the time.
-  long waitForExit(unsigned long ms) {
-    if (WaitForSingleObject(process_.get(), ms) != WAIT_OBJECT_0) return -1;
-    DWORD code = 0;
-    GetExitCodeProcess(process_.get(), &code);
-    return static_cast<long>(code);
-  }
-
- private:
-  Handle process_;
-  Handle readEnd_;
-  std::string pending_;
+  explicit Program(const std::string& arguments) : ChildProcess(programPath(), arguments) {}
 };
 
 }  // namespace

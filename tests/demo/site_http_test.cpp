@@ -212,6 +212,103 @@ TEST_F(DemoSiteHttp, EachFaultHappensAsConfigured) {
   EXPECT_GE(entry.durationMs, 900u);
 }
 
+// Media answers carry their validators and continue from a byte on request; an If-Range that names
+// another version gets the whole file, a start past the end a 416.
+TEST_F(DemoSiteHttp, MediaAnswersRangesUnderTheIfRangeRule) {
+  const int id = ids::plain;
+  const LinkKind kind = LinkKind::hd;
+  const unsigned long long size = mediaSize(*findDemoMv(id), kind);
+  const std::string url = mediaUrl(id, kind);
+  const HttpResult whole = httpGet(url);
+  ASSERT_EQ(whole.status, 200);
+  EXPECT_EQ(whole.header("Accept-Ranges"), "bytes");
+  const std::string etag = whole.header("ETag");
+  EXPECT_EQ(etag, mediaEtag(id, kind, size, 0));
+  EXPECT_EQ(etag.front(), '"');
+  const std::string lastModified = whole.header("Last-Modified");
+  EXPECT_EQ(lastModified, "Tue, 01 Dec 2026 08:00:00 GMT");
+
+  struct Case {
+    std::string name;
+    std::string headers;
+    int status;
+    unsigned long long from;  // first byte of the body
+  };
+  const std::string range = "Range: bytes=1000-\r\n";
+  const std::vector<Case> cases = {
+      {"range", range, 206, 1000},
+      {"range, same ETag", range + "If-Range: " + etag + "\r\n", 206, 1000},
+      {"range, same date", range + "If-Range: " + lastModified + "\r\n", 206, 1000},
+      {"range, other ETag", range + "If-Range: \"m1012-2-1-v9\"\r\n", 200, 0},
+      {"range, other date", range + "If-Range: Mon, 07 Dec 2026 08:00:00 GMT\r\n", 200, 0},
+      {"from the last byte", "Range: bytes=" + std::to_string(size - 1) + "-\r\n", 206, size - 1},
+      {"past the end", "Range: bytes=" + std::to_string(size) + "-\r\n", 416, size},
+      {"a closed range is not served as one", "Range: bytes=0-99\r\n", 200, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HttpResult answer = httpGet(url, {}, ~std::size_t(0), 10000, c.headers);
+    EXPECT_EQ(answer.status, c.status);
+    EXPECT_EQ(answer.body, mediaBytes(id, kind, c.from, static_cast<std::size_t>(size - c.from)));
+    EXPECT_EQ(answer.header("Content-Length"), std::to_string(size - c.from));
+    if (c.status == 206) {
+      EXPECT_EQ(answer.header("Content-Range"), "bytes " + std::to_string(c.from) + "-" +
+                                                    std::to_string(size - 1) + "/" +
+                                                    std::to_string(size));
+    } else if (c.status == 416) {
+      EXPECT_EQ(answer.header("Content-Range"), "bytes */" + std::to_string(size));
+    }
+  }
+  EXPECT_EQ(waitForLog(cases.size() + 1).back().range, "bytes=0-99");
+
+  // Another version is another file: other bytes after the FLV header, other validators.
+  SiteKnobs knobs = site.knobs();
+  knobs.mediaVersion = 3;
+  site.setKnobs(knobs);
+  const HttpResult changed =
+      httpGet(url, {}, ~std::size_t(0), 10000, range + "If-Range: " + etag + "\r\n");
+  EXPECT_EQ(changed.status, 200);
+  EXPECT_NE(changed.header("ETag"), etag);
+  EXPECT_EQ(changed.header("Last-Modified"), "Fri, 04 Dec 2026 08:00:00 GMT");
+  EXPECT_EQ(changed.body, mediaBytes(id, kind, 0, static_cast<std::size_t>(size), 3));
+  EXPECT_NE(changed.body, whole.body);
+  EXPECT_EQ(changed.body.substr(0, flvHeader().size()), flvHeader());
+}
+
+// The faults of a media transfer: 503 a number of times (with Retry-After when asked), and a cut
+// where the transfer reaches a fraction of the file, wherever its answer started.
+TEST_F(DemoSiteHttp, MediaTransferFaults) {
+  const unsigned long long size = mediaSize(*findDemoMv(ids::plain), LinkKind::hd);
+  const std::string url = mediaUrl(ids::plain, LinkKind::hd);
+  useFaults({"media=503-retry-after-7x2"});
+  for (int i = 0; i < 2; ++i) {
+    const HttpResult busy = httpGet(url);
+    EXPECT_EQ(busy.status, 503);
+    EXPECT_EQ(busy.header("Retry-After"), "7");
+  }
+  EXPECT_EQ(httpGet(url).status, 200);
+  useFaults({"media=503"});
+  EXPECT_EQ(httpGet(url).header("Retry-After"), "");
+
+  useFaults({"media=cut-at-0.4"});
+  const unsigned long long cut = static_cast<unsigned long long>(size * 0.4);
+  const HttpResult first = httpGet(url);
+  EXPECT_EQ(first.status, 200);
+  EXPECT_EQ(first.body, mediaBytes(ids::plain, LinkKind::hd, 0, static_cast<std::size_t>(cut)));
+  const HttpResult rest = httpGet(url, {}, ~std::size_t(0), 10000, "Range: bytes=1000-\r\n");
+  EXPECT_EQ(rest.status, 206);
+  EXPECT_EQ(rest.body.size(), cut - 1000);
+  const HttpResult beyond = httpGet(url, {}, ~std::size_t(0), 10000,
+                                    "Range: bytes=" + std::to_string(cut + 10) + "-\r\n");
+  EXPECT_EQ(beyond.status, 206);
+  EXPECT_TRUE(beyond.body.empty());
+  const auto entries = waitForLog(7);
+  ASSERT_EQ(entries.size(), 7u);
+  EXPECT_EQ(entries[4].fault, "media=cut-at-0.4");
+  EXPECT_FALSE(entries[4].completed);
+  EXPECT_EQ(entries[4].bodyBytes, cut);
+}
+
 TEST_F(DemoSiteHttp, LatencyDelaysOnlyItsKind) {
   SiteKnobs knobs;
   knobs.setLatency(RequestKind::videoInfo, 600);

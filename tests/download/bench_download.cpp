@@ -1,6 +1,8 @@
-// bench_download URL FILE [BLOCK-SIZE]: downloads URL into FILE with the tool's download manager and prints
-// one line of figures: bytes, seconds, MB/s, and the process's memory before and at its peak
-// during the transfer (working set and private bytes, sampled every 10 ms). Not a test: run by
+// bench_download [--plain] URL FILE [BLOCK-SIZE]: downloads URL into FILE with the tool's download
+// manager and prints one line of figures: bytes, seconds, MB/s, and the process's memory before
+// and at its peak during the transfer (working set and private bytes, sampled every 10 ms). With
+// --plain the same transfer runs as a bare WinInet loop of reads of the block size written
+// straight to the file: the ceiling this platform allows for such reads. Not a test: run by
 // scripts/bench-download.sh, which also times curl against the same demo site.
 #include <windows.h>
 #include <psapi.h>
@@ -12,6 +14,9 @@
 #include <string>
 
 #include "download/download_manager.h"
+#include "download/http_answer.h"
+#include "text/unique_handle.h"
+#include "web/internet_handle.h"
 
 namespace {
 
@@ -29,11 +34,41 @@ PROCESS_MEMORY_COUNTERS_EX memoryNow() {
   return counters;
 }
 
+// The bare transfer: one request, reads of `blockSize` written as they come. Bytes, or -1.
+long long plainTransfer(const DownloadTask& task) {
+  const auto url = splitUrl(task.source);
+  if (!url) return -1;
+  InternetHandle session(InternetOpenA("bench", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+  InternetHandle connection(InternetConnectA(session.get(), url->host.c_str(), url->port, nullptr,
+                                             nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+  InternetHandle request(HttpOpenRequestA(connection.get(), "GET", url->object.c_str(), "HTTP/1.1",
+                                          nullptr, nullptr,
+                                          INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0));
+  if (!request.get() || !HttpSendRequestA(request.get(), nullptr, 0, nullptr, 0)) return -1;
+  FileHandle file(
+      CreateFileA(task.localFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  if (!file) return -1;
+  std::string block(static_cast<std::size_t>(task.blockSize), '\0');
+  long long bytes = 0;
+  DWORD got = 0, written = 0;
+  while (InternetReadFile(request.get(), block.data(), static_cast<DWORD>(block.size()), &got) &&
+         got > 0) {
+    if (!WriteFile(file.get(), block.data(), got, &written, nullptr)) return -1;
+    bytes += got;
+  }
+  return bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool plain = argc > 1 && std::string(argv[1]) == "--plain";
+  if (plain) {
+    --argc;
+    ++argv;
+  }
   if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: bench_download URL FILE [BLOCK-SIZE]\n");
+    std::fprintf(stderr, "usage: bench_download [--plain] URL FILE [BLOCK-SIZE]\n");
     return 2;
   }
   DeleteFileA(argv[2]);
@@ -55,15 +90,22 @@ int main(int argc, char** argv) {
   LARGE_INTEGER frequency, start, end;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);
-  if (!manager.addTask(task)) return 1;
-  while (!ended) {
-    Sleep(10);
-    const PROCESS_MEMORY_COUNTERS_EX now = memoryNow();
-    peakWorkingSet = std::max(peakWorkingSet, now.WorkingSetSize);
-    peakPrivate = std::max(peakPrivate, now.PrivateUsage);
+  DownloadOutcome outcome;
+  if (plain) {
+    const long long bytes = plainTransfer(task);
+    outcome = DownloadOutcome{
+        bytes >= 0 ? DownloadResult::ok : DownloadResult::connectFailed, 0, bytes, {}};
+  } else {
+    if (!manager.addTask(task)) return 1;
+    while (!ended) {
+      Sleep(10);
+      const PROCESS_MEMORY_COUNTERS_EX now = memoryNow();
+      peakWorkingSet = std::max(peakWorkingSet, now.WorkingSetSize);
+      peakPrivate = std::max(peakPrivate, now.PrivateUsage);
+    }
+    outcome = manager.lastOutcome();
   }
   QueryPerformanceCounter(&end);
-  const DownloadOutcome outcome = manager.lastOutcome();
   const double seconds = double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart);
   const double megabytes = double(outcome.bytes) / (1024.0 * 1024.0);
   std::printf("result=%d bytes=%lld seconds=%.3f mbps=%.1f ws_before_kb=%llu ws_peak_kb=%llu "

@@ -103,7 +103,7 @@ TEST_F(DownloadFilesTest, AFolderADeviceOrAPipeGivesNoLinesWithoutBlocking) {
   HANDLE pipe = CreateNamedPipeA(pipeName, PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT, 4, 4096,
                                  4096, 0, nullptr);
   ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
-  for (const std::string path :
+  for (const std::string& path :
        {folder.path, std::string("NUL"), std::string("CONIN$"), std::string(pipeName),
         std::string("//./pipe/qorvandu-test-links"), std::string("\\\\.\\NUL")}) {
     SCOPED_TRACE(path);

@@ -7,47 +7,13 @@
 
 #include "download/download_manager.h"
 #include "download/file_names.h"
+#include "download_manager_fixture.h"
 #include "download_test_util.h"
 #include "site/demo_site.h"
 #include "site/media.h"
 
 using namespace demosite;
 using dltest::EventRecorder;
-
-namespace {
-
-class DownloadManagerTest : public testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(site.start()); }
-
-  DownloadTask taskFor(const std::string& source, const std::string& file) const {
-    DownloadTask task;
-    task.kind = downloadKind;
-    task.source = source;
-    task.localFile = file;
-    task.connectTimeoutMs = 5000;
-    task.sendTimeoutMs = 5001;
-    task.receiveTimeoutMs = 10000;
-    task.callback = EventRecorder::callback;
-    return task;
-  }
-  std::string media(int id, LinkKind kind) const { return site.url(mediaPath(id, kind)); }
-  void useFault(const std::string& text) {
-    SiteKnobs knobs = site.knobs();
-    knobs.faults = {*parseFaultRule(text)};
-    site.setKnobs(knobs);
-  }
-  static std::string expectedBytes(int id, LinkKind kind) {
-    return mediaBytes(id, kind, 0, static_cast<std::size_t>(mediaSize(*findDemoMv(id), kind)));
-  }
-
-  DemoSite site;
-  dltest::TempFolder folder;
-  EventRecorder recorder;
-  DownloadManager manager;
-};
-
-}  // namespace
 
 TEST_F(DownloadManagerTest, DownloadsTheSitesBytesAndReportsTotalThenEnd) {
   const std::string target = folder.file("星河漫游.flv");
@@ -111,7 +77,11 @@ TEST_F(DownloadManagerTest, NeverOverwritesAnotherFile) {
   EXPECT_EQ(manager.lastOutcome().path, folder.file("同名 (3).flv"));
 }
 
-TEST_F(DownloadManagerTest, EveryFailureEndsWithEventFourAndLeavesNoFile) {
+// Every failure ends the task with one event 4: a permanent one after its one request, a transient
+// one after its five retries. No finished file appears; a partial file is left only where bytes
+// came with a validator (the cut transfer), holding exactly the site's first bytes for a later
+// transfer to continue.
+TEST_F(DownloadManagerTest, EveryFailureEndsWithEventFourAfterItsRetriesAndLeavesNoFinishedFile) {
   struct Case {
     std::string name;
     std::string fault;  // empty: none
@@ -119,24 +89,33 @@ TEST_F(DownloadManagerTest, EveryFailureEndsWithEventFourAndLeavesNoFile) {
     std::string file;
     DownloadResult result;
     long long detail;  // -1: any
+    int requests;      // media requests the site saw; -1: not counted
+    bool partialKept;
   };
   const std::string good = media(ids::allKinds, LinkKind::he);
   const std::string refusedPort = "http://127.0.0.1:" + std::to_string(unusedLoopbackPort()) + "/m/1/1.flv";
   const std::vector<Case> cases = {
-      {"refused by the site", "media=refuse", good, folder.file("1.flv"), DownloadResult::cutShort, -1},
-      {"nothing listens", "", refusedPort, folder.file("2.flv"), DownloadResult::connectFailed, -1},
-      {"404", "media=404", good, folder.file("3.flv"), DownloadResult::httpError, 404},
-      {"500", "media=500", good, folder.file("4.flv"), DownloadResult::httpError, 500},
-      {"cut after 65536 bytes", "media=close-after-65536", good, folder.file("5.flv"), DownloadResult::cutShort, -1},
-      {"folder missing", "", good, folder.file("missing\\6.flv"), DownloadResult::cannotCreateFile, -1},
-      {"no source", "", "", folder.file("7.flv"), DownloadResult::badTask, -1},
+      {"refused by the site", "media=refuse", good, "1.flv", DownloadResult::cutShort, -1, 6,
+       false},
+      {"nothing listens", "", refusedPort, "2.flv", DownloadResult::connectFailed, -1, -1, false},
+      {"404", "media=404", good, "3.flv", DownloadResult::httpError, 404, 1, false},
+      {"500", "media=500", good, "4.flv", DownloadResult::httpError, 500, 6, false},
+      {"503", "media=503", good, "4b.flv", DownloadResult::httpError, 503, 6, false},
+      {"cut after 65536 bytes", "media=close-after-65536", good, "5.flv", DownloadResult::cutShort,
+       -1, 6, true},
+      {"folder missing", "", good, "missing\\6.flv", DownloadResult::cannotCreateFile, -1, 0,
+       false},
+      {"no source", "", "", "7.flv", DownloadResult::badTask, -1, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EventRecorder events;
-    if (!c.fault.empty()) useFault(c.fault);
-    else site.setKnobs({});
-    ASSERT_TRUE(manager.addTask(taskFor(c.source, c.file)));
+    dltest::EventRecorder events;
+    if (!c.fault.empty())
+      useFault(c.fault);
+    else
+      site.setKnobs({});
+    site.log().clear();
+    ASSERT_TRUE(manager.addTask(taskFor(c.source, folder.file(c.file))));
     ASSERT_TRUE(events.waitFor(downloadEvent::ended, 30000));
     for (int i = 0; i < 200 && manager.busy(); ++i) Sleep(10);
     EXPECT_FALSE(manager.busy());
@@ -148,14 +127,30 @@ TEST_F(DownloadManagerTest, EveryFailureEndsWithEventFourAndLeavesNoFile) {
     } else {
       EXPECT_EQ(outcome.result, c.result);
     }
-    if (c.detail >= 0) { EXPECT_EQ(outcome.detail, c.detail); }
+    if (c.detail >= 0) {
+      EXPECT_EQ(outcome.detail, c.detail);
+    }
+    if (c.requests >= 0) {
+      EXPECT_EQ(mediaRequests().size(), static_cast<std::size_t>(c.requests));
+    }
     EXPECT_FALSE(downloadResultText(outcome).empty());
+    EXPECT_FALSE(dltest::fileExists(folder.file(c.file)));
+    if (c.partialKept) {
+      // Each retry continued where the last one was cut.
+      const std::string partial = dltest::readFile(folder.file(c.file) + ".part");
+      EXPECT_EQ(partial.size(), 6u * 65536u);
+      EXPECT_EQ(partial, expectedBytes(ids::allKinds, LinkKind::he).substr(0, partial.size()));
+      EXPECT_EQ(bytesServed(mediaRequests()), partial.size());
+      DeleteFileA((folder.file(c.file) + ".part").c_str());
+      DeleteFileA((folder.file(c.file) + ".resume").c_str());
+    }
     EXPECT_TRUE(dltest::folderEntries(folder.path).empty());
   }
 }
 
 TEST_F(DownloadManagerTest, ASiteThatNeverAnswersEndsAtTheReceiveTimeOut) {
   useFault("media=hang");
+  manager.setRetryDelays({});
   DownloadTask task = taskFor(media(ids::tiny, LinkKind::he), folder.file("h.flv"));
   task.receiveTimeoutMs = 1000;
   const ULONGLONG start = GetTickCount64();
@@ -168,30 +163,37 @@ TEST_F(DownloadManagerTest, ASiteThatNeverAnswersEndsAtTheReceiveTimeOut) {
   EXPECT_TRUE(dltest::folderEntries(folder.path).empty());
 }
 
-TEST_F(DownloadManagerTest, EndStopsARunningTaskSilentlyAndRemovesItsPartialFile) {
+TEST_F(DownloadManagerTest, EndStopsARunningTaskSilentlyAndKeepsItsPartialFileForTheNextTask) {
   SiteKnobs knobs = site.knobs();
   knobs.mediaBytesPerSecond = 256 * 1024;
   site.setKnobs(knobs);
-  ASSERT_TRUE(manager.addTask(taskFor(media(ids::allKinds, LinkKind::he), folder.file("slow.flv"))));
+  const std::string target = folder.file("slow.flv");
+  ASSERT_TRUE(manager.addTask(taskFor(media(ids::allKinds, LinkKind::he), target)));
   ASSERT_TRUE(recorder.waitFor(downloadEvent::totalKnown, 10000));
   for (int i = 0; i < 500 && manager.doneLength() == 0; ++i) Sleep(10);
   EXPECT_GT(manager.doneLength(), 0);
-  // While running, the partial file already has the file's full size on disk.
-  const std::string partial = manager.localFilePath();
-  EXPECT_EQ(partial, folder.file("slow.flv") + ".part");
+  EXPECT_EQ(manager.localFilePath(), target + ".part");
   const ULONGLONG start = GetTickCount64();
   manager.end();
   EXPECT_LT(GetTickCount64() - start, 3500u);
   Sleep(300);
   EXPECT_EQ(recorder.count(downloadEvent::ended), 0);
   EXPECT_FALSE(manager.busy());
-  EXPECT_TRUE(dltest::folderEntries(folder.path).empty());
-  // Usable again.
+  // What came is kept, in order, beside its resume record; no finished file.
+  const std::string partial = dltest::readFile(target + ".part");
+  ASSERT_GT(partial.size(), 0u);
+  EXPECT_EQ(partial, expectedBytes(ids::allKinds, LinkKind::he).substr(0, partial.size()));
+  EXPECT_EQ(dltest::folderEntries(folder.path),
+            (std::vector<std::string>{"slow.flv.part", "slow.flv.resume"}));
+  // Usable again; the next task to the same file continues it.
   site.setKnobs({});
-  ASSERT_TRUE(manager.addTask(taskFor(media(ids::tiny, LinkKind::flv), folder.file("after.flv"))));
-  ASSERT_TRUE(recorder.waitFor(downloadEvent::ended, 20000));
-  for (int i = 0; i < 200 && manager.busy(); ++i) Sleep(10);
-  EXPECT_EQ(dltest::readFile(folder.file("after.flv")), expectedBytes(ids::tiny, LinkKind::flv));
+  site.log().clear();
+  EXPECT_EQ(runTask(taskFor(media(ids::allKinds, LinkKind::he), target)).result,
+            DownloadResult::ok);
+  EXPECT_EQ(dltest::readFile(target), expectedBytes(ids::allKinds, LinkKind::he));
+  ASSERT_EQ(mediaRequests().size(), 1u);
+  EXPECT_EQ(mediaRequests()[0].range, "bytes=" + std::to_string(partial.size()) + "-");
+  EXPECT_EQ(dltest::folderEntries(folder.path), std::vector<std::string>{"slow.flv"});
 }
 
 namespace {

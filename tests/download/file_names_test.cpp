@@ -70,6 +70,12 @@ TEST(FreeFilePath, PicksTheFirstFreeNumberedName) {
   EXPECT_EQ(freeFilePath(folder.file("歌.flv")), folder.file("歌.flv"));
   touch("歌.flv");
   EXPECT_EQ(freeFilePath(folder.file("歌.flv")), folder.file("歌 (2).flv"));
-  touch("歌 (2).flv.part");  // a transfer in progress holds its name too
+  // A partial file is continued under its name, so it does not take it.
+  touch("歌 (2).flv.part");
+  touch("歌 (2).flv.resume");
+  EXPECT_EQ(freeFilePath(folder.file("歌.flv")), folder.file("歌 (2).flv"));
+  touch("歌 (2).flv");
   EXPECT_EQ(freeFilePath(folder.file("歌.flv")), folder.file("歌 (3).flv"));
+  touch("新歌.flv.part");
+  EXPECT_EQ(freeFilePath(folder.file("新歌.flv")), folder.file("新歌.flv"));
 }

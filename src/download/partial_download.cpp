@@ -1,0 +1,135 @@
+#include "download/partial_download.h"
+
+#include <charconv>
+
+#include "download/download_files.h"
+#include "download/file_names.h"
+
+namespace {
+
+constexpr std::string_view recordHeading = "qorvandu resume 1";
+
+// A small file's whole text; empty when it cannot be read or is not small.
+Text readSmallFile(const Text& path) {
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return {};
+  char buffer[8192];
+  DWORD got = 0;
+  if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) || got == sizeof buffer)
+    return {};
+  return Text(buffer, got);
+}
+
+long long fileLength(HANDLE file) {
+  LARGE_INTEGER size{};
+  return GetFileSizeEx(file, &size) ? size.QuadPart : 0;
+}
+
+}  // namespace
+
+Text resumeRecordText(const ResumeRecord& record) {
+  return Text(recordHeading) + "\r\nsource=" + record.source + "\r\nvalidator=" + record.validator +
+         "\r\ntotal=" + std::to_string(record.total) + "\r\n";
+}
+
+std::optional<ResumeRecord> parseResumeRecord(std::string_view text) {
+  ResumeRecord record;
+  bool headed = false, hasSource = false, hasValidator = false, hasTotal = false;
+  while (!text.empty()) {
+    const auto end = text.find("\r\n");
+    if (end == std::string_view::npos) return std::nullopt;  // a cut last line: not a whole record
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end + 2);
+    if (!headed) {
+      if (line != recordHeading) return std::nullopt;
+      headed = true;
+    } else if (line.starts_with("source=")) {
+      record.source = Text(line.substr(7));
+      hasSource = true;
+    } else if (line.starts_with("validator=")) {
+      record.validator = Text(line.substr(10));
+      hasValidator = true;
+    } else if (line.starts_with("total=")) {
+      const std::string_view number = line.substr(6);
+      const auto [at, error] =
+          std::from_chars(number.data(), number.data() + number.size(), record.total);
+      hasTotal = error == std::errc() && at == number.data() + number.size() && record.total > 0;
+    }
+  }
+  if (!headed || !hasSource || !hasValidator || !hasTotal || record.source.empty() ||
+      record.validator.empty()) {
+    return std::nullopt;
+  }
+  return record;
+}
+
+PartialDownload::PartialDownload(Text target)
+    : target_(std::move(target)),
+      partialPath_(target_ + Text(partialSuffix)),
+      recordPath_(target_ + Text(resumeSuffix)) {
+  // Not shared for writing: a second transfer into the same partial file fails to open it.
+  file_.reset(CreateFileA(partialPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
+                          nullptr));
+  if (!file_) return;
+  length_ = fileLength(file_.get());
+  LARGE_INTEGER zero{};
+  SetFilePointerEx(file_.get(), zero, nullptr, FILE_END);
+  record_ = parseResumeRecord(readSmallFile(recordPath_));
+}
+
+PartialDownload::~PartialDownload() {
+  file_.reset();
+  if (completed_) return;
+  const bool continuable = record_ && length_ > 0 && length_ <= record_->total;
+  if (!continuable) {
+    DeleteFileA(partialPath_.c_str());
+    DeleteFileA(recordPath_.c_str());
+  }
+}
+
+std::optional<ResumeRecord> PartialDownload::resumeFor(const Text& source) const {
+  if (!record_ || record_->source != source || length_ <= 0 || length_ > record_->total)
+    return std::nullopt;
+  return record_;
+}
+
+bool PartialDownload::startAgain(const std::optional<ResumeRecord>& record) {
+  // The old record goes first: a kill in between leaves bytes without a record, never a record
+  // over bytes of another answer.
+  record_.reset();
+  DeleteFileA(recordPath_.c_str());
+  LARGE_INTEGER zero{};
+  if (!SetFilePointerEx(file_.get(), zero, nullptr, FILE_BEGIN) || !SetEndOfFile(file_.get()))
+    return false;
+  length_ = 0;
+  if (record && !record->validator.empty() && record->total > 0 &&
+      writeWholeFile(recordPath_, resumeRecordText(*record))) {
+    record_ = record;
+  }
+  return true;
+}
+
+bool PartialDownload::append(const char* data, DWORD size) {
+  DWORD written = 0;
+  const bool ok = WriteFile(file_.get(), data, size, &written, nullptr) && written == size;
+  length_ += written;
+  return ok;
+}
+
+Text PartialDownload::complete() {
+  file_.reset();
+  Text name = target_;
+  for (int attempt = 0; attempt < 16 && !name.empty(); ++attempt) {
+    // Without MOVEFILE_REPLACE_EXISTING: a finished file of the same name is never replaced.
+    if (MoveFileExA(partialPath_.c_str(), name.c_str(), MOVEFILE_COPY_ALLOWED)) {
+      completed_ = true;
+      DeleteFileA(recordPath_.c_str());
+      return name;
+    }
+    if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) return {};
+    name = freeFilePath(target_);
+  }
+  return {};
+}

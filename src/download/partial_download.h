@@ -1,0 +1,70 @@
+// A transfer's partial file and its resume record. The partial file (target + ".part") holds the
+// first bytes of the answer in order and nothing else, so its length is where a transfer goes on.
+// The resume record (target + ".resume") is a small code page 936 text file of ours, written
+// whole (written beside it and moved over) before any byte of a new answer is kept:
+//
+//   qorvandu resume 1
+//   source=<the link fetched>
+//   validator=<strong ETag with its quotes, else the Last-Modified date, of the answer>
+//   total=<the file's full length in bytes>
+//
+// lines ending in CR LF. A partial file without a valid record, of another source, or longer than
+// the total is never continued: the next transfer starts it again from zero.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string_view>
+
+#include "text/types.h"
+#include "text/unique_handle.h"
+
+struct ResumeRecord {
+  Text source;
+  Text validator;
+  long long total = 0;
+};
+
+inline constexpr std::string_view resumeSuffix = ".resume";
+
+[[nodiscard]] Text resumeRecordText(const ResumeRecord& record);
+// The record of the text; empty when the text is not a complete record of this format.
+[[nodiscard]] std::optional<ResumeRecord> parseResumeRecord(std::string_view text);
+
+class PartialDownload {
+ public:
+  // Opens the partial file of `target` to continue it, or creates it; nobody else may write it
+  // meanwhile.
+  explicit PartialDownload(Text target);
+  // Keeps the partial file and its record when they can be continued, else removes both.
+  ~PartialDownload();
+  PartialDownload(const PartialDownload&) = delete;
+  PartialDownload& operator=(const PartialDownload&) = delete;
+
+  [[nodiscard]] bool valid() const { return static_cast<bool>(file_); }
+  [[nodiscard]] const Text& partialPath() const { return partialPath_; }
+  // Bytes in the partial file.
+  [[nodiscard]] long long length() const { return length_; }
+
+  // The record a transfer of `source` continues from: only when the partial file holds some bytes
+  // of that source and no more than its total.
+  [[nodiscard]] std::optional<ResumeRecord> resumeFor(const Text& source) const;
+  // Empties the partial file for a new answer and records it; without a validator or a known
+  // total the record is removed instead (such an answer cannot be continued). False when the file
+  // cannot be emptied.
+  [[nodiscard]] bool startAgain(const std::optional<ResumeRecord>& record);
+  [[nodiscard]] bool append(const char* data, DWORD size);
+  // Gives the completed file its name: `target`, or the next free name when a finished file took
+  // it meanwhile (nothing is replaced). The record goes. The final path, or empty.
+  [[nodiscard]] Text complete();
+
+ private:
+  Text target_;
+  Text partialPath_;
+  Text recordPath_;
+  FileHandle file_;
+  long long length_ = 0;
+  std::optional<ResumeRecord> record_;
+  bool completed_ = false;
+};
