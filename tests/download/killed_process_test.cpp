@@ -11,6 +11,7 @@
 #include "download_manager_fixture.h"
 #include "support/child_process.h"
 #include "support/files.h"
+#include "support/wait.h"
 
 using namespace demosite;
 
@@ -62,6 +63,9 @@ TEST_F(DownloadManagerTest, AKilledProgramsTransferContinuesInTheNextOne) {
   EXPECT_EQ(dltest::readFile(target + ".part"),
             expectedBytes(ids::allKinds, LinkKind::he).substr(0, kept));
 
+  // The killed transfer's request is logged when the site notices the client has gone, which can
+  // come after the kill: only then is the log cleared for the next process's requests.
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !mediaRequests().empty(); }, 10000));
   site.log().clear();
   ASSERT_TRUE(manager.addTask(taskFor(source, target)));
   ASSERT_TRUE(recorder.waitFor(downloadEvent::totalKnown, 10000));
