@@ -10,6 +10,9 @@
 #include "support/wait.h"
 
 void SkinnedGroupTest::SetUp() {
+  // The real pointer stays where an earlier test process left it on the shared display; over the
+  // new controls it would light them as hovered. It waits in the screen's far corner instead.
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
   ensureSkinModule();
   setSkinOptions(true, 0, 0);  // the main window's options
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_DATE_CLASSES |
