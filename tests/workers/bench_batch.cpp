@@ -33,16 +33,22 @@ double nowSeconds() {
 }
 
 // Where the GUI thread's time goes during the batch, in milliseconds: the messages the pool
-// threads send (the list's row messages: append a row, fill its cells; the calls: read the batch,
-// count the item) and the paints of the list (with its scroll covers and header), of the progress
-// bar and of everything else.
+// threads send (the list's row messages: append a row, fill its cells; the calls to the main
+// window: read the batch, count the item; anything else they send it) and the paints of the list
+// (with its scroll covers and header), of the progress bar and of everything else.
+//
+// The sent messages are timed by procedures laid over the list's and the main window's, not by
+// message hooks: under Wine a WH_CALLWNDPROC hook costs a round trip to the server on every
+// message the thread handles, which made the hooked figures several times the real ones (a row
+// inserted with the system's drawing skipped took 1.7 ms without hooks and 27.7 ms with a pair of
+// empty ones, measured beside this bench).
 struct GuiSplit {
   double rows = 0, calls = 0, listPaints = 0, barPaints = 0, otherPaints = 0, otherMessages = 0;
   int rowCount = 0, callCount = 0, listPaintCount = 0, barPaintCount = 0;
 };
 GuiSplit split;
-std::vector<double> sentStarts;  // nesting of sent messages on the GUI thread
-bool dispatching = false;        // sent messages inside a dispatch count as the dispatch's time
+int sentDepth = 0;         // nesting of the timed procedures below
+bool dispatching = false;  // sent messages inside a dispatch count as the dispatch's time
 
 bool insideList(HWND window) {
   for (HWND current = window; current; current = GetParent(current))
@@ -50,30 +56,52 @@ bool insideList(HWND window) {
   return false;
 }
 
-LRESULT CALLBACK beforeSent(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HC_ACTION && !dispatching) sentStarts.push_back(nowSeconds());
-  return CallNextHookEx(nullptr, code, wParam, lParam);
+WNDPROC listProc = nullptr, mainProc = nullptr;
+
+// Times a message another thread sent, outermost only: the ones it sends on are inside its time.
+LRESULT timedSent(WNDPROC previous, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                  double GuiSplit::*total, int GuiSplit::*count) {
+  const bool timed = !dispatching && sentDepth == 0 && InSendMessage();
+  const double start = nowSeconds();
+  ++sentDepth;
+  const LRESULT result = CallWindowProcA(previous, window, message, wParam, lParam);
+  --sentDepth;
+  if (timed) {
+    split.*total += (nowSeconds() - start) * 1000;
+    if (count) ++(split.*count);
+  }
+  return result;
 }
 
-LRESULT CALLBACK afterSent(int code, WPARAM wParam, LPARAM lParam) {
-  const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-  if (code == HC_ACTION && !dispatching && !sentStarts.empty()) {
-    const double ms = (nowSeconds() - sentStarts.back()) * 1000;
-    sentStarts.pop_back();
-    // Only the outermost message: the ones it sends on are inside its time.
-    if (sentStarts.empty()) {
-      if (sent->message == kGuiCallMessage) {
-        split.calls += ms;
-        ++split.callCount;
-      } else if (insideList(sent->hwnd)) {
-        split.rows += ms;
-        ++split.rowCount;
-      } else {
-        split.otherMessages += ms;
-      }
-    }
-  }
-  return CallNextHookEx(nullptr, code, wParam, lParam);
+LRESULT CALLBACK timedListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return timedSent(listProc, window, message, wParam, lParam, &GuiSplit::rows, &GuiSplit::rowCount);
+}
+
+LRESULT CALLBACK timedMainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kGuiCallMessage)
+    return timedSent(mainProc, window, message, wParam, lParam, &GuiSplit::calls,
+                     &GuiSplit::callCount);
+  return timedSent(mainProc, window, message, wParam, lParam, &GuiSplit::otherMessages, nullptr);
+}
+
+WNDPROC layOver(HWND window, WNDPROC procedure) {
+  return reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+}
+
+void takeOff(HWND window, WNDPROC procedure, WNDPROC previous) {
+  if (previous && GetWindowLongPtrA(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(procedure))
+    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+}
+
+double threadCpuMs() {
+  FILETIME created, exited, kernel, user;
+  GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+  const auto ms = [](FILETIME t) {
+    return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) /
+           10000.0;
+  };
+  return ms(kernel) + ms(user);
 }
 
 void pump() {
@@ -139,22 +167,24 @@ int main(int argc, char** argv) {
   pump();
 
   SetWindowTextA(编辑框2, site.pageUrl("playlist-100").c_str());
-  const HHOOK hookBefore =
-      SetWindowsHookExA(WH_CALLWNDPROC, beforeSent, nullptr, GetCurrentThreadId());
-  const HHOOK hookAfter =
-      SetWindowsHookExA(WH_CALLWNDPROCRET, afterSent, nullptr, GetCurrentThreadId());
+  listProc = layOver(超级列表框1, timedListProc);
+  mainProc = layOver(window, timedMainProc);
   split = GuiSplit{};
+  const double cpuStart = threadCpuMs();
   const double start = nowSeconds();
   PostMessageA(按钮1, BM_CLICK, 0, 0);
   bool done = false;
   while (!done && nowSeconds() - start < 120) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     pump();
-    done = windowText(标签1) == batchDoneText;
+    // The status line is read only once the batch's own count says it is complete: reading it on
+    // every turn sent the bench's own messages through the GUI thread.
+    done = batchProgress.finished >= items && windowText(标签1) == batchDoneText;
   }
   const double elapsed = nowSeconds() - start;
-  if (hookBefore) UnhookWindowsHookEx(hookBefore);
-  if (hookAfter) UnhookWindowsHookEx(hookAfter);
+  const double cpu = threadCpuMs() - cpuStart;
+  takeOff(超级列表框1, timedListProc, listProc);
+  takeOff(window, timedMainProc, mainProc);
   const int rows = listRowCount(超级列表框1);
   const int position = static_cast<int>(SendMessageA(进度条1, PBM_GETPOS, 0, 0));
   const int atOnce = mostAtOnce(site.log(), demosite::RequestKind::videoInfo);
@@ -207,7 +237,9 @@ int main(int argc, char** argv) {
       busy / items, split.rows / items, split.rowCount, split.calls / items, split.callCount,
       split.listPaints / items, split.listPaintCount, split.barPaints / items, split.barPaintCount,
       split.otherPaints / items, split.otherMessages / items);
-  std::printf("batch: GUI thread busy %.0f ms of %.0f ms\n", busy, elapsed * 1000);
+  std::printf(
+      "batch: GUI thread busy %.0f ms of %.0f ms; its CPU time %.0f ms (%.1f ms per item)\n", busy,
+      elapsed * 1000, cpu, cpu / items);
 
   DestroyWindow(window);
   pump();

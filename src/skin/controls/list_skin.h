@@ -21,3 +21,13 @@ void paintListBorder(HWND list);
 
 // The list's WM_PAINT: its items drawn by the control over the washed skin background.
 LRESULT paintListControl(HWND list, WPARAM wParam, LPARAM lParam);
+
+// A row inserted into a list view (list_insert.cpp): passed on with the list hidden from drawing,
+// so the system does not redraw the scroll bars under the covers; what the list would have
+// invalidated is invalidated afterwards.
+[[nodiscard]] bool isListInsertion(HWND list, UINT message);
+LRESULT passOnInsertionUndrawn(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
+// Seen by the list's procedure first: true for the style messages of the skin's own visibility
+// change, which the control must not act on; any other message while the insertion is under way
+// makes the whole list repaint afterwards.
+[[nodiscard]] bool swallowedWhileUndrawn(HWND list, UINT message);

@@ -77,6 +77,7 @@ LRESULT eraseBackground(HWND list, HDC dc) {
 }  // namespace
 
 LRESULT CALLBACK listSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (swallowedWhileUndrawn(window, message)) return 0;
   const auto ref = controlRef(window, &SkinWindowRecord::lists);
   if (!ref) return callPreviousProc(window, message, wParam, lParam);
   ListSkin& record = *ref.record;
@@ -173,6 +174,9 @@ LRESULT CALLBACK listSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       }
       break;
     default:
+      if (isListInsertion(window, message))
+        return passOnFollowingScroll(window, message, wParam, lParam, repaintScrolled,
+                                     passOnInsertionUndrawn);
       if (changesRows(message)) return passOnFollowingScroll(window, message, wParam, lParam);
       break;
   }

@@ -131,9 +131,10 @@ void repaintScrollCovers(HWND control) {
 }
 
 LRESULT passOnFollowingScroll(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
-                              void (*scrolled)(HWND control)) {
+                              void (*scrolled)(HWND control), PassOn passOn) {
   const ScrollState before = ScrollState::of(control);
-  const LRESULT result = callPreviousProc(control, message, wParam, lParam);
+  const LRESULT result = passOn ? passOn(control, message, wParam, lParam)
+                                : callPreviousProc(control, message, wParam, lParam);
   const ScrollState after = ScrollState::of(control);
   const bool moved = after.bars != before.bars || !samePosition(after.vertical, before.vertical) ||
                      !samePosition(after.horizontal, before.horizontal);

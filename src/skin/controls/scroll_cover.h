@@ -39,11 +39,12 @@ void paintHorizontalScrollBar(HWND control, int part, HDC target = nullptr);
 // Repaints the covers of the bars the control has, no part hovered.
 void repaintScrollCovers(HWND control);
 
-// Passes a message on to the control's previous procedure. The system draws its own scroll bar
-// over a cover whenever the control changes its bars, so the covers are repainted when the bars
-// changed; `scrolled` runs first when the control scrolled.
+// Passes a message on to the control's previous procedure (through `passOn` when given). The
+// system draws its own scroll bar over a cover whenever the control changes its bars, so the covers
+// are repainted when the bars changed; `scrolled` runs first when the control scrolled.
+using PassOn = LRESULT (*)(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT passOnFollowingScroll(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
-                              void (*scrolled)(HWND control));
+                              void (*scrolled)(HWND control), PassOn passOn = nullptr);
 
 // The cover's procedure: it paints itself from the control it covers.
 LRESULT CALLBACK scrollCoverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

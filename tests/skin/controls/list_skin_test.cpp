@@ -245,6 +245,78 @@ TEST_F(ListSkinTest, RowsAppendedFromWorkerThreadsKeepAppearing) {
   EXPECT_GT(inkPixels(list, RECT{0, lastRow.top, 50, lastRow.bottom}), 15);
 }
 
+// Rows going in from a worker the way the batch sends them: insert, then fill a cell.
+struct Insertion {
+  const char* name;
+  int rowsBefore;
+  int inserted;
+  int at;             // where the rows go in; -1 for the end
+  bool scrolledDown;  // the last row in view before the insertions
+};
+
+void PrintTo(const Insertion& insertion, std::ostream* out) { *out << insertion.name; }
+
+class ListInsertionTest : public ListSkinTest, public testing::WithParamInterface<Insertion> {};
+
+// The list skips the system's drawing while a row goes in and invalidates afterwards what the
+// list would have: whatever the insertions moved, the screen must end as a fresh paint draws it.
+TEST_P(ListInsertionTest, RowsInsertedFromAWorkerEndAsAFreshPaintDrawsThem) {
+  const Insertion& c = GetParam();
+  const HWND list = addResultList();
+  for (int i = 0; i < c.rowsBefore; ++i) appendRow(list, "高清", "MV " + std::to_string(i));
+  skinGroup();
+  if (c.scrolledDown) SendMessageA(list, LVM_ENSUREVISIBLE, c.rowsBefore - 1, FALSE);
+  pumpUntilPainted(list);
+
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    for (int i = 0; i < c.inserted; ++i) {
+      LVITEMA item{};
+      item.mask = LVIF_TEXT;
+      item.iItem = c.at < 0 ? 0x7FFFFFFF : c.at + i;
+      item.pszText = const_cast<char*>("超清");
+      const auto row = static_cast<WPARAM>(
+          SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+      const std::string title = "新行 " + std::to_string(i);
+      LVITEMA cell{};
+      cell.iSubItem = 1;
+      cell.pszText = const_cast<char*>(title.c_str());
+      SendMessageA(list, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&cell));
+    }
+    done = true;
+  });
+  const bool finished = testsupport::waitUntil([&done] { return done.load(); }, 30000);
+  worker.join();
+  ASSERT_TRUE(finished);
+  ASSERT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), c.rowsBefore + c.inserted);
+  pumpUntilPainted(list);
+  const ScrollCovers& covers = *scrollCoversOf(list);
+  ASSERT_TRUE(IsWindowVisible(covers.verticalCover));
+  const std::vector<COLORREF> screen = screenImage(list);
+  const std::vector<COLORREF> composite = compositeImage(list);
+  const std::vector<COLORREF> cover = screenImage(covers.verticalCover);
+
+  RedrawWindow(list, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  pumpUntilPainted(list);
+  EXPECT_EQ(screen, screenImage(list));
+  EXPECT_EQ(composite, compositeImage(list));
+  EXPECT_EQ(cover, screenImage(covers.verticalCover));
+  // The cover shows the thumb where the system has it.
+  SCROLLBARINFO bar{sizeof bar};
+  GetScrollBarInfo(list, OBJID_VSCROLL, &bar);
+  EXPECT_EQ(covers.verticalParts[2].top, bar.xyThumbTop);
+  EXPECT_EQ(covers.verticalParts[2].bottom, bar.xyThumbBottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListInsertionTest,
+    testing::Values(Insertion{"AppendedUntilTheScrollBarComes", 0, 20, -1, false},
+                    Insertion{"InsertedAtTheTopOfALongList", 30, 5, 0, false},
+                    Insertion{"InsertedAmongTheVisibleRows", 30, 3, 4, false},
+                    Insertion{"AppendedToAListScrolledToItsEnd", 30, 5, -1, true}),
+    [](const testing::TestParamInfo<Insertion>& info) { return std::string(info.param.name); });
+
 TEST_F(ListSkinTest, ATreeViewLosesItsKeyedBackground) {
   const HWND tree = add(WC_TREEVIEWA, TVS_HASLINES, 8, 16, 300, 200, "", WS_EX_CLIENTEDGE);
   SendMessageA(tree, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
