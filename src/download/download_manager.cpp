@@ -15,6 +15,7 @@
 #include "download/file_names.h"
 #include "download/http_answer.h"
 #include "download/partial_download.h"
+#include "text/thread_start.h"
 #include "text/unique_handle.h"
 #include "web/internet_handle.h"
 
@@ -266,7 +267,7 @@ DownloadOutcome transfer(Run& run) {
   return DownloadOutcome{DownloadResult::ok, 0, run.done, finalPath};
 }
 
-DWORD WINAPI taskThreadMain(void* parameter) {
+unsigned __stdcall taskThreadMain(void* parameter) {
   // The thread holds its own reference: the run outlives an end() that gave up waiting.
   std::shared_ptr<Run> run(std::move(*static_cast<std::shared_ptr<Run>*>(parameter)));
   delete static_cast<std::shared_ptr<Run>*>(parameter);
@@ -320,9 +321,8 @@ bool DownloadManager::addTask(const DownloadTask& task) {
   if (busy()) return false;
   if (thread_) {
     // The ended thread has at most its return left to run.
-    WaitForSingleObject(thread_, 1000);
-    CloseHandle(thread_);
-    thread_ = nullptr;
+    WaitForSingleObject(thread_.get(), 1000);
+    thread_.reset();
   }
   auto run = std::make_shared<Run>();
   run->task = task;
@@ -330,13 +330,13 @@ bool DownloadManager::addTask(const DownloadTask& task) {
   run->stopEvent.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
   if (!run->stopEvent) return false;
   auto* parameter = new std::shared_ptr<Run>(run);
-  const HANDLE thread = CreateThread(nullptr, 0, taskThreadMain, parameter, 0, nullptr);
+  KernelHandle thread = startThread(ThreadRole::download, taskThreadMain, parameter);
   if (!thread) {
     delete parameter;
     return false;
   }
   current_ = std::move(run);
-  thread_ = thread;
+  thread_ = std::move(thread);
   return true;
 }
 
@@ -376,9 +376,8 @@ void DownloadManager::end(DWORD waitMs) {
     current_->silenced = true;
   }
   if (thread_) {
-    WaitForSingleObject(thread_, waitMs);
-    CloseHandle(thread_);
-    thread_ = nullptr;
+    WaitForSingleObject(thread_.get(), waitMs);
+    thread_.reset();
   }
   current_.reset();
 }

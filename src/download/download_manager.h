@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "download/download_task.h"
+#include "text/unique_handle.h"
 
 enum class DownloadResult {
   ok = 0,
@@ -88,7 +89,7 @@ class DownloadManager {
 
  private:
   std::shared_ptr<Run> current_;  // GUI thread only
-  HANDLE thread_ = nullptr;       // GUI thread only
+  KernelHandle thread_;           // GUI thread only
   std::vector<DWORD> retryDelaysMs_ =
       defaultRetryDelaysMs;  // GUI thread only; copied into each run
 };

@@ -12,7 +12,8 @@ enum class ThreadRole {
   poolCoordinator,
   poolRun,
   messageBoxFade,
-  animation
+  download,
+  animation  // last: the roles are counted up to it
 };
 
 using ThreadRoutine = unsigned(__stdcall*)(void* parameter);

@@ -11,6 +11,7 @@
 #include "download_test_util.h"
 #include "site/demo_site.h"
 #include "site/media.h"
+#include "text/thread_start.h"
 
 using namespace demosite;
 using dltest::EventRecorder;
@@ -54,6 +55,19 @@ TEST_F(DownloadManagerTest, RefusesASecondTaskWhileOneIsAttachedAndAcceptsItAfte
   for (int i = 0; i < 2000 && recorder.count(downloadEvent::ended) < 2; ++i) Sleep(10);
   EXPECT_EQ(dltest::readFile(folder.file("a.flv")), expectedBytes(ids::tiny, LinkKind::he));
   EXPECT_EQ(dltest::readFile(folder.file("b.flv")), expectedBytes(ids::tiny, LinkKind::hc));
+}
+
+TEST_F(DownloadManagerTest, ATaskWhoseThreadCannotStartIsRefusedAndTheNextOneRuns) {
+  refuseThreadStartsForTest(ThreadRole::download, 1);
+  const std::string target = folder.file("a.flv");
+  EXPECT_FALSE(manager.addTask(taskFor(media(ids::tiny, LinkKind::he), target)));
+  EXPECT_FALSE(manager.busy());
+  EXPECT_TRUE(site.log().entries().empty());
+  EXPECT_TRUE(dltest::folderEntries(folder.path).empty());
+
+  ASSERT_TRUE(manager.addTask(taskFor(media(ids::tiny, LinkKind::he), target)));
+  ASSERT_TRUE(recorder.waitFor(downloadEvent::ended, 20000));
+  EXPECT_EQ(dltest::readFile(target), expectedBytes(ids::tiny, LinkKind::he));
 }
 
 TEST_F(DownloadManagerTest, NeverOverwritesAnotherFile) {

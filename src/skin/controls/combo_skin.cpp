@@ -33,7 +33,7 @@ RECT rectInCombo(HWND child, const RECT& comboRect) {
 
 // The children draw themselves: their areas are keyed out of the combo's picture.
 void keyOutChildren(HDC image, HWND combo, const RECT& comboRect, LONG_PTR style) {
-  GdiBrush key(CreateSolidBrush(kComboColourKey));
+  GdiBrush key(CreateSolidBrush(kSkinColourKey));
   for (HWND child = FindWindowExA(combo, nullptr, nullptr, nullptr); child;
        child = FindWindowExA(combo, child, nullptr, nullptr)) {
     RECT rect = rectInCombo(child, comboRect);
@@ -172,9 +172,9 @@ void paintComboBox(HWND combo, std::optional<bool> hovered, std::optional<bool> 
     WindowDc dc(combo, GetWindowDC(combo));
     if (dc)
       TransparentBlt(dc.get(), 0, 0, width, height, image.get(), 0, 0, width, height,
-                     kComboColourKey);
+                     kSkinColourKey);
   }
-  presentControlKeyed(combo, image.get(), kComboColourKey);
+  presentControlKeyed(combo, image.get(), kSkinColourKey);
 }
 
 LRESULT CALLBACK comboSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

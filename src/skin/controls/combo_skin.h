@@ -6,9 +6,6 @@
 
 #include <optional>
 
-// Colour key of the areas a painter leaves to the screen as it was.
-inline constexpr COLORREF kComboColourKey = 0xFF00FF;
-
 // Registers one combo box (and, with transparent control backgrounds, its edit child).
 void skinCombo(int windowIndex, HWND combo);
 

@@ -7,12 +7,9 @@
 
 #include "graphics/gdip_graphics.h"
 #include "graphics/gdip_path.h"
+#include "skin/core/colours.h"
 #include "skin/core/path_paint.h"
 #include "skin/core/pictures.h"
-
-// Colour key of the parts of a control image that must not be copied (the client area under a
-// frame, a tree view's background).
-inline constexpr COLORREF kSkinColourKey = 0xFF00FF;
 
 enum BorderKind : int { kBorderNone = 0, kBorderLine = 1, kBorderEdge = 2 };
 // kBorderLine for WS_BORDER; kBorderEdge for the modal-frame, window-edge or client-edge

@@ -4,6 +4,7 @@
 
 #include "skin/controls/basic_control_proc.h"
 #include "skin/controls/scroll_cover.h"
+#include "skin/core/colours.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/skin_text.h"
 #include "skin/core/window_geometry.h"
@@ -33,7 +34,7 @@ void skinListControl(SkinWindowRecord& owner, int windowIndex, HWND control) {
   record.previousProc = registerControl(control, listSkinProc, index, windowIndex);
   if (skin.transparentBackgrounds) {
     if (hasClass(control, WC_LISTVIEWA)) SendMessageA(control, LVM_SETTEXTBKCOLOR, 0, CLR_NONE);
-    if (hasClass(control, WC_TREEVIEWA)) SendMessageA(control, TVM_SETBKCOLOR, 0, 0xFF00FF);
+    if (hasClass(control, WC_TREEVIEWA)) SendMessageA(control, TVM_SETBKCOLOR, 0, kSkinColourKey);
   }
 }
 

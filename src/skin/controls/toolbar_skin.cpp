@@ -163,7 +163,7 @@ void drawContent(GdipGraphics& graphics, const ToolbarSkin& record, HWND toolbar
   const BYTE state = face.data.fsState;
   const bool enabled = state & TBSTATE_ENABLED;
   if (state & TBSTATE_PRESSED) OffsetRect(&content, 1, 1);
-  const auto images = readPropAs<HIMAGELIST>(toolbar, prop::kBackgroundBitmap);
+  const auto images = readPropAs<HIMAGELIST>(toolbar, prop::kToolbarImages);
   int iconWidth = 0, iconHeight = 0;
   const bool hasImage =
       images && face.data.iBitmap >= 0 && ImageList_GetIconSize(images, &iconWidth, &iconHeight);
@@ -227,7 +227,7 @@ void skinToolbars(int windowIndex, HWND parent) {
   SkinWindowRecord* owner = skinRecordAt(windowIndex);
   if (!owner || !skin.skinChildControls) return;
   forEachChildOfClass(parent, TOOLBARCLASSNAMEA, [&](HWND toolbar) {
-    writeProp(toolbar, prop::kBackgroundBitmap, SendMessageA(toolbar, TB_GETIMAGELIST, 0, 0));
+    writeProp(toolbar, prop::kToolbarImages, SendMessageA(toolbar, TB_GETIMAGELIST, 0, 0));
     const int index = takeRecordSlot(owner->toolbars);
     ToolbarSkin& record = *recordAt(owner->toolbars, index);
     record.window = toolbar;

@@ -6,6 +6,10 @@
 
 #include "graphics/gdip_api.h"
 
+// The one colour key of the skin: the parts of an image that a copy must leave out (the client
+// area under a frame, a tree view's background, the edit and list areas of a combo box).
+inline constexpr COLORREF kSkinColourKey = 0xFF00FF;
+
 [[nodiscard]] constexpr ARGB argbFromColour(COLORREF colour, BYTE alpha = 255) {
   return (static_cast<ARGB>(alpha) << 24) | ((colour & 0xFF) << 16) | (colour & 0xFF00) |
          ((colour >> 16) & 0xFF);

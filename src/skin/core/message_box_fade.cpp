@@ -21,10 +21,7 @@ struct FadeShared {
   HWND box = nullptr;
   std::mutex gate;
   bool stopped = false;
-  HANDLE wake = nullptr;
-  ~FadeShared() {
-    if (wake) CloseHandle(wake);
-  }
+  KernelHandle wake;
 };
 
 namespace {
@@ -35,7 +32,7 @@ unsigned __stdcall fadeInThread(void* parameter) {
       static_cast<std::shared_ptr<FadeShared>*>(parameter));
   FadeShared& shared = **owned;
   for (const FadeStep& step : messageBoxFadeSteps()) {
-    if (WaitForSingleObject(shared.wake, static_cast<DWORD>(step.delayMs)) == WAIT_OBJECT_0) break;
+    if (WaitForSingleObject(shared.wake.get(), static_cast<DWORD>(step.delayMs)) == WAIT_OBJECT_0) break;
     std::lock_guard lock(shared.gate);
     if (shared.stopped) break;
     SetLayeredWindowAttributes(shared.box, 0, step.alpha, LWA_ALPHA);
@@ -65,11 +62,11 @@ std::array<FadeStep, 10> messageBoxFadeSteps() {
 
 MessageBoxFade::MessageBoxFade(HWND box) : shared_(std::make_shared<FadeShared>()) {
   shared_->box = box;
-  shared_->wake = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  shared_->wake.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
   if (shared_->wake) {
     auto* parameter = new std::shared_ptr<FadeShared>(shared_);
     ++fadeThreads;
-    thread_ = startThread(ThreadRole::messageBoxFade, fadeInThread, parameter).release();
+    thread_ = startThread(ThreadRole::messageBoxFade, fadeInThread, parameter);
     if (thread_) return;
     --fadeThreads;
     delete parameter;
@@ -82,14 +79,13 @@ MessageBoxFade::~MessageBoxFade() { stop(); }
 
 void MessageBoxFade::stop() {
   if (!thread_) return;
-  SetEvent(shared_->wake);
+  SetEvent(shared_->wake.get());
   lockAnswering(shared_->gate);
   shared_->stopped = true;
   shared_->gate.unlock();
   // From here on the thread only leaves; the wait just lets it finish before the box goes.
-  WaitForSingleObject(thread_, kStopWaitMs);
-  CloseHandle(thread_);
-  thread_ = nullptr;
+  WaitForSingleObject(thread_.get(), kStopWaitMs);
+  thread_.reset();
 }
 
 int runningFadeThreads() { return fadeThreads.load(); }

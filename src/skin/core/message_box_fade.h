@@ -7,6 +7,8 @@
 #include <array>
 #include <memory>
 
+#include "text/unique_handle.h"
+
 struct FadeStep {
   int delayMs;  // pause before the step
   BYTE alpha;
@@ -35,7 +37,7 @@ class MessageBoxFade {
 
  private:
   std::shared_ptr<FadeShared> shared_;
-  HANDLE thread_ = nullptr;
+  KernelHandle thread_;
 };
 
 // Fade threads now running (tests check that a closed box leaves none behind).

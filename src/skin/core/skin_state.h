@@ -29,7 +29,7 @@ struct SkinState {
   bool transparentBackgrounds = false;
   int washAlpha = 160;
   int trackBarStyle = 1;
-  bool listOption = true;  // read by the list painters
+  bool listOption = true;  // set at module start; no painter reads it (kept with the options)
   int borderWidth = 3;
   int hoveredCaptionButton = 0;
   bool firstSizePending = true;

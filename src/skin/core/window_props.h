@@ -14,6 +14,8 @@ inline constexpr const char* kToolbarPreviousProc = "Kj_hProc";
 inline constexpr const char* kTextColour = "Kj_Ztys";        // text colour for the colour answers
 inline constexpr const char* kBackgroundBrush = "Kj_dxjb";   // last brush handed out
 inline constexpr const char* kBackgroundBitmap = "Kj_wtjb";  // the bitmap behind that brush
+// On a toolbar the same property holds its image list (not owned: the toolbar's own).
+inline constexpr const char* kToolbarImages = "Kj_wtjb";
 inline constexpr const char* kInitialBackBitmap = "Ck_Ycjdx";
 inline constexpr const char* kBackBitmap = "Ck_wtjbdx";
 inline constexpr const char* kCoveredControl = "Mngd_zct";  // on a scroll cover

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "frame_fixture.h"
 #include "skin/core/frame_effects.h"
@@ -299,11 +303,18 @@ TEST_F(FrameProcTest, TheMaximizeButtonMaximizesToTheWorkAreaAndRestores) {
 }
 
 TEST_F(FrameProcTest, WorkAreaWithoutATaskbarOfOurOwn) {
-  // Whatever Wine keeps as its own taskbar, the answer is a size within the screen.
-  const SIZE area = workAreaSize(false);
-  EXPECT_GT(area.cx, 0);
-  EXPECT_LE(area.cx, screenWidth());
-  EXPECT_LE(area.cy, screenHeight());
+  // Without a shell, Wine keeps a "Shell_TrayWnd" of its own for the notification icons: hidden
+  // and of no size. It takes no room: a maximized window fills the whole screen.
+  if (const HWND tray = FindWindowA("Shell_TrayWnd", nullptr)) {
+    RECT place{};
+    GetWindowRect(tray, &place);
+    ASSERT_TRUE(IsRectEmpty(&place)) << "a taskbar with a size is on this display";
+  }
+  for (const bool forMinMaxInfo : {false, true}) {
+    const SIZE area = workAreaSize(forMinMaxInfo);
+    EXPECT_EQ(area.cx, screenWidth()) << forMinMaxInfo;
+    EXPECT_EQ(area.cy, screenHeight()) << forMinMaxInfo;
+  }
 }
 
 TEST_F(FrameProcTest, CloseEffectsPlayOnCloseBeforeTheWindowGoes) {
@@ -339,6 +350,39 @@ TEST_F(FrameProcTest, CloseEffectsPlayOnCloseBeforeTheWindowGoes) {
     }
   }
   EXPECT_FALSE(setCloseEffect(nullptr, kCloseEffectShrink));
+}
+
+TEST_F(FrameProcTest, ThePulseShrinksTheWindowAndGrowsItBack) {
+  SkinnedFrame frame;
+  ASSERT_TRUE(setCloseEffect(frame.window(), kCloseEffectPulse));
+  const int width = windowRect(frame.window()).right - windowRect(frame.window()).left;
+  const int step = static_cast<int>(width * 0.02);
+  // The effect runs inside WM_CLOSE on this thread; another thread reads the window's width.
+  std::atomic<bool> stop{false}, started{false};
+  std::vector<int> widths;  // the watcher's own until it is joined
+  std::thread watcher([&] {
+    const HWND window = frame.window();
+    while (!stop) {
+      RECT rect{};
+      if (GetWindowRect(window, &rect) &&
+          (widths.empty() || widths.back() != rect.right - rect.left))
+        widths.push_back(rect.right - rect.left);
+      started = true;
+      Sleep(1);
+    }
+  });
+  while (!started) Sleep(1);  // the watcher has read the width before the effect starts
+  SendMessageA(frame.window(), WM_CLOSE, 0, 0);
+  stop = true;
+  watcher.join();
+  ASSERT_FALSE(widths.empty());
+  EXPECT_EQ(widths.front(), width);
+  const auto narrowest = std::min_element(widths.begin(), widths.end());
+  // Five steps in of a fiftieth each, then five out: never narrower than five steps, and seen
+  // narrower than one; after the narrowest, wider again.
+  EXPECT_GE(*narrowest, width - 5 * step);
+  EXPECT_LT(*narrowest, width - step);
+  EXPECT_TRUE(std::any_of(narrowest, widths.end(), [&](int w) { return w > *narrowest; }));
 }
 
 TEST_F(FrameProcTest, NothingDrawsOnAWindowThatIsGoing) {

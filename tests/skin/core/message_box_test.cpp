@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -221,15 +222,15 @@ TEST_F(SkinnedMessageBox, FadesInToAlpha240InTenSteps) {
   std::atomic<HWND> watched{nullptr};
   std::atomic<bool> stop{false};
   std::vector<int> seen;
-  DWORD firstChange = 0, reached = 0;
+  std::vector<DWORD> seenAt;  // when each value was first read
   std::thread watcher([&] {
     int last = -1;
     while (!stop) {
       if (const HWND box = watched.load()) {
         const int alpha = alphaOf(box);
         if (alpha != last) {
-          if (seen.empty() || alpha == 240) (seen.empty() ? firstChange : reached) = GetTickCount();
           seen.push_back(alpha);
+          seenAt.push_back(GetTickCount());
           last = alpha;
           // The fade has ended; the box is closed next and its alpha reads 0 from then on.
           if (alpha == 240) break;
@@ -255,8 +256,17 @@ TEST_F(SkinnedMessageBox, FadesInToAlpha240InTenSteps) {
     EXPECT_EQ(seen[i] % 24, 0) << seen[i];
     if (i > 0) EXPECT_GT(seen[i], seen[i - 1]);
   }
-  std::printf("fade: %zu alpha values seen, %lu ms from the first to 240\n", seen.size(),
-              static_cast<unsigned long>(reached - firstChange));
+  // From the first step seen to the last, the fade waits out the steps' delays in between: a
+  // fade that jumps to 240 at once, or skips its waits, ends too early.
+  const auto first = std::find_if(seen.begin(), seen.end(), [](int alpha) { return alpha > 0; });
+  ASSERT_NE(first, seen.end());
+  const std::size_t firstStep = static_cast<std::size_t>(*first / 24);  // 1 for alpha 24
+  int waited = 0;
+  for (std::size_t i = firstStep; i < steps.size(); ++i) waited += steps[i].delayMs;
+  const DWORD took = seenAt.back() - seenAt[static_cast<std::size_t>(first - seen.begin())];
+  std::printf("fade: %zu alpha values seen, %lu ms from %d to 240 (the steps wait %d ms)\n",
+              seen.size(), static_cast<unsigned long>(took), *first, waited);
+  EXPECT_GE(static_cast<int>(took), waited * 8 / 10 - 5);
 }
 
 TEST_F(SkinnedMessageBox, TwoBoxesInARowClosedDuringTheirFadeEachHookRegisterAndGo) {

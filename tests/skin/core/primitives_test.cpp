@@ -7,6 +7,7 @@
 #include "graphics/gdip_graphics.h"
 #include "graphics/gdip_image.h"
 #include "graphics/gdip_path.h"
+#include "graphics/gdip_pen.h"
 #include "skin/core/colours.h"
 #include "skin/core/memory_dc.h"
 #include "skin/core/shapes.h"
@@ -74,15 +75,47 @@ TEST_F(PrimitivesTest, RoundRectCornersAreClampedToOneAndAHundred) {
 }
 
 TEST_F(PrimitivesTest, TopShapesAreOpenAtTheBottom) {
-  for (auto shape : {addTopRoundShape, addTopRightRoundShape}) {
+  // Each shape stroked over 10,10 .. 90,50 with corners of 24: the corners it rounds leave their
+  // very corner bare, the square ones are inked, and no line closes the bottom.
+  struct Case {
+    const char* name;
+    void (*shape)(GdipPath&, REAL, REAL, REAL, REAL, REAL);
+    bool topLeftRound;
+  };
+  for (const Case& c : {Case{"top round", addTopRoundShape, true},
+                        Case{"top-right round", addTopRightRoundShape, false}}) {
+    SCOPED_TRACE(c.name);
     GdipPath path;
     path.create();
-    shape(path, 10, 10, 40, 20, 5);
+    c.shape(path, 10, 10, 80, 40, 24);
     const RectF bounds = path.worldBounds();
     EXPECT_NEAR(bounds.X, 10, 0.01);
     EXPECT_NEAR(bounds.Y, 10, 0.01);
-    EXPECT_NEAR(bounds.Width, 40, 0.01);
-    EXPECT_NEAR(bounds.Height, 20, 0.01);
+    EXPECT_NEAR(bounds.Width, 80, 0.01);
+    EXPECT_NEAR(bounds.Height, 40, 0.01);
+
+    GdipBitmap canvas;
+    canvas.create(100, 60);
+    {
+      GdipGraphics graphics;
+      graphics.createFromImage(canvas);
+      GdipPen pen;
+      pen.create(0xFF000000, 1);
+      graphics.drawPath(pen, path);
+    }
+    const auto inked = [&](int x, int y) { return (canvas.getPixel(x, y) >> 24) > 128; };
+    const auto inkedNear = [&](int x, int y) {
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (inked(x + dx, y + dy)) return true;
+      return false;
+    };
+    EXPECT_TRUE(inkedNear(50, 10)) << "the top edge";
+    EXPECT_TRUE(inkedNear(10, 40)) << "the left side";
+    EXPECT_TRUE(inkedNear(90, 40)) << "the right side";
+    EXPECT_FALSE(inkedNear(89, 11)) << "the top-right corner is round";
+    EXPECT_EQ(inkedNear(11, 11), !c.topLeftRound) << "the top-left corner";
+    for (int x = 14; x <= 86; ++x) EXPECT_FALSE(inked(x, 50)) << "the bottom is open at x " << x;
   }
 }
 

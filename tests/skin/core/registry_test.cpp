@@ -25,7 +25,20 @@ class RegistryTest : public testing::Test {
 }  // namespace
 
 TEST_F(RegistryTest, ModuleStartLeavesGdiplusRunningAndTheDefaults) {
+  // Every field the start sets is first given another value, so that only the start itself can
+  // bring the defaults back (the fixture's reset writes the same defaults before each test).
+  skin.accentColour = 0x010203;
+  skin.skinChildControls = false;
+  skin.washAlpha = 7;
+  skin.trackBarStyle = 0;
+  skin.firstSizePending = false;
+  skin.programIcon = nullptr;
+  skin.gdiplusToken = 0;
+  skin.guiThreadId = 0;
+  // GDI+ is started a second time (its start is counted); it stays running for the other tests.
+  skinModuleStart();
   EXPECT_NE(skin.gdiplusToken, 0u);
+  EXPECT_EQ(skin.guiThreadId, GetCurrentThreadId());
   EXPECT_NE(skin.programIcon, nullptr);  // this test program carries the icon resource
   EXPECT_EQ(skin.accentColour, 0xDDCA22u);
   EXPECT_TRUE(skin.skinChildControls);
