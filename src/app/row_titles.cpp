@@ -35,7 +35,11 @@ std::wstring listRowTitle(HWND list, int row) {
   const auto found = titles.find(list);
   if (found == titles.end()) return {};
   const auto title = found->second.find(row);
-  return title == found->second.end() ? std::wstring() : title->second;
+  if (title == found->second.end()) return {};
+  // A cell filled since by other means (or a list that reuses a destroyed one's handle) no longer
+  // shows the record's title: the record is stale.
+  if (wideToGbk(title->second) != listCell(list, row, 1)) return {};
+  return title->second;
 }
 
 void rowTitlesTrackNotification(const NMHDR& header) {

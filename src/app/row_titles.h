@@ -18,7 +18,8 @@
 // code page 936 form; `wideTitle` the full one (empty: none known). A title code page 936 holds
 // entirely is set exactly as the code page 936 text.
 void listSetTitle(HWND list, int row, const Text& title, const std::wstring& wideTitle);
-// The full title kept beside the row; empty when none was kept.
+// The full title kept beside the row; empty when none was kept, or when the row's title cell no
+// longer shows it.
 [[nodiscard]] std::wstring listRowTitle(HWND list, int row);
 
 // Keeps the records in step with the rows; called for every WM_NOTIFY from a list view.
