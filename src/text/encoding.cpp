@@ -78,6 +78,14 @@ Text utf8ToGbkKeepingOthers(std::string_view utf8) {
   const std::wstring wide = decode(utf8, CP_UTF8);
   // Most pages have no such character: one conversion answers for the whole page.
   if (gbkHoldsAll(wide)) return encodeGbk(wide);
+  // The page encoded and decoded again keeps every unit 936 holds and changes any other (into the
+  // default character or a look-alike): one round trip instead of a question per character, as
+  // long as it keeps one unit per unit.
+  const std::wstring roundTrip = decode(encodeGbk(wide), kGbk);
+  const auto lacks = [&](std::size_t pos, std::size_t units) {
+    if (roundTrip.size() != wide.size()) return !gbkHoldsAll(std::wstring_view(wide).substr(pos, units));
+    return roundTrip.compare(pos, units, wide, pos, units) != 0;
+  };
   Text out;
   out.reserve(utf8.size());
   std::size_t runStart = 0;  // start of the characters 936 holds, converted together
@@ -85,8 +93,7 @@ Text utf8ToGbkKeepingOthers(std::string_view utf8) {
     const bool pair =
         IS_HIGH_SURROGATE(wide[pos]) && pos + 1 < wide.size() && IS_LOW_SURROGATE(wide[pos + 1]);
     const std::size_t units = pair ? 2 : 1;
-    const std::wstring_view character(wide.data() + pos, units);
-    if (wide[pos] >= 0x80 && !gbkHoldsAll(character)) {
+    if (wide[pos] >= 0x80 && lacks(pos, units)) {
       out += encodeGbk(std::wstring_view(wide).substr(runStart, pos - runStart));
       const unsigned long code =
           pair ? 0x10000ul + ((wide[pos] - 0xD800ul) << 10) + (wide[pos + 1] - 0xDC00ul)
