@@ -42,6 +42,13 @@ std::vector<DemoMv> buildCatalogue() {
       {ids::plain, utf8(u8"月光下的凤尾竹"), hd | hc | hcflv, 2 * MB},
       // Every kind of reference a page may hold, and a character code page 936 lacks (U+1F3B5).
       {ids::references, utf8(u8"春&夏 \"晴天\" <Tom's> \U0001F3B5 歌"), he | hd, 120 * KB},
+      // Titles with characters code page 936 lacks: Hangul, and the Japanese middle dot (936 holds
+      // the kana and these kanji). The two Korean ones are of the same length, so names made of
+      // default characters would collide.
+      {ids::korean, utf8(u8"봄날의 노래 - 가수경"), he | hc, 96 * KB},
+      {ids::japanese, utf8(u8"夜明けのうた・さくら"), hd | flv, 80 * KB},
+      {ids::mixed, utf8(u8"Love 사랑 愛 - ミックス"), he, 64 * KB},
+      {ids::korean2, utf8(u8"여름의 노래 - 가수경"), hc, 72 * KB},
   };
   mvs[ids::emptyOgTitle - 1001].emptyOgTitle = true;
   mvs[ids::references - 1001].referencedTitle = true;
@@ -126,6 +133,12 @@ const std::vector<DemoList>& demoPlaylists() {
        utf8(u8"转义标题歌单"),
        {ids::references, ids::badFileChars},
        {}},
+      // Titles in other scripts beside a Chinese one.
+      {"playlist-scripts",
+       "/playlist/4",
+       utf8(u8"多语种歌单"),
+       {ids::korean, ids::japanese, ids::mixed, ids::korean2, ids::plain},
+       {}},
   };
   return lists;
 }
@@ -160,7 +173,9 @@ const std::vector<DemoPage>& demoPages() {
         {"mv-device-name", "/video/1007"}, {"mv-long-title", "/video/1008"},
         {"mv-empty-title", "/video/1009"}, {"mv-tiny", "/video/1010"},
         {"mv-huge", "/video/1011"},        {"mv-plain", "/video/1012"},
-        {"mv-references", "/video/1013"},
+        {"mv-references", "/video/1013"},  {"mv-korean", "/video/1014"},
+        {"mv-japanese", "/video/1015"},    {"mv-mixed", "/video/1016"},
+        {"mv-korean-2", "/video/1017"},
     };
     for (const auto& list : demoPlaylists()) result.push_back({list.name, list.path});
     for (const auto& list : demoFanclubs()) result.push_back({list.name, list.path});

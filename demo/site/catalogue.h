@@ -45,7 +45,7 @@ struct DemoPage {
   std::string path;
 };
 
-// Every MV: the feature MVs 1001..1013, the 100 playlist MVs 2001..2100 and the fan-club MVs
+// Every MV: the feature MVs 1001..1017, the 100 playlist MVs 2001..2100 and the fan-club MVs
 // 3001..3012. Built once, never changed (safe to read from any thread).
 const std::vector<DemoMv>& demoCatalogue();
 // The MV with this id, or nullptr.
@@ -77,6 +77,10 @@ inline constexpr int tiny = 1010;
 inline constexpr int huge = 1011;
 inline constexpr int plain = 1012;
 inline constexpr int references = 1013;
+inline constexpr int korean = 1014;
+inline constexpr int japanese = 1015;
+inline constexpr int mixed = 1016;
+inline constexpr int korean2 = 1017;  // the same length as `korean`
 }  // namespace ids
 
 }  // namespace demosite

@@ -68,9 +68,7 @@ unsigned __stdcall pageScanMain(void* parameter) {
       static_cast<std::shared_ptr<PageScan>*>(parameter));
   PageScan& scan = **owned;
   try {
-    const Text page = utf8ToGbk(scan.body);
-    scan.body = ByteSet();
-    scan.found = scan.kind == 2 ? playlistItems(page) : fanclubItems(page, scan.origin);
+    scan.found = scanBatchPage(std::move(scan.body), scan.kind, scan.origin);
   } catch (...) {
     scan.found = BatchPage{};  // out of memory: no items rather than an ended program
   }
@@ -104,18 +102,21 @@ int batchKindOf(std::string_view address) {
   return 0;
 }
 
-BatchPage playlistItems(std::string_view page) {
+namespace {
+
+// The items of a page with their titles as the page writes them (character references not yet
+// decoded).
+BatchPage playlistCut(std::string_view page) {
   BatchPage result;
   result.kind = 2;
   allBetween(page, "<span name=\"videoId\">", "</span>", result.items);
   allBetween(page, "<span name=\"title\">", "</span>", result.titles);
   // Paired by index: extra titles are never used, missing ones are empty.
   result.titles.resize(result.items.size());
-  for (Text& title : result.titles) title = decodeCharacterReferences(title);
   return result;
 }
 
-BatchPage fanclubItems(std::string_view page, std::string_view origin) {
+BatchPage fanclubCut(std::string_view page, std::string_view origin) {
   BatchPage result;
   result.kind = 1;
   const Text list = textBetween(page, "<div class=\"mv_list\">", "<div class=\"page-nav\">");
@@ -124,11 +125,45 @@ BatchPage fanclubItems(std::string_view page, std::string_view origin) {
   for (const Text& anchor : anchors) {
     const int split = findText(anchor, anchorLinkMarker);
     if (split < 1) continue;
-    result.titles.push_back(
-        decodeCharacterReferences(anchor.substr(0, static_cast<std::size_t>(split - 1))));
+    result.titles.push_back(anchor.substr(0, static_cast<std::size_t>(split - 1)));
     result.items.push_back(Text(origin) + anchor.substr(static_cast<std::size_t>(split - 1) + anchorLinkMarker.size()));
   }
   return result;
+}
+
+BatchPage cutPage(std::string_view page, int kind, std::string_view origin) {
+  return kind == 2 ? playlistCut(page) : fanclubCut(page, origin);
+}
+
+BatchPage decoded(BatchPage page) {
+  for (Text& title : page.titles) title = decodeCharacterReferences(title);
+  return page;
+}
+
+}  // namespace
+
+BatchPage playlistItems(std::string_view page) { return decoded(playlistCut(page)); }
+
+BatchPage fanclubItems(std::string_view page, std::string_view origin) {
+  return decoded(fanclubCut(page, origin));
+}
+
+BatchPage scanBatchPage(ByteSet utf8Page, int kind, std::string_view origin) {
+  const Text page = utf8ToGbk(utf8Page);
+  // The full titles come from the page with the characters code page 936 lacks kept as
+  // references: the same page but for those, so its titles pair with the items by index. Most
+  // pages have none, and are not scanned twice.
+  Text keeping = utf8ToGbkKeepingOthers(utf8Page);
+  ByteSet().swap(utf8Page);  // a page may be as large as the answer limit
+  if (keeping == page) Text().swap(keeping);
+  BatchPage result = cutPage(page, kind, origin);
+  const TextArray keptTitles =
+      keeping.empty() ? result.titles : cutPage(keeping, kind, origin).titles;
+  result.wideTitles.reserve(result.titles.size());
+  for (std::size_t i = 0; i < result.titles.size(); ++i)
+    result.wideTitles.push_back(i < keptTitles.size() ? decodeCharacterReferencesWide(keptTitles[i])
+                                                      : std::wstring());
+  return decoded(std::move(result));
 }
 
 void onBatchParseClicked() {
@@ -170,6 +205,7 @@ void onBatchParseClicked() {
   batchKind = found.kind;
   batchItems = std::move(found.items);
   batchTitles = std::move(found.titles);
+  batchWideTitles = std::move(found.wideTitles);
   batchSite = origin;
   const int count = static_cast<int>(batchItems.size());
   batchProgress.itemCount = count;

@@ -9,6 +9,7 @@
 #include "app/globals.h"
 #include "app/gui_call.h"
 #include "app/list_view.h"
+#include "app/row_titles.h"
 #include "app/single_parse.h"
 #include "text/cutting.h"
 #include "text/delay.h"
@@ -51,11 +52,13 @@ bool resolveAndList(int item) {
   pumpingDelay(500);
   return runControlUpdate([&] {
     // Fewer titles than items: the row gets an empty title rather than a read past the array.
-    const Text title = item <= static_cast<int>(batchTitles.size())
-                           ? batchTitles[static_cast<std::size_t>(item - 1)]
-                           : Text();
+    const auto index = static_cast<std::size_t>(item - 1);
+    const Text title = index < batchTitles.size() ? batchTitles[index] : Text();
+    const std::wstring wideTitle =
+        index < batchWideTitles.size() ? batchWideTitles[index] : std::wstring();
     if (row < 0) return;
-    listSetCell(超级列表框1, row, 1, title);
+    // The row's title record is the GUI thread's: written there.
+    runOnGuiThread([&] { listSetTitle(超级列表框1, row, title, wideTitle); });
     listSetCell(超级列表框1, row, 2, choice->link);
   });
 }

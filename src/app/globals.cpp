@@ -14,6 +14,7 @@ DownloadManager downloadManager;
 int batchKind = 0;
 TextArray batchItems;
 TextArray batchTitles;
+std::vector<std::wstring> batchWideTitles;
 BatchProgress batchProgress;
 SkinPanel tabPanel;
 SkinPanel logoPanel;
@@ -32,6 +33,7 @@ void initGlobals() {
   batchKind = 0;
   batchItems.clear();
   batchTitles.clear();
+  batchWideTitles.clear();
   batchProgress = {};
   tabPanel = SkinPanel{};
   logoPanel = SkinPanel{};
@@ -51,6 +53,7 @@ void releaseGlobals() {
   Text().swap(currentLink);
   TextArray().swap(batchItems);
   TextArray().swap(batchTitles);
+  std::vector<std::wstring>().swap(batchWideTitles);
   batchProgress = {};
   queuePosition = 0;
   taskFinished = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 #include "download/download_manager.h"
@@ -37,6 +38,8 @@ extern int batchKind;
 // the worker threads start and only read by them.
 extern TextArray batchItems;
 extern TextArray batchTitles;
+// The same titles whole in UTF-16 (app/row_titles.h), paired by index the same way.
+extern std::vector<std::wstring> batchWideTitles;
 // The batch under way and how many of its items have been resolved. GUI thread only: the pool
 // threads count their items through `runOnGuiThread` (app/gui_call.h), so every step and the
 // completion are one sequence there. The progress bar only shows the count.

@@ -6,6 +6,8 @@
 #include <climits>
 #include <map>
 
+#include "app/row_titles.h"
+
 namespace {
 
 // Selection order per list, GUI thread only (it is changed from the lists' notifications).
@@ -42,22 +44,43 @@ bool listSetCell(HWND list, int row, int column, const Text& text) {
   return SendMessageA(list, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item)) != 0;
 }
 
-Text listCell(HWND list, int row, int column) {
+bool listSetCellWide(HWND list, int row, int column, const std::wstring& text) {
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = const_cast<wchar_t*>(text.c_str());
+  return SendMessageW(list, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item)) != 0;
+}
+
+namespace {
+
+// The cell's text through the list's get-text message of the character type.
+template <typename Item, typename Char>
+std::basic_string<Char> cellText(HWND list, int row, int column, UINT message) {
   if (row < 0 || row >= listRowCount(list)) return {};
-  // The list copies at most cchTextMax - 1 bytes; grow until the text fits.
-  std::vector<char> buffer(256);
+  // The list copies at most cchTextMax - 1 characters; grow until the text fits.
+  std::vector<Char> buffer(256);
   for (;;) {
-    LVITEMA item{};
+    Item item{};
     item.iSubItem = column;
     item.pszText = buffer.data();
     item.cchTextMax = static_cast<int>(buffer.size());
-    const auto length = static_cast<size_t>(
-        SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item)));
+    const auto length =
+        static_cast<size_t>(SendMessageA(list, message, row, reinterpret_cast<LPARAM>(&item)));
     if (length + 1 < buffer.size() || buffer.size() >= (1u << 20)) {
-      return Text(buffer.data(), std::min(length, buffer.size() - 1));
+      return std::basic_string<Char>(buffer.data(), std::min(length, buffer.size() - 1));
     }
     buffer.resize(buffer.size() * 4);
   }
+}
+
+}  // namespace
+
+Text listCell(HWND list, int row, int column) {
+  return cellText<LVITEMA, char>(list, row, column, LVM_GETITEMTEXTA);
+}
+
+std::wstring listCellWide(HWND list, int row, int column) {
+  return cellText<LVITEMW, wchar_t>(list, row, column, LVM_GETITEMTEXTW);
 }
 
 int listRowCount(HWND list) { return static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)); }
@@ -91,6 +114,7 @@ void listSelectRow(HWND list, int row, bool selected) {
 void listScrollIntoView(HWND list, int row) { SendMessageA(list, LVM_ENSUREVISIBLE, row, FALSE); }
 
 void listTrackNotification(const NMHDR& header) {
+  rowTitlesTrackNotification(header);
   const HWND list = header.hwndFrom;
   switch (header.code) {
     case LVN_ITEMCHANGED: {

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "text/types.h"
@@ -18,12 +19,16 @@ void listDeleteAllRows(HWND list);
 [[nodiscard]] int listAppendRow(HWND list, const Text& firstCell);
 bool listSetCell(HWND list, int row, int column, const Text& text);
 [[nodiscard]] Text listCell(HWND list, int row, int column);
+// The cell in UTF-16: the list holds its texts so whatever its window's code page, and shows
+// characters code page 936 lacks.
+bool listSetCellWide(HWND list, int row, int column, const std::wstring& text);
+[[nodiscard]] std::wstring listCellWide(HWND list, int row, int column);
 [[nodiscard]] int listRowCount(HWND list);
 // Selected rows in the order they were selected.
 [[nodiscard]] std::vector<int> listSelectedRows(HWND list);
 void listSelectRow(HWND list, int row, bool selected);
 void listScrollIntoView(HWND list, int row);
 
-// Keeps the selection order up to date; the owner of the lists calls it for every WM_NOTIFY that
-// comes from a list view.
+// Keeps the selection order and the rows' title records (app/row_titles.h) up to date; the owner
+// of the lists calls it for every WM_NOTIFY that comes from a list view.
 void listTrackNotification(const NMHDR& header);

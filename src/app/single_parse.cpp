@@ -5,9 +5,11 @@
 #include "app/controls.h"
 #include "skin/core/window_geometry.h"
 #include "app/list_view.h"
+#include "app/row_titles.h"
 #include "download/download_queue.h"
 #include "text/cutting.h"
 #include "text/delay.h"
+#include "text/encoding.h"
 #include "text/hex.h"
 #include "text/html_references.h"
 #include "web/process_window.h"
@@ -31,6 +33,7 @@ constexpr Quality qualities[] = {
 };
 
 constexpr std::string_view endMarkerHex = "666C76";  // "flv"
+constexpr std::string_view ogTitleMarker = "og:title\" content=\"";
 
 }  // namespace
 
@@ -84,9 +87,14 @@ void onSingleParseClicked() {
   const Text videoId = textAfterLast(address, "/");
 
   Text pageUrl = address;
-  const ByteSet page = timedFetch(pageUrl, 0, {}, {}, {}, {}, std::nullopt, nullptr, 1);
+  ByteSet utf8Page;
+  const ByteSet page =
+      timedFetch(pageUrl, 0, {}, {}, {}, {}, std::nullopt, nullptr, 1, nullptr, true, &utf8Page);
   if (mainWindowGone(window)) return;
-  const Text title = decodeCharacterReferences(textBetween(page, "og:title\" content=\"", "\""));
+  const Text title = decodeCharacterReferences(textBetween(page, ogTitleMarker, "\""));
+  // The same title whole, from the page before its conversion to code page 936.
+  const std::wstring wideTitle = decodeCharacterReferencesWide(
+      textBetween(utf8ToGbkKeepingOthers(utf8Page), ogTitleMarker, "\""));
 
   // The video info comes from the site the address belongs to.
   Text infoUrl = siteOrigin(address) + Text(videoInfoPath) + videoId;
@@ -102,7 +110,7 @@ void onSingleParseClicked() {
     const int row = listAppendRow(超级列表框2, link.caption);
     pumpingDelay(500);
     if (mainWindowGone(window)) return;
-    listSetCell(超级列表框2, row, 1, title);
+    listSetTitle(超级列表框2, row, title, wideTitle);
     listSetCell(超级列表框2, row, 2, link.link);
     rememberVideoId(link.link, videoId);
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "text/encoding.h"
 #include "text/unique_handle.h"
 
 namespace {
@@ -12,22 +13,24 @@ namespace {
 // The temporary file a replace writes first: beside the file, so the move stays on one volume. A
 // leftover of a killed writer is simply written over by the next replace.
 Text replacementPath(const Text& path) { return path + ".new"; }
+std::wstring replacementPath(const std::wstring& path) { return path + L".new"; }
 
 // Moves the written temporary file over `path` once its bytes are on disk. On failure the
-// temporary file goes and `path` is untouched.
-bool commitReplacement(const Text& temporary, const Text& path) {
+// temporary file goes and `path` is untouched. Wide names: a file named after a title may hold
+// characters code page 936 lacks.
+bool commitReplacement(const std::wstring& temporary, const std::wstring& path) {
   {
-    FileHandle file(CreateFileA(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file || !FlushFileBuffers(file.get())) {
-      DeleteFileA(temporary.c_str());
+      DeleteFileW(temporary.c_str());
       return false;
     }
   }
-  if (MoveFileExA(temporary.c_str(), path.c_str(),
+  if (MoveFileExW(temporary.c_str(), path.c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return true;
-  DeleteFileA(temporary.c_str());
+  DeleteFileW(temporary.c_str());
   return false;
 }
 
@@ -81,9 +84,13 @@ Text linksFilePath() { return besideProgram(linksFileName); }
 Text videoFolderPath() { return besideProgram(videoFolderName); }
 
 bool writeWholeFile(const Text& path, std::string_view bytes) {
-  const Text temporary = replacementPath(path);
+  return writeWholeFile(gbkToWide(path), bytes);
+}
+
+bool writeWholeFile(const std::wstring& path, std::string_view bytes) {
+  const std::wstring temporary = replacementPath(path);
   {
-    FileHandle file(CreateFileA(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
     std::size_t written = 0;
@@ -93,7 +100,7 @@ bool writeWholeFile(const Text& path, std::string_view bytes) {
       DWORD done = 0;
       if (!WriteFile(file.get(), bytes.data() + written, chunk, &done, nullptr) || done == 0) {
         file.reset();
-        DeleteFileA(temporary.c_str());
+        DeleteFileW(temporary.c_str());
         return false;
       }
       written += done;
@@ -163,7 +170,7 @@ bool writeDownloadSettings(const Text& folder, const Text& linksFile) {
     DeleteFileA(temporary.c_str());
     return false;
   }
-  return commitReplacement(temporary, settings);
+  return commitReplacement(gbkToWide(temporary), gbkToWide(settings));
 }
 
 Text readSetting(const char* key) {

@@ -3,6 +3,7 @@
 // "下载链接.txt" (the links of the last download start, code page 936).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "text/types.h"
@@ -25,6 +26,7 @@ inline constexpr const char* videoFolderName = "mv";
 // and write-through. A kill at any moment leaves the old content or the new one. False on failure
 // (the old file is then untouched).
 bool writeWholeFile(const Text& path, std::string_view bytes);
+bool writeWholeFile(const std::wstring& path, std::string_view bytes);
 // The most of the links file that is read at start-up.
 inline constexpr unsigned long linksFileLimitBytes = 1024 * 1024;
 

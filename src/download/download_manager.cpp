@@ -15,6 +15,7 @@
 #include "download/file_names.h"
 #include "download/http_answer.h"
 #include "download/partial_download.h"
+#include "text/encoding.h"
 #include "text/thread_start.h"
 #include "text/unique_handle.h"
 #include "web/internet_handle.h"
@@ -32,7 +33,7 @@ struct DownloadManager::Run {
   // event can start after end() has returned.
   mutable std::mutex mutex;
   bool silenced = false;
-  Text writingPath;
+  std::wstring writingPath;
   std::optional<RetryWait> waiting;
   DownloadOutcome outcome;
 };
@@ -219,11 +220,13 @@ void setWaiting(Run& run, std::optional<RetryWait> wait) {
 
 DownloadOutcome transfer(Run& run) {
   const DownloadTask& task = run.task;
-  if ((task.kind & 0xFF00) != downloadKind || task.source.empty() || task.localFile.empty()) {
+  const std::wstring local =
+      task.wideLocalFile.empty() ? gbkToWide(task.localFile) : task.wideLocalFile;
+  if ((task.kind & 0xFF00) != downloadKind || task.source.empty() || local.empty()) {
     return failed(DownloadResult::badTask, 0);
   }
   // The first name no finished file has; its partial file, when there is one, is continued.
-  const Text target = freeFilePath(task.localFile);
+  const std::wstring target = freeFilePath(local);
   if (target.empty()) return failed(DownloadResult::cannotCreateFile, ERROR_FILE_EXISTS);
   PartialDownload file(target);
   if (!file.valid()) return failed(DownloadResult::cannotCreateFile, GetLastError());
@@ -258,13 +261,13 @@ DownloadOutcome transfer(Run& run) {
     if (stopped) return failed(DownloadResult::stopped, 0, run.done);
   }
 
-  Text finalPath = file.complete();
+  std::wstring finalPath = file.complete();
   if (finalPath.empty()) return failed(DownloadResult::writeFailed, GetLastError(), run.done);
   {
     std::lock_guard lock(run.mutex);
     run.writingPath = finalPath;
   }
-  return DownloadOutcome{DownloadResult::ok, 0, run.done, finalPath};
+  return DownloadOutcome{DownloadResult::ok, 0, run.done, wideToGbk(finalPath), finalPath};
 }
 
 unsigned __stdcall taskThreadMain(void* parameter) {
@@ -346,7 +349,9 @@ long long DownloadManager::doneLength() const { return current_ ? current_->done
 
 long long DownloadManager::speed() { return current_ ? current_->sinceQuery.exchange(0) : 0; }
 
-Text DownloadManager::localFilePath() const {
+Text DownloadManager::localFilePath() const { return wideToGbk(wideLocalFilePath()); }
+
+std::wstring DownloadManager::wideLocalFilePath() const {
   if (!current_) return {};
   std::lock_guard lock(current_->mutex);
   return current_->writingPath;

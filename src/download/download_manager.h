@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "download/download_task.h"
@@ -35,7 +36,8 @@ struct DownloadOutcome {
   DownloadResult result = DownloadResult::ok;
   long long detail = 0;  // HTTP status or system error code
   long long bytes = 0;   // body bytes written
-  Text path;             // the finished file (empty unless ok)
+  Text path;             // the finished file (empty unless ok), in code page 936
+  std::wstring widePath;  // the same, its full name
 };
 
 // Reason of a failure, in words for the user (empty for ok).
@@ -73,6 +75,8 @@ class DownloadManager {
   // The file the current task writes now (its partial file while the transfer runs, the finished
   // file afterwards); empty before the first task.
   [[nodiscard]] Text localFilePath() const;
+  // The same under its full name (code page 936 may lack characters of a title).
+  [[nodiscard]] std::wstring wideLocalFilePath() const;
   // How the last ended task ended.
   [[nodiscard]] DownloadOutcome lastOutcome() const;
   // The retry the current task waits for; empty while it transfers or when it has ended.

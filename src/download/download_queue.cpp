@@ -8,14 +8,18 @@
 #include "app/controls.h"
 #include "app/globals.h"
 #include "app/list_view.h"
+#include "app/row_titles.h"
 #include "download/download_files.h"
 #include "download/file_names.h"
+#include "skin/core/label_skin.h"
 #include "text/cutting.h"
+#include "text/encoding.h"
 
 namespace {
 
 // GUI thread only: written by the start handlers and the single parse, read by the timers.
 TextArray titles;
+std::vector<std::wstring> wideTitles;  // the same titles whole, from the rows' records
 TextArray failures;
 std::map<Text, Text> videoIds;
 // The task at `queuePosition` was refused by the manager (it never started).
@@ -71,11 +75,22 @@ std::size_t rememberedVideoIdCount() { return videoIds.size(); }
 void prepareCurrentTask() {
   if (queuePosition < 1 || queuePosition > static_cast<int>(titles.size())) return;
   const Text& title = titles[queuePosition - 1];
-  SetWindowTextA(标签4, title.c_str());
+  const std::wstring wideTitle = queuePosition <= static_cast<int>(wideTitles.size())
+                                     ? wideTitles[queuePosition - 1]
+                                     : std::wstring();
+  // A title code page 936 holds is shown and named as it always was; another one whole.
+  const bool whole = !wideTitle.empty() && !gbkHoldsAll(wideTitle);
+  if (whole) {
+    setLabelWideText(标签4, wideTitle);
+  } else {
+    SetWindowTextA(标签4, title.c_str());
+  }
   const Text link = queuePosition <= static_cast<int>(downloadLinks.size()) ? trimmed(downloadLinks[queuePosition - 1]) : Text();
   const auto id = videoIds.find(link);
-  downloadTask.localFile =
-      downloadFolder + "\\" + safeFileTitle(title, id == videoIds.end() ? Text() : id->second) + ".flv";
+  const Text fallback = id == videoIds.end() ? Text() : id->second;
+  downloadTask.wideLocalFile =
+      gbkToWide(downloadFolder) + L"\\" + fileTitleFor(title, wideTitle, fallback) + L".flv";
+  downloadTask.localFile = wideToGbk(downloadTask.wideLocalFile);
 }
 
 void onBatchDownloadClicked() {
@@ -85,6 +100,7 @@ void onBatchDownloadClicked() {
   if (selectedRows.empty()) return;
   downloadLinks.clear();
   titles.clear();
+  wideTitles.clear();
   Text fileText;
   for (int row : selectedRows) {
     const Text link = listCell(超级列表框1, row, 2);
@@ -93,6 +109,7 @@ void onBatchDownloadClicked() {
     downloadLinks.push_back(link);
     // Titles follow the links, so a row without a link cannot shift the names of the others.
     titles.push_back(listCell(超级列表框1, row, 1));
+    wideTitles.push_back(listRowTitle(超级列表框1, row));
   }
   writeWholeFile(linksFilePath(), fileText);
   startRun(50);
@@ -109,9 +126,11 @@ void onSingleResultDoubleClicked() {
   if (trimmed(link).empty()) return;
   downloadLinks.clear();
   titles.clear();
+  wideTitles.clear();
   writeWholeFile(linksFilePath(), link);
   downloadLinks.push_back(link);
   titles.push_back(listCell(超级列表框2, row, 1));
+  wideTitles.push_back(listRowTitle(超级列表框2, row));
   startRun(100);
 }
 

@@ -4,15 +4,49 @@
 
 #include <array>
 #include <algorithm>
-#include <cctype>
 
 #include "text/dbcs.h"
+#include "text/encoding.h"
 
 namespace {
 
-bool isForbiddenByte(unsigned char byte) {
-  if (byte < 0x20 || byte == 0x7F) return true;
-  switch (byte) {
+// The rules run on either form of a title: code page 936 bytes, where a character is one or two
+// bytes and the length is counted in bytes, or UTF-16, where a character is one unit or a
+// surrogate pair and the length is counted as 936 would (one for ASCII, two for a unit beyond it),
+// so a name outside 936 fits where a 936 name of the same look fits.
+struct NarrowForm {
+  using Char = char;
+  static std::size_t charLength(std::string_view text, std::size_t pos) {
+    return text_detail::charLength(text, pos);
+  }
+  // A lead byte at the very end stands alone: no character.
+  static bool isBroken(std::string_view text, std::size_t pos, std::size_t length) {
+    return length == 1 && text_detail::isLeadByte(static_cast<unsigned char>(text[pos]));
+  }
+  static std::size_t width(std::string_view, std::size_t, std::size_t length) { return length; }
+};
+
+struct WideForm {
+  using Char = wchar_t;
+  static std::size_t charLength(std::wstring_view text, std::size_t pos) {
+    return IS_HIGH_SURROGATE(text[pos]) && pos + 1 < text.size() && IS_LOW_SURROGATE(text[pos + 1])
+               ? 2
+               : 1;
+  }
+  // A lone surrogate is no character.
+  static bool isBroken(std::wstring_view text, std::size_t pos, std::size_t length) {
+    return length == 1 && (IS_HIGH_SURROGATE(text[pos]) || IS_LOW_SURROGATE(text[pos]));
+  }
+  static std::size_t width(std::wstring_view text, std::size_t pos, std::size_t length) {
+    return length == 1 && text[pos] < 0x80 ? 1 : 2 * length;
+  }
+};
+
+template <typename Char>
+bool isForbidden(Char c) {
+  const auto code = static_cast<std::make_unsigned_t<Char>>(c);
+  if (code < 0x20 || code == 0x7F) return true;
+  switch (code) {
     case '\\': case '/': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
       return true;
     default:
@@ -20,30 +54,33 @@ bool isForbiddenByte(unsigned char byte) {
   }
 }
 
-// Replaces the forbidden single-byte characters; both bytes of a double-byte character are kept
-// (a trail byte may be 0x5C or 0x7C and is no separator there).
-Text replaceForbidden(std::string_view title) {
-  Text out;
+// Replaces the forbidden single characters; a double-byte character or a surrogate pair is kept
+// whole (a 936 trail byte may be 0x5C or 0x7C and is no separator there).
+template <typename Form>
+std::basic_string<typename Form::Char> replaceForbidden(
+    std::basic_string_view<typename Form::Char> title) {
+  std::basic_string<typename Form::Char> out;
   for (std::size_t pos = 0; pos < title.size();) {
-    const std::size_t length = text_detail::charLength(title, pos);
+    const std::size_t length = Form::charLength(title, pos);
     if (length == 2) {
       out.append(title.substr(pos, 2));
     } else {
-      const auto byte = static_cast<unsigned char>(title[pos]);
-      // A lead byte at the very end stands alone: no character, so it goes too.
-      out.push_back(isForbiddenByte(byte) || text_detail::isLeadByte(byte) ? '_' : title[pos]);
+      out.push_back(isForbidden(title[pos]) || Form::isBroken(title, pos, length) ? '_'
+                                                                                  : title[pos]);
     }
     pos += length;
   }
   return out;
 }
 
-// Cuts the text to at most `limit` bytes without splitting a double-byte character.
-Text boundLength(const Text& text, std::size_t limit) {
-  std::size_t end = 0;
+// Cuts the text to a width of at most `limit` without splitting a character.
+template <typename Form, typename String>
+String boundLength(const String& text, std::size_t limit) {
+  std::size_t end = 0, width = 0;
   for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t length = text_detail::charLength(text, pos);
-    if (pos + length > limit) break;
+    const std::size_t length = Form::charLength(text, pos);
+    width += Form::width(text, pos, length);
+    if (width > limit) break;
     pos += length;
     end = pos;
   }
@@ -51,64 +88,92 @@ Text boundLength(const Text& text, std::size_t limit) {
 }
 
 // Leading blanks and trailing dots and blanks go (Windows drops trailing ones silently, so
-// "a." and "a" would be one file). Only single bytes are looked at.
-Text trimEnds(const Text& text) {
+// "a." and "a" would be one file). A 936 trail byte starts at 0x40 and a surrogate is no ASCII, so
+// neither is ever taken for a dot or a blank.
+template <typename String>
+String trimEnds(const String& text) {
   std::size_t begin = 0;
   while (begin < text.size() && text[begin] == ' ') ++begin;
   std::size_t end = text.size();
-  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '.')) {
-    // A '.' or ' ' that is the trail byte of a double-byte character is not a trailing dot; trail
-    // bytes start at 0x40, so neither can be one.
-    --end;
-  }
+  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '.')) --end;
   return text.substr(begin, end - begin);
 }
 
-bool isReservedDeviceName(const Text& name) {
-  // The device is named by the part before the first dot, blanks before the dot ignored.
-  std::string base = name.substr(0, name.find('.'));
+template <typename String>
+bool isReservedDeviceName(const String& name) {
+  // The device is named by the part before the first dot, blanks before the dot ignored; only
+  // ASCII letters make a device word.
+  std::string base;
+  for (const auto c : name.substr(0, name.find('.'))) {
+    if (static_cast<std::make_unsigned_t<typename String::value_type>>(c) >= 0x80) return false;
+    base.push_back(static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+  }
   while (!base.empty() && base.back() == ' ') base.pop_back();
-  for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   static constexpr std::array<std::string_view, 6> plain = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
   for (std::string_view reserved : plain) {
     if (base == reserved) return true;
   }
-  if (base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) && base[3] >= '0' &&
-      base[3] <= '9') {
-    return true;
-  }
-  return false;
+  return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) &&
+         base[3] >= '0' && base[3] <= '9';
 }
 
-Text cleanOne(std::string_view title) {
-  Text name = trimEnds(boundLength(trimEnds(replaceForbidden(title)), maxTitleBytes));
+template <typename Form>
+std::basic_string<typename Form::Char> cleanOne(std::basic_string_view<typename Form::Char> title) {
+  using String = std::basic_string<typename Form::Char>;
+  String name = trimEnds(boundLength<Form>(trimEnds(replaceForbidden<Form>(title)), maxTitleBytes));
   // The '_' goes right after the device word: "aux.flv" + ".flv" would still open the device.
-  if (!name.empty() && isReservedDeviceName(name)) name.insert(std::min(name.find('.'), name.size()), "_");
+  if (!name.empty() && isReservedDeviceName(name))
+    name.insert(std::min(name.find('.'), name.size()), 1, '_');
+  return name;
+}
+
+template <typename Form>
+std::basic_string<typename Form::Char> safeTitle(
+    std::basic_string_view<typename Form::Char> title,
+    std::basic_string_view<typename Form::Char> fallback) {
+  auto name = cleanOne<Form>(title);
+  if (name.empty()) name = cleanOne<Form>(fallback);
+  if (name.empty()) {
+    for (const char c : std::string_view("video")) name.push_back(c);
+  }
   return name;
 }
 
 }  // namespace
 
 Text safeFileTitle(std::string_view title, std::string_view fallback) {
-  Text name = cleanOne(title);
-  if (name.empty()) name = cleanOne(fallback);
-  if (name.empty()) name = "video";
-  return name;
+  return safeTitle<NarrowForm>(title, fallback);
 }
 
-bool pathExists(const Text& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+std::wstring safeWideFileTitle(std::wstring_view title, std::wstring_view fallback) {
+  return safeTitle<WideForm>(title, fallback);
+}
 
-Text freeFilePath(const Text& path) {
-  const auto isFree = [](const Text& candidate) { return !pathExists(candidate); };
+std::wstring fileTitleFor(const Text& title, const std::wstring& wideTitle, const Text& fallback) {
+  if (wideTitle.empty() || gbkHoldsAll(wideTitle)) return gbkToWide(safeFileTitle(title, fallback));
+  return safeWideFileTitle(wideTitle, gbkToWide(fallback));
+}
+
+bool pathExists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool pathExists(const Text& path) { return pathExists(gbkToWide(path)); }
+
+std::wstring freeFilePath(const std::wstring& path) {
+  const auto isFree = [](const std::wstring& candidate) { return !pathExists(candidate); };
   if (isFree(path)) return path;
-  const std::size_t slash = path.find_last_of('\\');
-  const std::size_t dot = path.rfind('.');
-  const bool hasExtension = dot != Text::npos && (slash == Text::npos || dot > slash);
-  const Text stem = hasExtension ? path.substr(0, dot) : path;
-  const Text extension = hasExtension ? path.substr(dot) : Text();
+  const std::size_t slash = path.find_last_of(L'\\');
+  const std::size_t dot = path.rfind(L'.');
+  const bool hasExtension =
+      dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash);
+  const std::wstring stem = hasExtension ? path.substr(0, dot) : path;
+  const std::wstring extension = hasExtension ? path.substr(dot) : std::wstring();
   for (int n = 2; n <= 9999; ++n) {
-    Text candidate = stem + " (" + std::to_string(n) + ")" + extension;
+    std::wstring candidate = stem + L" (" + std::to_wstring(n) + L")" + extension;
     if (isFree(candidate)) return candidate;
   }
   return {};
 }
+
+Text freeFilePath(const Text& path) { return wideToGbk(freeFilePath(gbkToWide(path))); }

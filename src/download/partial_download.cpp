@@ -4,14 +4,15 @@
 
 #include "download/download_files.h"
 #include "download/file_names.h"
+#include "text/encoding.h"
 
 namespace {
 
 constexpr std::string_view recordHeading = "qorvandu resume 1";
 
 // A small file's whole text; empty when it cannot be read or is not small.
-Text readSmallFile(const Text& path) {
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+Text readSmallFile(const std::wstring& path) {
+  FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return {};
   char buffer[8192];
@@ -64,12 +65,12 @@ std::optional<ResumeRecord> parseResumeRecord(std::string_view text) {
   return record;
 }
 
-PartialDownload::PartialDownload(Text target)
+PartialDownload::PartialDownload(std::wstring target)
     : target_(std::move(target)),
-      partialPath_(target_ + Text(partialSuffix)),
-      recordPath_(target_ + Text(resumeSuffix)) {
+      partialPath_(target_ + gbkToWide(partialSuffix)),
+      recordPath_(target_ + gbkToWide(resumeSuffix)) {
   // Not shared for writing: a second transfer into the same partial file fails to open it.
-  file_.reset(CreateFileA(partialPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+  file_.reset(CreateFileW(partialPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
                           nullptr));
   if (!file_) return;
@@ -84,8 +85,8 @@ PartialDownload::~PartialDownload() {
   if (completed_) return;
   const bool continuable = record_ && length_ > 0 && length_ <= record_->total;
   if (!continuable) {
-    DeleteFileA(partialPath_.c_str());
-    DeleteFileA(recordPath_.c_str());
+    DeleteFileW(partialPath_.c_str());
+    DeleteFileW(recordPath_.c_str());
   }
 }
 
@@ -99,7 +100,7 @@ bool PartialDownload::startAgain(const std::optional<ResumeRecord>& record) {
   // The old record goes first: a kill in between leaves bytes without a record, never a record
   // over bytes of another answer.
   record_.reset();
-  DeleteFileA(recordPath_.c_str());
+  DeleteFileW(recordPath_.c_str());
   LARGE_INTEGER zero{};
   if (!SetFilePointerEx(file_.get(), zero, nullptr, FILE_BEGIN) || !SetEndOfFile(file_.get()))
     return false;
@@ -118,14 +119,14 @@ bool PartialDownload::append(const char* data, DWORD size) {
   return ok;
 }
 
-Text PartialDownload::complete() {
+std::wstring PartialDownload::complete() {
   file_.reset();
-  Text name = target_;
+  std::wstring name = target_;
   for (int attempt = 0; attempt < 16 && !name.empty(); ++attempt) {
     // Without MOVEFILE_REPLACE_EXISTING: a finished file of the same name is never replaced.
-    if (MoveFileExA(partialPath_.c_str(), name.c_str(), MOVEFILE_COPY_ALLOWED)) {
+    if (MoveFileExW(partialPath_.c_str(), name.c_str(), MOVEFILE_COPY_ALLOWED)) {
       completed_ = true;
-      DeleteFileA(recordPath_.c_str());
+      DeleteFileW(recordPath_.c_str());
       return name;
     }
     if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) return {};

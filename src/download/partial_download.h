@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "text/types.h"
@@ -35,15 +36,16 @@ inline constexpr std::string_view resumeSuffix = ".resume";
 class PartialDownload {
  public:
   // Opens the partial file of `target` to continue it, or creates it; nobody else may write it
-  // meanwhile.
-  explicit PartialDownload(Text target);
+  // meanwhile. Wide names throughout: a target named after a title may hold characters code page
+  // 936 lacks, and its partial file and record sit beside it under the same name.
+  explicit PartialDownload(std::wstring target);
   // Keeps the partial file and its record when they can be continued, else removes both.
   ~PartialDownload();
   PartialDownload(const PartialDownload&) = delete;
   PartialDownload& operator=(const PartialDownload&) = delete;
 
   [[nodiscard]] bool valid() const { return static_cast<bool>(file_); }
-  [[nodiscard]] const Text& partialPath() const { return partialPath_; }
+  [[nodiscard]] const std::wstring& partialPath() const { return partialPath_; }
   // Bytes in the partial file.
   [[nodiscard]] long long length() const { return length_; }
 
@@ -57,12 +59,12 @@ class PartialDownload {
   [[nodiscard]] bool append(const char* data, DWORD size);
   // Gives the completed file its name: `target`, or the next free name when a finished file took
   // it meanwhile (nothing is replaced). The record goes. The final path, or empty.
-  [[nodiscard]] Text complete();
+  [[nodiscard]] std::wstring complete();
 
  private:
-  Text target_;
-  Text partialPath_;
-  Text recordPath_;
+  std::wstring target_;
+  std::wstring partialPath_;
+  std::wstring recordPath_;
   FileHandle file_;
   long long length_ = 0;
   std::optional<ResumeRecord> record_;

@@ -23,9 +23,9 @@ std::optional<long long> percentOf(long long done, double total) {
   return rounded(static_cast<double>(done) / total * 100.0);
 }
 
-long long fileSizeOnDisk(const Text& path) {
+long long fileSizeOnDisk(const std::wstring& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (path.empty() || !GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
   return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
@@ -35,7 +35,8 @@ void showProgress() {
   const long long done = downloadManager.doneLength();
   SetWindowTextA(标签1, percentageText(done, total).c_str());
   SendMessageA(进度条1, PBM_SETPOS, progressPosition(done, total), 0);
-  SetWindowTextA(标签2, sizesText(done, fileSizeOnDisk(downloadManager.localFilePath())).c_str());
+  SetWindowTextA(标签2,
+                 sizesText(done, fileSizeOnDisk(downloadManager.wideLocalFilePath())).c_str());
 }
 
 // While the task waits to retry, `标签3` says so (set only when the text changes, so it does not

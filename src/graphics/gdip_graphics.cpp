@@ -78,7 +78,13 @@ bool GdipGraphics::fillEllipse(const GdipBrush& brush, REAL x, REAL y, REAL widt
 
 bool GdipGraphics::drawString(std::string_view text, const GdipFont& font, const GdipBrush& brush,
                               const RectF& layout, const GdipStringFormat& format) {
-  const std::wstring wide = wideFromAnsi(text);
+  return drawString(wideFromAnsi(text), font, brush, layout, format);
+}
+
+bool GdipGraphics::drawString(std::wstring_view text, const GdipFont& font, const GdipBrush& brush,
+                              const RectF& layout, const GdipStringFormat& format) {
+  // GDI+ takes the text zero-terminated.
+  const std::wstring wide(text.substr(0, text.find(L'\0')));
   return note(gdip::GdipDrawString(native(), wide.c_str(), static_cast<INT>(wide.size()),
                                    static_cast<GpFont*>(font.handle()), &layout,
                                    static_cast<GpStringFormat*>(format.handle()),

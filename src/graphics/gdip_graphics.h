@@ -37,6 +37,8 @@ class GdipGraphics : public GdipObject {
   bool fillEllipse(const GdipBrush& brush, REAL x, REAL y, REAL width, REAL height);
   bool drawString(std::string_view text, const GdipFont& font, const GdipBrush& brush,
                   const RectF& layout, const GdipStringFormat& format);
+  bool drawString(std::wstring_view text, const GdipFont& font, const GdipBrush& brush,
+                  const RectF& layout, const GdipStringFormat& format);
   bool measureString(std::string_view text, const GdipFont& font, const RectF& layout,
                      const GdipStringFormat& format, RectF& bounds);
   bool drawImage(const GdipImage& image, REAL x, REAL y);

@@ -1,6 +1,7 @@
 // HTML character references in texts cut out of web pages.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "text/types.h"
@@ -12,3 +13,7 @@
 // character); a number that names no character (0, a surrogate, past U+10FFFF) stands for
 // U+FFFD, as browsers read it. One pass: "&amp;lt;" gives "&lt;". Anything else stays as it is.
 [[nodiscard]] Text decodeCharacterReferences(std::string_view text);
+
+// The same decoding into UTF-16, where every referenced character is kept whole, also one code page
+// 936 lacks (a text cut from utf8ToGbkKeepingOthers keeps such characters so).
+[[nodiscard]] std::wstring decodeCharacterReferencesWide(std::string_view text);

@@ -27,8 +27,9 @@ constexpr DWORD defaultTimeoutMs = 60000;
 }  // namespace
 
 ByteSet timedFetch(Text& url, int method, std::string_view proxy, std::string_view headers,
-                   std::string_view body, std::string_view cookies, std::optional<int> timeoutSeconds,
-                   Text* rawHeadersOut, int decoding, Text* cookiesOut, bool followRedirects) {
+                   std::string_view body, std::string_view cookies,
+                   std::optional<int> timeoutSeconds, Text* rawHeadersOut, int decoding,
+                   Text* cookiesOut, bool followRedirects, ByteSet* undecodedBodyOut) {
   if (trimBlanks(url).empty()) return {};
   addHttpScheme(url);
 
@@ -69,5 +70,6 @@ ByteSet timedFetch(Text& url, int method, std::string_view proxy, std::string_vi
   if (slots->size() != fetchSlot::count) return (*slots)[fetchSlot::body];
   if (rawHeadersOut) *rawHeadersOut = (*slots)[fetchSlot::responseHeaders];
   if (cookiesOut) *cookiesOut = (*slots)[fetchSlot::collectedCookies];
+  if (undecodedBodyOut) *undecodedBodyOut = (*slots)[fetchSlot::body];
   return decodeResponse((*slots)[fetchSlot::body], decoding);
 }

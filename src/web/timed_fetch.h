@@ -19,10 +19,12 @@ inline constexpr std::string_view timeOutMessage =
 // time-out message (undecoded, out arguments untouched) when the limit passed; empty when the URL
 // is blank or a quit request came during the wait (the program is ending). A request thread that
 // is not waited for any more is left to finish on its own: WinInet's time-outs end it, and it
-// writes only into its own reference of the exchange file.
+// writes only into its own reference of the exchange file. `undecodedBodyOut`, when given, gets the
+// body as it came, before the decoding, whenever the body is decoded.
 [[nodiscard]] ByteSet timedFetch(Text& url, int method = 0, std::string_view proxy = {},
                                  std::string_view headers = {}, std::string_view body = {},
                                  std::string_view cookies = {},
                                  std::optional<int> timeoutSeconds = std::nullopt,
-                                 Text* rawHeadersOut = nullptr, int decoding = 0, Text* cookiesOut = nullptr,
-                                 bool followRedirects = true);
+                                 Text* rawHeadersOut = nullptr, int decoding = 0,
+                                 Text* cookiesOut = nullptr, bool followRedirects = true,
+                                 ByteSet* undecodedBodyOut = nullptr);

@@ -6,22 +6,15 @@
 #include "app/globals.h"
 #include "download/download_files.h"
 #include "site/pages.h"
+#include "support/files.h"
 #include "support/wait.h"
 #include "text/encoding.h"
 
 void DownloadWindowTest::removeProgramFiles() {
   DeleteFileA(settingsFilePath().c_str());
   DeleteFileA(linksFilePath().c_str());
-  const std::string folder = videoFolderPath();
-  WIN32_FIND_DATAA entry;
-  const HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      DeleteFileA((folder + "\\" + entry.cFileName).c_str());
-    } while (FindNextFileA(find, &entry));
-    FindClose(find);
-  }
-  RemoveDirectoryA(folder.c_str());
+  // Wide names: a video named after a Korean or Japanese title has characters 936 lacks.
+  testsupport::removeFolder(testsupport::widen(videoFolderPath()));
 }
 
 void DownloadWindowTest::SetUp() {

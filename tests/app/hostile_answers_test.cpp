@@ -140,12 +140,17 @@ TEST_F(HostileAnswersTest, AHostilePageForTheMatcherKeepsTheWindowAnswering) {
 }
 
 // Titles written in character references are listed decoded, and the files are named after the
-// decoded titles by the usual file-name rules, for a single parse and a batch alike.
+// decoded titles by the usual file-name rules, for a single parse and a batch alike. The referenced
+// character code page 936 lacks (U+1F3B5) is kept in the file's name.
 TEST_F(HostileAnswersTest, TitlesAreDecodedInTheListsAndTheFileNames) {
   const DemoMv& referenced = *findDemoMv(ids::references);
   const std::string title = utf8ToGbk(referenced.title);
   ASSERT_NE(title.find("\"晴天\" <Tom's>"), std::string::npos) << title;
-  const std::string file = safeFileTitle(title) + ".flv";
+  const std::wstring file = safeWideFileTitle(utf8ToWide(referenced.title)) + L".flv";
+  ASSERT_NE(file.find(L"\U0001F3B5"), std::wstring::npos);
+  const auto filesInMvFolder = [&] {
+    return testsupport::wideFolderEntries(testsupport::widen(mvFolder()));
+  };
 
   setCurrentPage(0);
   ASSERT_TRUE(parse(mvAddress(ids::references)));
@@ -154,7 +159,7 @@ TEST_F(HostileAnswersTest, TitlesAreDecodedInTheListsAndTheFileNames) {
   doubleClickRow(0);
   ASSERT_TRUE(waitForRunEnd());
   EXPECT_EQ(closingBox().text, "下载完毕!");
-  EXPECT_EQ(testsupport::folderEntries(mvFolder()), std::vector<std::string>{file});
+  EXPECT_EQ(filesInMvFolder(), std::vector<std::wstring>{file});
 
   removeProgramFiles();
   setCurrentPage(1);
@@ -174,10 +179,10 @@ TEST_F(HostileAnswersTest, TitlesAreDecodedInTheListsAndTheFileNames) {
   PostMessageA(按钮3, BM_CLICK, 0, 0);
   ASSERT_TRUE(testsupport::waitUntil(
       [&] { return boxes.seen().size() > before && IsWindowEnabled(按钮3); }, 60000));
-  std::vector<std::string> expected = {
-      file, safeFileTitle(utf8ToGbk(findDemoMv(ids::badFileChars)->title)) + ".flv"};
+  std::vector<std::wstring> expected = {
+      file, gbkToWide(safeFileTitle(utf8ToGbk(findDemoMv(ids::badFileChars)->title))) + L".flv"};
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(testsupport::folderEntries(mvFolder()), expected);
+  EXPECT_EQ(filesInMvFolder(), expected);
 }
 
 // A thread that cannot be started ends its parse in a told failure and gives the controls back.

@@ -54,8 +54,10 @@ TEST(DemoCatalogue, HasTheAwkwardTitles) {
   EXPECT_TRUE(findDemoMv(ids::emptyOgTitle)->emptyOgTitle);
   // Chinese titles survive the tool's conversion to code page 936 (no default characters), but for
   // the one that holds a character the code page lacks on purpose.
+  const std::set<int> otherScripts = {ids::references, ids::korean, ids::japanese, ids::mixed,
+                                      ids::korean2};
   for (const DemoMv& mv : demoCatalogue()) {
-    if (mv.id == ids::references) continue;
+    if (otherScripts.contains(mv.id)) continue;
     const std::string gbk = utf8ToGbkForTest(mv.title);
     EXPECT_EQ(std::count(gbk.begin(), gbk.end(), '?'), std::count(mv.title.begin(), mv.title.end(), '?')) << mv.id;
   }
@@ -63,6 +65,29 @@ TEST(DemoCatalogue, HasTheAwkwardTitles) {
   const std::string referenced = utf8ToGbkForTest(findDemoMv(ids::references)->title);
   // The character 936 lacks becomes default characters (one per UTF-16 unit, as Wine converts it).
   EXPECT_GT(std::count(referenced.begin(), referenced.end(), '?'), 0) << referenced;
+}
+
+// Titles in scripts code page 936 lacks, on single pages and on one playlist; two of the same
+// length, whose default-character forms are equal.
+TEST(DemoCatalogue, HasTitlesInOtherScripts) {
+  for (int id : {ids::korean, ids::japanese, ids::mixed, ids::korean2}) {
+    const std::string gbk = utf8ToGbkForTest(findDemoMv(id)->title);
+    EXPECT_GT(std::count(gbk.begin(), gbk.end(), '?'), 0) << id;
+    EXPECT_EQ(demoPagePath("mv-" + std::string(id == ids::korean     ? "korean"
+                                               : id == ids::japanese ? "japanese"
+                                               : id == ids::mixed    ? "mixed"
+                                                                     : "korean-2")),
+              "/video/" + std::to_string(id));
+  }
+  EXPECT_EQ(findDemoMv(ids::korean)->title,
+            "\xEB\xB4\x84\xEB\x82\xA0\xEC\x9D\x98 \xEB\x85\xB8\xEB\x9E\x98 - "
+            "\xEA\xB0\x80\xEC\x88\x98\xEA\xB2\xBD");
+  EXPECT_EQ(utf8ToGbkForTest(findDemoMv(ids::korean)->title),
+            utf8ToGbkForTest(findDemoMv(ids::korean2)->title));
+  const DemoList* scripts = findDemoPlaylist(demoPagePath("playlist-scripts"));
+  ASSERT_NE(scripts, nullptr);
+  EXPECT_EQ(scripts->ids,
+            (std::vector<int>{ids::korean, ids::japanese, ids::mixed, ids::korean2, ids::plain}));
 }
 
 TEST(DemoCatalogue, ListsAndSizes) {

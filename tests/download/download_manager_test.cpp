@@ -43,6 +43,37 @@ TEST_F(DownloadManagerTest, DownloadsTheSitesBytesAndReportsTotalThenEnd) {
   EXPECT_EQ(site.log().entries().size(), 1u);
 }
 
+// A task with a full UTF-16 name writes exactly that file, its partial file beside it under the
+// same name while it runs; a finished file of that name is never replaced.
+TEST_F(DownloadManagerTest, WritesAFileUnderItsFullUtf16Name) {
+  SiteKnobs knobs = site.knobs();
+  knobs.mediaBytesPerSecond = 256 * 1024;
+  site.setKnobs(knobs);
+  const std::wstring folderW = testsupport::widen(folder.path) + L"\\";
+  const std::wstring name = L"\uBD04\uB0A0\uC758 \uB178\uB798 - \uAC00\uC218\uACBD.flv";
+  DownloadTask task = taskFor(media(ids::korean, LinkKind::he), "");
+  task.wideLocalFile = folderW + name;
+  ASSERT_TRUE(manager.addTask(task));
+  std::wstring seenWhileRunning;
+  for (int i = 0; i < 2000 && seenWhileRunning.empty() && recorder.count(downloadEvent::ended) == 0;
+       ++i) {
+    if (manager.doneLength() > 0) seenWhileRunning = manager.wideLocalFilePath();
+    Sleep(5);
+  }
+  ASSERT_TRUE(recorder.waitFor(downloadEvent::ended, 20000));
+  for (int i = 0; i < 200 && manager.busy(); ++i) Sleep(10);
+  EXPECT_EQ(seenWhileRunning, folderW + name + L".part");
+  EXPECT_EQ(manager.lastOutcome().widePath, folderW + name);
+  EXPECT_EQ(testsupport::readWideFile(folderW + name), expectedBytes(ids::korean, LinkKind::he));
+  EXPECT_EQ(testsupport::wideFolderEntries(testsupport::widen(folder.path)),
+            std::vector<std::wstring>{name});
+
+  // The same name again: the finished file stays, the new one is " (2)".
+  const DownloadOutcome again = runTask(task);
+  EXPECT_EQ(again.widePath, folderW + name.substr(0, name.size() - 4) + L" (2).flv");
+  EXPECT_EQ(testsupport::readWideFile(folderW + name), expectedBytes(ids::korean, LinkKind::he));
+}
+
 TEST_F(DownloadManagerTest, RefusesASecondTaskWhileOneIsAttachedAndAcceptsItAfterTheEnd) {
   SiteKnobs knobs = site.knobs();
   knobs.mediaBytesPerSecond = 200 * 1024;

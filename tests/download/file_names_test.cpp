@@ -79,3 +79,99 @@ TEST(FreeFilePath, PicksTheFirstFreeNumberedName) {
   touch("新歌.flv.part");
   EXPECT_EQ(freeFilePath(folder.file("新歌.flv")), folder.file("新歌.flv"));
 }
+
+// The same rules on full UTF-16 titles: Hangul, kana, a surrogate pair and 936 characters are
+// kept, what a file name cannot hold goes, and the length is counted as code page 936 counts it.
+TEST(SafeWideFileTitle, CleansWhatAWindowsFileNameCannotHold) {
+  const std::wstring korean =
+      L"\uBD04\uB0A0\uC758 \uB178\uB798 - \uAC00\uC218\uACBD";  // 봄날의 노래 - 가수경
+  std::wstring longKorean;
+  for (int i = 0; i < 60; ++i) longKorean += L"\uBD04";
+  struct Case {
+    std::wstring title, fallback, expected;
+  };
+  const std::vector<Case> cases = {
+      {korean, L"", korean},
+      {L"\u591C\u660E\u3051\u30FB\u3055\u304F\u3089", L"",
+       L"\u591C\u660E\u3051\u30FB\u3055\u304F\u3089"},
+      {L"Love \uC0AC\uB791 \u611B / \u30DF?\"x\"<y>|z:*", L"",
+       L"Love \uC0AC\uB791 \u611B _ \u30DF__x__y__z__"},
+      {L"..\\..\\\uBD04", L"", L".._.._\uBD04"},
+      {L"a\tb\x01"
+       L"c\uBD04",
+       L"", L"a_b_c\uBD04"},
+      {L"  \uBD04 . . ", L"", L"\uBD04"},
+      {L"\U0001F3B5 \uBD04", L"", L"\U0001F3B5 \uBD04"},  // a surrogate pair stays whole
+      {L"a\xD800"
+       L"b\xDC00",
+       L"", L"a_b_"},  // lone surrogates are no characters
+      {L"CON", L"", L"CON_"},
+      {L"nul.\uBD04", L"", L"nul_.\uBD04"},
+      {L"COM1 ", L"", L"COM1_"},
+      {L"\uBD04CON", L"", L"\uBD04CON"},
+      {L"", L"1014", L"1014"},
+      {L" . ", L"", L"video"},
+      // 60 Hangul count 120 against the bound of maxTitleBytes: 48 are kept.
+      {longKorean, L"", longKorean.substr(0, maxTitleBytes / 2)},
+      {std::wstring(maxTitleBytes - 1, L'x') + L"\uBD04", L"",
+       std::wstring(maxTitleBytes - 1, L'x')},
+      {std::wstring(maxTitleBytes - 2, L'x') + L"\U0001F3B5", L"",
+       std::wstring(maxTitleBytes - 2, L'x')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "title of " << c.title.size() << " units, first "
+                                    << (c.title.empty() ? 0 : static_cast<int>(c.title[0])));
+    EXPECT_EQ(safeWideFileTitle(c.title, c.fallback), c.expected);
+  }
+}
+
+// A title code page 936 holds is named by the code page 936 rules, exactly as before; any other
+// by its full UTF-16 title.
+TEST(FileTitleFor, TodaysNameForA936TitleTheFullNameOtherwise) {
+  const struct {
+    const char* name;
+    Text title;
+    std::wstring wideTitle;
+    Text fallback;
+    std::wstring expected;
+  } cases[] = {
+      {"936 title", "月光下的凤尾竹", L"\u6708\u5149\u4E0B\u7684\u51E4\u5C3E\u7AF9", "",
+       L"\u6708\u5149\u4E0B\u7684\u51E4\u5C3E\u7AF9"},
+      {"936 title without a record", "爱/恨", L"", "", L"\u7231_\u6068"},
+      {"empty 936 title", "", L"", "1009", L"1009"},
+      {"Korean", "??? ?? - ???", L"\uBD04\uB0A0\uC758 \uB178\uB798 - \uAC00\uC218\uACBD", "",
+       L"\uBD04\uB0A0\uC758 \uB178\uB798 - \uAC00\uC218\uACBD"},
+      {"Korean with forbidden characters", "?/?", L"\uBD04/\uB0A0", "", L"\uBD04_\uB0A0"},
+      {"only forbidden characters", "??", L"?\uBD04", "1014", L"_\uBD04"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fileTitleFor(c.title, c.wideTitle, c.fallback), c.expected);
+  }
+}
+
+// Every cleaned wide title makes a file inside the folder under exactly that name, and two
+// Korean titles of the same length get two names, not a " (2)".
+TEST(SafeWideFileTitle, EveryCleanedTitleMakesAFileOfThatNameInsideTheFolder) {
+  dltest::TempFolder folder;
+  const std::wstring base = testsupport::widen(folder.path) + L"\\";
+  std::vector<std::wstring> names;
+  for (const wchar_t* title : {L"\uBD04\uB0A0\uC758 \uB178\uB798 - \uAC00\uC218\uACBD",
+                               L"\uC5EC\uB984\uC758 \uB178\uB798 - \uAC00\uC218\uACBD",
+                               L"\u591C\u660E\u3051\u30FB\u3055\u304F\u3089", L"CON\uBD04",
+                               L"nul.\uBD04", L"a/\uBD04", L"\U0001F3B5", L"\uBD04. "}) {
+    const std::wstring name = safeWideFileTitle(title, L"id") + L".flv";
+    const std::wstring path = freeFilePath(base + name);
+    ASSERT_EQ(path, base + name);
+    const HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << names.size();
+    CloseHandle(file);
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(testsupport::wideFolderEntries(testsupport::widen(folder.path)), names);
+  // A real collision, and only that, gets the next number.
+  EXPECT_EQ(freeFilePath(base + names[0]),
+            base + names[0].substr(0, names[0].size() - 4) + L" (2).flv");
+}

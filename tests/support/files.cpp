@@ -19,16 +19,51 @@ TempFolder::TempFolder() {
   CreateDirectoryA(path.c_str(), nullptr);
 }
 
-TempFolder::~TempFolder() {
-  for (const std::string& name : folderEntries(path)) {
-    const std::string entry = path + "\\" + name;
-    if (!DeleteFileA(entry.c_str())) {
-      // A sub-folder (the program's "mv" folder, say) with files of its own.
-      for (const std::string& inner : folderEntries(entry)) DeleteFileA((entry + "\\" + inner).c_str());
-      RemoveDirectoryA(entry.c_str());
-    }
+TempFolder::~TempFolder() { removeFolder(widen(path)); }
+
+std::wstring widen(const std::string& text) {
+  if (text.empty()) return {};
+  const int size =
+      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  return wide;
+}
+
+std::vector<std::wstring> wideFolderEntries(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW entry;
+  const HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = entry.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (FindNextFileW(find, &entry));
+  FindClose(find);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void removeFolder(const std::wstring& folder) {
+  for (const std::wstring& name : wideFolderEntries(folder)) {
+    const std::wstring entry = folder + L"\\" + name;
+    // A sub-folder (the program's "mv" folder, say) with files of its own.
+    if (!DeleteFileW(entry.c_str())) removeFolder(entry);
   }
-  RemoveDirectoryA(path.c_str());
+  RemoveDirectoryW(folder.c_str());
+}
+
+std::string readWideFile(const std::wstring& path) {
+  std::string bytes;
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return bytes;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+  CloseHandle(file);
+  return bytes;
 }
 
 std::vector<std::string> folderEntries(const std::string& folder) {
@@ -45,18 +80,7 @@ std::vector<std::string> folderEntries(const std::string& folder) {
   return names;
 }
 
-std::string readFile(const std::string& path) {
-  std::string bytes;
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return bytes;
-  char buffer[65536];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
-  CloseHandle(file);
-  return bytes;
-}
+std::string readFile(const std::string& path) { return readWideFile(widen(path)); }
 
 bool fileExists(const std::string& path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -22,6 +22,12 @@ std::vector<std::string> folderEntries(const std::string& folder);
 // The whole file (empty when it cannot be opened); readable while another handle writes it.
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
+// The same in UTF-16, for names code page 936 cannot hold: the names in the folder, the removal of
+// a folder with everything in it, a whole file, and a code page text widened.
+std::vector<std::wstring> wideFolderEntries(const std::wstring& folder);
+void removeFolder(const std::wstring& folder);
+std::string readWideFile(const std::wstring& path);
+std::wstring widen(const std::string& text);
 // A Unix path of the build tree as Wine's Z: drive names it; other paths are returned as given.
 std::string windowsPath(std::string path);
 

@@ -100,4 +100,41 @@ TEST(Big5ToGbkSimplified, LoneLeadByteAtTheEnd) {
   EXPECT_LE(gbk.size(), 4u);
 }
 
+// The page form from which full titles are cut: what utf8ToGbk gives, but each character code
+// page 936 lacks written as a decimal reference.
+TEST(Utf8ToGbkKeepingOthers, Table) {
+  struct Row {
+    std::string utf8, expected;
+  };
+  const Row rows[] = {
+      {"", ""},
+      {"abc", "abc"},
+      {"<title>\xE6\xAD\x8C\xE5\x90\x8D</title>", "<title>歌名</title>"},
+      {"\xEB\xB4\x84", "&#48388;"},                       // 봄
+      {"x\xE0\xB8\x81y", "x&#3585;y"},                    // Thai ko kai
+      {"\xF0\x9F\x8E\xB5 \xE6\xAD\x8C", "&#127925; 歌"},  // U+1F3B5, a surrogate pair
+      {"\xE3\x81\x86\xE3\x83\xBB", "う&#12539;"},         // kana 936 holds, and "・"
+      {"\xC3\xA9", "\xA8\xA6"},                           // é: 936 holds it
+      {"a\0b"s, "a\0b"s},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "utf8 \"" << row.utf8 << "\"");
+    EXPECT_EQ(utf8ToGbkKeepingOthers(row.utf8), row.expected);
+  }
+}
+
+TEST(WideForms, RoundTripsAndWhatCodePage936Holds) {
+  EXPECT_EQ(utf8ToWide("\xEB\xB4\x84\xEB\x82\xA0"), L"\uBD04\uB0A0");
+  EXPECT_EQ(gbkToWide("中文"), L"\u4E2D\u6587");
+  EXPECT_EQ(wideToGbk(L"\u4E2D\u6587"), "中文");
+  EXPECT_EQ(wideToGbk(L"a\uBD04"), "a?");
+  EXPECT_TRUE(gbkHoldsAll(L""));
+  EXPECT_TRUE(gbkHoldsAll(L"\u6708\u5149 abc \u3046"));  // 月光 abc う
+  EXPECT_FALSE(gbkHoldsAll(L"\u6708\uBD04"));
+  EXPECT_FALSE(gbkHoldsAll(L"\U0001F3B5"));
+  EXPECT_TRUE(gbkHoldsAll(L"\u00E9"));
+  EXPECT_FALSE(gbkHoldsAll(L"\u30FB"));  // the Japanese middle dot
+  EXPECT_FALSE(gbkHoldsAll(L"?\uBD04?"));
+}
+
 }  // namespace

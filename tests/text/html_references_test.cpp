@@ -51,3 +51,23 @@ TEST(HtmlReferences, AReferencedCharacterIsTheCharacterWrittenDirectly) {
 }
 
 }  // namespace
+
+// The UTF-16 decoding keeps every referenced character, also one code page 936 lacks, and reads
+// the plain parts as code page 936.
+TEST(HtmlReferencesWide, KeepsEveryCharacter) {
+  const struct {
+    const char* name;
+    const char* text;
+    std::wstring expected;
+  } cases[] = {
+      {"plain code page 936", "月光 abc", L"\u6708\u5149 abc"},
+      {"named and numeric", "&quot;&#26149;&#x590F;&amp;lt;", L"\"\u6625\u590F&lt;"},
+      {"characters 936 lacks", "&#48388;&#127925;", L"\uBD04\U0001F3B5"},
+      {"no number means no character", "x&#0;y&#xD800;", L"x\uFFFDy\uFFFD"},
+      {"not a reference", "a & b &nbsp; &#12a;", L"a & b &nbsp; &#12a;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(decodeCharacterReferencesWide(c.text), c.expected);
+  }
+}

@@ -5,6 +5,7 @@
 #include "skin/controls/container_skin.h"
 #include "skin/controls/control_common.h"
 #include "skin/core/backgrounds.h"
+#include "graphics/gdip_object.h"
 #include "skin/core/colours.h"
 #include "skin/core/kept_paint.h"
 #include "skin/core/skin_text.h"
@@ -21,6 +22,18 @@ LRESULT passOnUndrawn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = callPreviousProc(window, message, wParam, lParam);
   if (visible) DefWindowProcA(window, WM_SETREDRAW, TRUE, 0);
   return result;
+}
+
+// The label's text as the window holds it, in UTF-16. Read past the procedures: the subclass is
+// an ANSI one, through which characters code page 936 lacks would arrive as its default character.
+std::wstring heldText(HWND label) {
+  const auto length = DefWindowProcW(label, WM_GETTEXTLENGTH, 0, 0);
+  if (length <= 0) return {};
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const auto copied = DefWindowProcW(label, WM_GETTEXT, static_cast<WPARAM>(text.size()),
+                                     reinterpret_cast<LPARAM>(text.data()));
+  text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+  return text;
 }
 
 }  // namespace
@@ -50,7 +63,8 @@ void paintLabel(HWND label, const char* text) {
   const auto ref = controlRef(label, &SkinWindowRecord::labels);
   if (!ref) return;
   const LabelSkin record = *ref.record;
-  const Text shown = text ? Text(text) : windowText(label);
+  // A title may hold characters code page 936 lacks: the label's own text is read in UTF-16.
+  const std::wstring shown = text ? wideFromAnsi(text) : heldText(label);
   RECT client{};
   GetClientRect(label, &client);
   const int width = client.right, height = client.bottom;
@@ -61,8 +75,9 @@ void paintLabel(HWND label, const char* text) {
   const RectF box = makeRectF(-2, 0, static_cast<REAL>(width + 8), static_cast<REAL>(height));
   // Everything the drawing shows besides the background.
   const std::string key =
-      shown + '\n' + std::to_string(record.textColour) + ' ' + std::to_string(record.glowColour) +
-      ' ' + std::to_string(flags) + ' ' + std::to_string(record.alignment) + ' ' +
+      std::string(reinterpret_cast<const char*>(shown.data()), shown.size() * sizeof(wchar_t)) +
+      '\n' + std::to_string(record.textColour) + ' ' + std::to_string(record.glowColour) + ' ' +
+      std::to_string(flags) + ' ' + std::to_string(record.alignment) + ' ' +
       std::to_string(record.lineAlignment) + ' ' + record.font.face + ' ' +
       std::to_string(record.font.size) + ' ' + std::to_string(record.font.style);
   RegisteredDc image =
@@ -82,6 +97,15 @@ void paintLabel(HWND label, const char* text) {
   }
   const auto after = controlRef(label, &SkinWindowRecord::labels);
   if (after) after.record->needsRepaint = false;
+}
+
+void setLabelWideText(HWND label, const std::wstring& text) {
+  DefWindowProcW(label, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  if (controlRef(label, &SkinWindowRecord::labels)) {
+    paintLabel(label);
+  } else {
+    InvalidateRect(label, nullptr, TRUE);
+  }
 }
 
 LRESULT CALLBACK labelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <string>
 
 #include "skin/core/font_description.h"
 #include "text/types.h"
@@ -27,6 +28,12 @@ bool skinLabel(HWND label, const LabelOptions& options = {});
 // Draws the label with the text (its own text when none is given) on the skin behind it, into
 // the window's composite and onto the label.
 void paintLabel(HWND label, const char* text = nullptr);
+
+// Gives the label a UTF-16 text (a title with characters code page 936 lacks) and shows it. The
+// text is stored past the window's procedures, which the skin's ANSI subclass would make lossy;
+// the label's painter reads it in UTF-16 (a label the skin does not draw is repainted by its own
+// procedure).
+void setLabelWideText(HWND label, const std::wstring& text);
 
 LRESULT CALLBACK labelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -23,23 +23,24 @@ void makeTextTools(TextTools& tools, const TextLayout& layout) {
 }
 
 // GDI+ under Wine draws the CR of a CR LF line break as a missing-glyph box and gives an empty
-// line no height; a LF alone, and a space on an empty line, draw the same on every system. (A CR
-// or LF byte is never part of a double-byte character.)
-Text plainLineBreaks(std::string_view text) {
-  Text lines;
+// line no height; a LF alone, and a space on an empty line, draw the same on every system.
+std::wstring plainLineBreaks(std::wstring_view text) {
+  std::wstring lines;
   lines.reserve(text.size() + 8);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    if (text[i] == '\n' && (lines.empty() || lines.back() == '\n')) lines += ' ';
+    if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') continue;
+    if (text[i] == L'\n' && (lines.empty() || lines.back() == L'\n')) lines += L' ';
     lines += text[i];
   }
   return lines;
 }
 
-void drawTextAt(GdipGraphics& graphics, std::string_view text, const TextTools& tools,
+// Texts are drawn in UTF-16, as GDI+ takes them: a code page 936 text is converted once, and a
+// title in UTF-16 keeps the characters code page 936 lacks.
+void drawTextAt(GdipGraphics& graphics, std::wstring_view text, const TextTools& tools,
                 const GdipBrush& brush, REAL x, REAL y, REAL width, REAL height) {
   const RectF layout = makeRectF(x, y, width, height);
-  if (text.find_first_of("\r\n") == std::string_view::npos) {
+  if (text.find_first_of(L"\r\n") == std::wstring_view::npos) {
     graphics.drawString(text, tools.font, brush, layout, tools.format);
   } else {
     graphics.drawString(plainLineBreaks(text), tools.font, brush, layout, tools.format);
@@ -79,6 +80,11 @@ int measureTextWidth(std::string_view text, const FontDescription& font) {
 }
 
 void drawGlowText(GdipGraphics& graphics, std::string_view text, const RectF& rect,
+                  COLORREF textColour, COLORREF glowColour, int scale, const TextLayout& layout) {
+  drawGlowText(graphics, wideFromAnsi(text), rect, textColour, glowColour, scale, layout);
+}
+
+void drawGlowText(GdipGraphics& graphics, std::wstring_view text, const RectF& rect,
                   COLORREF textColour, COLORREF glowColour, int scale, const TextLayout& layout) {
   const int width = static_cast<int>(rect.Width);
   const int height = static_cast<int>(rect.Height);
@@ -134,6 +140,11 @@ void drawGlowText(GdipGraphics& graphics, std::string_view text, const RectF& re
 
 void drawPlainText(GdipGraphics& graphics, std::string_view text, const RectF& rect, ARGB colour,
                    const TextLayout& layout) {
+  drawPlainText(graphics, wideFromAnsi(text), rect, colour, layout);
+}
+
+void drawPlainText(GdipGraphics& graphics, std::wstring_view text, const RectF& rect, ARGB colour,
+                   const TextLayout& layout) {
   TextTools tools;
   makeTextTools(tools, layout);
   GdipSolidBrush brush;
@@ -143,6 +154,7 @@ void drawPlainText(GdipGraphics& graphics, std::string_view text, const RectF& r
 
 void drawHaloText(GdipGraphics& graphics, std::string_view text, const RectF& rect,
                   COLORREF textColour, COLORREF haloColour, int offset, const TextLayout& layout) {
+  const std::wstring wide = wideFromAnsi(text);
   TextTools tools;
   makeTextTools(tools, layout);
   GdipSolidBrush haloBrush;
@@ -150,10 +162,10 @@ void drawHaloText(GdipGraphics& graphics, std::string_view text, const RectF& re
   const REAL d = static_cast<REAL>(offset);
   const REAL dx[4] = {d, -d, 0, 0}, dy[4] = {0, 0, d, -d};
   for (int i = 0; i < 4; ++i) {
-    drawTextAt(graphics, text, tools, haloBrush, rect.X + dx[i], rect.Y + dy[i], rect.Width,
+    drawTextAt(graphics, wide, tools, haloBrush, rect.X + dx[i], rect.Y + dy[i], rect.Width,
                rect.Height);
   }
   GdipSolidBrush textBrush;
   textBrush.create(argbFromColour(textColour, 255));
-  drawTextAt(graphics, text, tools, textBrush, rect.X, rect.Y, rect.Width, rect.Height);
+  drawTextAt(graphics, wide, tools, textBrush, rect.X, rect.Y, rect.Width, rect.Height);
 }

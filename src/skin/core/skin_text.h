@@ -29,9 +29,15 @@ struct TextLayout {
 void drawGlowText(GdipGraphics& graphics, std::string_view text, const RectF& rect,
                   COLORREF textColour, COLORREF glowColour, int scale = 4,
                   const TextLayout& layout = {});
+// The same for a UTF-16 text (a title that may hold characters code page 936 lacks).
+void drawGlowText(GdipGraphics& graphics, std::wstring_view text, const RectF& rect,
+                  COLORREF textColour, COLORREF glowColour, int scale = 4,
+                  const TextLayout& layout = {});
 
 // The text in one colour, set by the layout.
 void drawPlainText(GdipGraphics& graphics, std::string_view text, const RectF& rect, ARGB colour,
+                   const TextLayout& layout = {});
+void drawPlainText(GdipGraphics& graphics, std::wstring_view text, const RectF& rect, ARGB colour,
                    const TextLayout& layout = {});
 
 // The text over four copies of itself in the halo colour, moved by `offset` in each direction.
