@@ -45,8 +45,17 @@ bool GdipObject::note(GpStatus status) {
 
 bool GdipObject::adopt(GpStatus status, void* created) {
   setHandle(created);
-  if (created) countCreated();
+  if (created) {
+    counted_ = true;
+    countCreated();
+  }
   return note(status);
+}
+
+void GdipObject::leaveCount() {
+  if (!handle_ || !counted_) return;
+  counted_ = false;
+  countReleased();
 }
 
 void GdipObject::countCreated() { liveObjects.fetch_add(1); }

@@ -23,7 +23,10 @@ extern std::atomic<int> lastStatus;
 class GdipObject {
  public:
   GdipObject() = default;
-  GdipObject(GdipObject&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+  GdipObject(GdipObject&& other) noexcept : handle_(other.handle_), counted_(other.counted_) {
+    other.handle_ = nullptr;
+    other.counted_ = true;
+  }
   GdipObject(const GdipObject&) = delete;
   GdipObject& operator=(const GdipObject&) = delete;
   GdipObject& operator=(GdipObject&&) = delete;
@@ -33,6 +36,9 @@ class GdipObject {
   // Puts a native pointer into the wrapper without releasing the one it held.
   void setHandle(void* handle) { onSetHandle(handle); }
   [[nodiscard]] static void* alloc(std::size_t size);
+  // A long-lived object (a cache's) leaves the count of live objects, which tracks what painting
+  // makes and must give back; its release is then not counted either.
+  void leaveCount();
   static void free(void* pointer);
 
  protected:
@@ -48,7 +54,8 @@ class GdipObject {
     if (!handle_) return false;
     void* const native = handle_;
     handle_ = nullptr;
-    countReleased();
+    if (counted_) countReleased();
+    counted_ = true;
     return note(releaseFunction(static_cast<Native*>(native)));
   }
   // Counts a native object that a call other than a create method handed over.
@@ -56,4 +63,7 @@ class GdipObject {
   static void countReleased();
 
   void* handle_ = nullptr;
+
+ private:
+  bool counted_ = true;
 };

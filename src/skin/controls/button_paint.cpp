@@ -7,6 +7,7 @@
 #include "skin/controls/control_common.h"
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
+#include "skin/core/decoded_pictures.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/path_paint.h"
 #include "skin/core/pictures.h"
@@ -23,27 +24,6 @@ ARGB accent(BYTE alpha) { return argbFromColour(skin.accentColour, alpha); }
 
 ARGB textColourOf(HWND button) {
   return argbFromColour(static_cast<COLORREF>(readProp(button, prop::kTextColour)), 255);
-}
-
-// The check mark tinted with the accent colour: white pixels stay out, darker ones become more
-// opaque.
-void tintCheckMark(GdipBitmap& tinted) {
-  GdipBitmap mark;
-  if (!mark.loadFromBytes(skinPictureBytes(SkinPicture::CheckMark))) return;
-  const int width = static_cast<int>(mark.width()), height = static_cast<int>(mark.height());
-  if (!tinted.create(width, height)) return;
-  const COLORREF tint = skin.accentColour;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const ARGB pixel = mark.getPixel(x, y);
-      const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
-      if (r == 255 && g == 255 && b == 255) continue;
-      const auto alpha = static_cast<BYTE>(255 - (r + g + b) / 3);
-      const COLORREF colour =
-          RGB(r * GetRValue(tint) / 255, g * GetGValue(tint) / 255, b * GetBValue(tint) / 255);
-      tinted.setPixel(x, y, argbFromColour(colour, alpha));
-    }
-  }
 }
 
 // Places of the box or circle of a check box or radio button in its client area.
@@ -138,42 +118,40 @@ void paintPushButton(HWND button, HDC dc, UINT state, const RECT& rect) {
 }
 
 void paintCheckBox(HWND button, UINT state) {
-  paintOnButtonDc(
-      button, [state](GdipGraphics& graphics, const ButtonSkin& record, const CheckGeometry& at) {
-        const REAL x = at.x, cy = at.cy;
-        fillRectSolid(graphics, x + 3, cy + 1, 11, 11, white(255));
-        fillGradient(graphics, rectPath(x + 3, cy + 1, 11, 11), makePointF(x, cy),
-                     makePointF(x, cy + 12), black(70), white(255));
-        const GdipPath box = rectPath(x + 2, cy, 12, 12);
-        // The focus shows as the ring of the hover glow, so a box reached with Tab is seen.
-        if ((state & kButtonHovered) || record.focused) {
-          // Only the ring around the box glows.
-          const GdipPath ring = roundRectPath(x - 1, cy - 3, 18, 18, 6);
-          graphics.setClipPath(box);
-          graphics.setClipPath(ring, Gdiplus::CombineModeXor);
-          fillGlow(graphics, ring, white(255), 0.4f);
-          fillGlow(graphics, ring, accent(255), 0.3f);
-          graphics.resetClip();
-        }
-        if (state & kButtonHovered) {
-          const REAL top =
-              static_cast<REAL>(static_cast<int>(at.y) + (static_cast<int>(at.h) - 11) / 2);
-          fillGradient(graphics, box, makePointF(x, top), makePointF(x + 12, top + 12), accent(90),
-                       white(30));
-        }
-        outlinePath(graphics, box, black(150));
-        outlinePath(graphics, rectPath(x + 4, cy + 1, 9, 10), white(255));
-        if (SendMessageA(record.window, BM_GETCHECK, 0, 0) == BST_CHECKED) {
-          GdipBitmap mark;
-          tintCheckMark(mark);
-          if (mark.handle()) {
-            const REAL mw = static_cast<REAL>(mark.width()), mh = static_cast<REAL>(mark.height());
-            graphics.drawImageRectRect(mark, x + 2, cy, mw, mh);
-            graphics.drawImageRectRect(mark, x + 2, cy, mw, mh);
-          }
-        }
-        drawCheckText(graphics, record.window, record, at);
-      });
+  paintOnButtonDc(button, [state](GdipGraphics& graphics, const ButtonSkin& record,
+                                  const CheckGeometry& at) {
+    const REAL x = at.x, cy = at.cy;
+    fillRectSolid(graphics, x + 3, cy + 1, 11, 11, white(255));
+    fillGradient(graphics, rectPath(x + 3, cy + 1, 11, 11), makePointF(x, cy),
+                 makePointF(x, cy + 12), black(70), white(255));
+    const GdipPath box = rectPath(x + 2, cy, 12, 12);
+    // The focus shows as the ring of the hover glow, so a box reached with Tab is seen.
+    if ((state & kButtonHovered) || record.focused) {
+      // Only the ring around the box glows.
+      const GdipPath ring = roundRectPath(x - 1, cy - 3, 18, 18, 6);
+      graphics.setClipPath(box);
+      graphics.setClipPath(ring, Gdiplus::CombineModeXor);
+      fillGlow(graphics, ring, white(255), 0.4f);
+      fillGlow(graphics, ring, accent(255), 0.3f);
+      graphics.resetClip();
+    }
+    if (state & kButtonHovered) {
+      const REAL top =
+          static_cast<REAL>(static_cast<int>(at.y) + (static_cast<int>(at.h) - 11) / 2);
+      fillGradient(graphics, box, makePointF(x, top), makePointF(x + 12, top + 12), accent(90),
+                   white(30));
+    }
+    outlinePath(graphics, box, black(150));
+    outlinePath(graphics, rectPath(x + 4, cy + 1, 9, 10), white(255));
+    if (SendMessageA(record.window, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+      if (const GdipBitmap* mark = tintedCheckMark(skin.accentColour)) {
+        const REAL mw = static_cast<REAL>(mark->width()), mh = static_cast<REAL>(mark->height());
+        graphics.drawImageRectRect(*mark, x + 2, cy, mw, mh);
+        graphics.drawImageRectRect(*mark, x + 2, cy, mw, mh);
+      }
+    }
+    drawCheckText(graphics, record.window, record, at);
+  });
 }
 
 void paintRadioButton(HWND button, UINT state) {

@@ -11,6 +11,7 @@
 #include "skin/controls/edit_skin.h"
 #include "skin/controls/parent_protocol.h"
 #include "skin/core/colours.h"
+#include "skin/core/decoded_pictures.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/pictures.h"
 #include "skin/core/shapes.h"
@@ -61,10 +62,9 @@ void drawDropButton(GdipGraphics& graphics, const RECT& b, bool hovered) {
               hovered ? argbFromColour(0xFFFFFF, 100) : argbFromColour(accent, 30),
               hovered ? argbFromColour(accent, 150) : argbFromColour(accent, 100));
   graphics.fillPath(fill, inner);
-  GdipImage arrow;
-  if (arrow.loadFromBytes(skinPictureBytes(SkinPicture::ArrowDown))) {
-    const REAL aw = static_cast<REAL>(arrow.width()), ah = static_cast<REAL>(arrow.height());
-    graphics.drawImageRectRect(arrow, static_cast<REAL>(static_cast<int>(x + (w - aw) / 2)),
+  if (const GdipBitmap* arrow = decodedPicture(SkinPicture::ArrowDown)) {
+    const REAL aw = static_cast<REAL>(arrow->width()), ah = static_cast<REAL>(arrow->height());
+    graphics.drawImageRectRect(*arrow, static_cast<REAL>(static_cast<int>(x + (w - aw) / 2)),
                                static_cast<REAL>(static_cast<int>(y + (h - ah) / 2)), aw, ah);
   }
 }

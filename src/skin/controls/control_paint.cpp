@@ -6,6 +6,7 @@
 #include "skin/controls/scroll_cover.h"
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
+#include "skin/core/decoded_pictures.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/shapes.h"
 #include "skin/core/skin_registry.h"
@@ -85,10 +86,10 @@ SIZE glyphSize(SkinPicture glyph) {
 }
 
 void drawGlyph(GdipGraphics& graphics, SkinPicture glyph, REAL x, REAL y) {
-  GdipBitmap image;
-  if (!image.loadFromBytes(skinPictureBytes(glyph))) return;
-  graphics.drawImageRectRect(image, x, y, static_cast<REAL>(image.width()),
-                             static_cast<REAL>(image.height()));
+  const GdipBitmap* image = decodedPicture(glyph);
+  if (!image) return;
+  graphics.drawImageRectRect(*image, x, y, static_cast<REAL>(image->width()),
+                             static_cast<REAL>(image->height()));
 }
 
 void copyAroundClient(HWND control, HDC image) {

@@ -14,6 +14,7 @@
 #include "skin/controls/basic_control_proc.h"
 #include "skin/controls/container_skin.h"
 #include "skin/core/colours.h"
+#include "skin/core/decoded_pictures.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/path_paint.h"
 #include "skin/core/pictures.h"
@@ -147,10 +148,10 @@ void drawText(GdipGraphics& graphics, const ToolbarSkin& record, HWND toolbar, c
 }
 
 void drawDropArrow(GdipGraphics& graphics, const RECT& area) {
-  GdipImage arrow;
-  if (!arrow.loadFromBytes(skinPictureBytes(SkinPicture::ArrowDown))) return;
-  const int w = static_cast<int>(arrow.width()), h = static_cast<int>(arrow.height());
-  graphics.drawImageRectRect(arrow, static_cast<REAL>(area.left + (rectWidth(area) - w) / 2),
+  const GdipBitmap* arrow = decodedPicture(SkinPicture::ArrowDown);
+  if (!arrow) return;
+  const int w = static_cast<int>(arrow->width()), h = static_cast<int>(arrow->height());
+  graphics.drawImageRectRect(*arrow, static_cast<REAL>(area.left + (rectWidth(area) - w) / 2),
                              static_cast<REAL>(area.top + (rectHeight(area) - h) / 2),
                              static_cast<REAL>(w), static_cast<REAL>(h));
 }

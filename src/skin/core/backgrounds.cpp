@@ -66,8 +66,8 @@ void layContainerFill(HDC dc, HWND window, int width, int height, SkinWindowReco
   const int index = nearestContainer(window, owner, ownerIndex);
   ContainerSkin* container = recordAt(owner.containers, index);
   if (!container || container->fillAlpha == 0) return;
-  GdipGraphics graphics;
-  graphics.createFromHdc(dc);
+  DcSurface surface(dc);
+  GdipGraphics& graphics = surface.graphics();
   GdipSolidBrush fill;
   fill.create(argbFromColour(container->fillColour, container->fillAlpha));
   const REAL w = static_cast<REAL>(width), h = static_cast<REAL>(height);

@@ -3,6 +3,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 #include "graphics/gdip_brushes.h"
 #include "graphics/gdip_font.h"
@@ -13,6 +16,7 @@
 #include "graphics/gdip_string_format.h"
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
+#include "skin/core/decoded_pictures.h"
 #include "skin/core/frame_geometry.h"
 #include "skin/core/fresh_backgrounds.h"
 #include "skin/core/gdi_handles.h"
@@ -94,6 +98,8 @@ GdipLinearGradientBrush verticalGradient(REAL x, REAL top, REAL bottom, ARGB fro
 
 void restoreFromCaption(const SkinWindowRecord& record, int x, int y, int width, int height) {
   BitBlt(record.backBuffer.dc(), x, y, width, height, record.captionBuffer.dc(), x, y, SRCCOPY);
+  // A surface on the back buffer's pixels may draw next.
+  GdiFlush();
 }
 
 // Copies a rectangle of the back buffer to the window.
@@ -103,8 +109,8 @@ void showArea(const SkinWindowRecord& record, int x, int y, int width, int heigh
 }
 
 void drawGlyph(GdipGraphics& graphics, const ByteSet& glyph, REAL x, REAL y, REAL w, REAL h) {
-  GdipImage image;
-  if (image.loadFromBytes(glyph)) graphics.drawImageRectRect(image, x, y, w, h);
+  if (const GdipBitmap* image = decodedPicture(glyph))
+    graphics.drawImageRectRect(*image, x, y, w, h);
 }
 
 const CaptionButton* buttonAt(const SkinWindowRecord& record, int b) {
@@ -180,8 +186,8 @@ void paintPressedButton(const SkinWindowRecord& record, const CaptionButton& but
   const int x = bounds.left, y = bounds.top, w = bounds.right, h = bounds.bottom;
   restoreFromCaption(record, x, y, w, h);
   {
-    GdipGraphics graphics;
-    graphics.createFromHdc(record.backBuffer.dc());
+    DcSurface surface(record.backBuffer.dc());
+    GdipGraphics& graphics = surface.graphics();
     const REAL fx = toReal(x), fy = toReal(y), fw = toReal(w), fh = toReal(h);
     if (button.kind == kCaptionClose) {
       const auto fill =
@@ -200,6 +206,66 @@ void paintPressedButton(const SkinWindowRecord& record, const CaptionButton& but
   showArea(record, x, y, w, h);
 }
 
+// The title text in its box (the icon is drawn apart, with GDI).
+void drawTitleText(const SkinWindowRecord& record, GdipGraphics& graphics, int boxWidth,
+                   const Text& title) {
+  const RectF box = makeRectF(kTitleX, kTitleY, toReal(boxWidth), kTitleHeight);
+  const FontDescription font{record.titleFont, record.titleFontSize,
+                             record.titleBold ? Gdiplus::FontStyleBold : 0};
+  if (boxWidth > 0) {
+    if (record.titleGlowColour == -1) {
+      GdipFont face;
+      face.create(font.face, toReal(font.size), font.style, Gdiplus::UnitWorld);
+      GdipStringFormat format;
+      format.create();
+      GdipSolidBrush brush;
+      brush.create(argbFromColour(record.titleColour, 255));
+      graphics.drawString(title, face, brush, box, format);
+    } else if (record.titleGlow) {
+      drawGlowText(graphics, title, box, record.titleColour,
+                   static_cast<COLORREF>(record.titleGlowColour), 4, TextLayout{font});
+    } else {
+      drawHaloText(graphics, title, box, record.titleColour,
+                   static_cast<COLORREF>(record.titleGlowColour), 1, TextLayout{font});
+    }
+  }
+}
+
+// The rows the icon and title can touch: the title box, its glow and text offsets, a margin.
+constexpr int kTitleBandHeight = kTitleY + kTitleHeight + 16;
+
+// Icon and title as a render draws them, through the window's kept title image: the caption
+// band (theme, size, outlines) unchanged and the same title, font, colours and icon take the last
+// result instead of laying out and blurring the text again. The band is a copy of the back
+// buffer's top rows, so everything is drawn at the same places as on the back buffer.
+void drawTitleKept(SkinWindowRecord& record, HDC back, int width, int height, int boxWidth,
+                   const Text& title) {
+  const int bandHeight = std::min(kTitleBandHeight, height);
+  BufferDc band;
+  band.select(createDib32(width, bandHeight));
+  if (!band.bitmap()) return;
+  BitBlt(band.dc(), 0, 0, width, bandHeight, back, 0, 0, SRCCOPY);
+  const std::string key =
+      title + '\n' + record.titleFont + '\n' + std::to_string(record.titleFontSize) + ' ' +
+      std::to_string(record.titleBold) + ' ' + std::to_string(record.titleColour) + ' ' +
+      std::to_string(record.titleGlowColour) + ' ' + std::to_string(record.titleGlow) + ' ' +
+      std::to_string(boxWidth) + ' ' +
+      std::to_string(reinterpret_cast<std::uintptr_t>(skin.programIcon));
+  KeptImage& kept = record.keptTitle;
+  if (!kept.restore(band.dc(), width, bandHeight, key)) {
+    kept.keepBackground(band.dc(), width, bandHeight, key);
+    if (skin.programIcon)
+      DrawIconEx(band.dc(), kIconX, kIconY, skin.programIcon, kIconSize, kIconSize, 0, nullptr,
+                 DI_NORMAL);
+    {
+      DcSurface surface(band.dc());
+      drawTitleText(record, surface.graphics(), boxWidth, title);
+    }
+    kept.keepResult(band.dc());
+  }
+  BitBlt(back, 0, 0, width, bandHeight, band.dc(), 0, 0, SRCCOPY);
+}
+
 }  // namespace
 
 void paintCaptionButton(int windowIndex, int b, GdipGraphics* graphics, bool inRender, bool pressed,
@@ -216,11 +282,11 @@ void paintCaptionButton(int windowIndex, int b, GdipGraphics* graphics, bool inR
     paintPressedButton(*record, *button, glyph, bounds);
     return;
   }
-  GdipGraphics own;
+  std::optional<DcSurface> own;
   if (!inRender || !graphics) {
-    own.createFromHdc(record->backBuffer.dc());
-    own.setSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    graphics = &own;
+    own.emplace(record->backBuffer.dc());
+    own->graphics().setSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    graphics = &own->graphics();
   }
   const int x = bounds.left, y = bounds.top, w = bounds.right, h = bounds.bottom;
   const REAL fx = toReal(x), fy = toReal(y), fw = toReal(w), fh = toReal(h);
@@ -231,7 +297,7 @@ void paintCaptionButton(int windowIndex, int b, GdipGraphics* graphics, bool inR
   drawGlyph(*graphics, glyph, fx, fy, fw, fh);
   paintButtonSeparators(*graphics, *record, b);
   if (!inRender) {
-    own.deleteGraphics();
+    own.reset();
     showArea(*record, x, y, w, h);
   }
 }
@@ -240,9 +306,14 @@ void paintTitle(int windowIndex, GdipGraphics* graphics, bool inRender,
                 std::optional<std::string_view> text) {
   SkinWindowRecord* record = skinRecordAt(windowIndex);
   if (!record || !record->backBuffer.dc() || !record->captionBuffer.dc()) return;
-  const int width = clientSize(record->window).cx;
-  const int boxWidth = width - record->stripWidth - 16;
+  const SIZE size = clientSize(record->window);
+  const int boxWidth = size.cx - record->stripWidth - 16;
   const HDC back = record->backBuffer.dc();
+  const Text title = text ? Text(*text) : windowText(record->window);
+  if (inRender && !graphics) {
+    drawTitleKept(*record, back, size.cx, size.cy, boxWidth, title);
+    return;
+  }
   if (!inRender) {
     // The snapshot holds only the caption band.
     const int eraseHeight = std::min(kTitleHeight, record->captionHeight - kIconY);
@@ -250,35 +321,14 @@ void paintTitle(int windowIndex, GdipGraphics* graphics, bool inRender,
   }
   if (skin.programIcon)
     DrawIconEx(back, kIconX, kIconY, skin.programIcon, kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
-
-  const Text title = text ? Text(*text) : windowText(record->window);
-  GdipGraphics own;
+  std::optional<DcSurface> own;
   if (!inRender || !graphics) {
-    own.createFromHdc(back);
-    graphics = &own;
+    own.emplace(back);
+    graphics = &own->graphics();
   }
-  const RectF box = makeRectF(kTitleX, kTitleY, toReal(boxWidth), kTitleHeight);
-  const FontDescription font{record->titleFont, record->titleFontSize,
-                             record->titleBold ? Gdiplus::FontStyleBold : 0};
-  if (boxWidth > 0) {
-    if (record->titleGlowColour == -1) {
-      GdipFont face;
-      face.create(font.face, toReal(font.size), font.style, Gdiplus::UnitWorld);
-      GdipStringFormat format;
-      format.create();
-      GdipSolidBrush brush;
-      brush.create(argbFromColour(record->titleColour, 255));
-      graphics->drawString(title, face, brush, box, format);
-    } else if (record->titleGlow) {
-      drawGlowText(*graphics, title, box, record->titleColour,
-                   static_cast<COLORREF>(record->titleGlowColour), 4, TextLayout{font});
-    } else {
-      drawHaloText(*graphics, title, box, record->titleColour,
-                   static_cast<COLORREF>(record->titleGlowColour), 1, TextLayout{font});
-    }
-  }
+  drawTitleText(*record, *graphics, boxWidth, title);
   if (!inRender) {
-    own.deleteGraphics();
+    own.reset();
     const HDC screen = clippedWindowDc(record->window);
     if (screen) {
       BitBlt(screen, kIconX, kIconY - 1, boxWidth, kTitleHeight, back, kIconX, kIconY - 1, SRCCOPY);
@@ -313,23 +363,23 @@ void renderFrame(int windowIndex, HDC dc, bool copyToScreen) {
             reinterpret_cast<LONG_PTR>(record->backBuffer.initialBitmap()));
   writeProp(window, prop::kBackBitmap, reinterpret_cast<LONG_PTR>(record->backBuffer.bitmap()));
 
-  const auto paintLayer = [width, height](HDC layer) {
-    GdipGraphics graphics;
-    graphics.createFromHdc(layer);
-    paintBackground(graphics, width, height);
+  const bool outlined = record->skinnedCaption;
+  const auto paintLayer = [width, height, outlined](HDC layer) {
+    DcSurface surface(layer);
+    paintBackground(surface.graphics(), width, height);
+    if (outlined) drawOutlines(surface.graphics(), width, height);
   };
-  if (!copyThemeLayer(back, kThemeLayerFrame, width, height, paintLayer)) paintLayer(back);
-  {
-    GdipGraphics graphics;
-    graphics.createFromHdc(back);
-    if (record->skinnedCaption) {
-      drawOutlines(graphics, width, height);
-      record->captionBuffer.select(createDib32(width, record->captionHeight));
-      BitBlt(record->captionBuffer.dc(), 0, 0, width, record->captionHeight, back, 0, 0, SRCCOPY);
-      if (record->showTitle) paintTitle(windowIndex, &graphics, true);
-      for (int b = 1; b <= static_cast<int>(record->captionButtons.size()); ++b)
-        paintCaptionButton(windowIndex, b, &graphics, true, false, 0);
-    }
+  if (!copyThemeLayer(back, outlined ? kThemeLayerOutlinedFrame : kThemeLayerFrame, width, height,
+                      paintLayer))
+    paintLayer(back);
+  if (record->skinnedCaption) {
+    // The GDI steps (the caption snapshot, the icon) come while no surface is on the pixels.
+    record->captionBuffer.select(createDib32(width, record->captionHeight));
+    BitBlt(record->captionBuffer.dc(), 0, 0, width, record->captionHeight, back, 0, 0, SRCCOPY);
+    if (record->showTitle) paintTitle(windowIndex, nullptr, true);
+    DcSurface surface(back);
+    for (int b = 1; b <= static_cast<int>(record->captionButtons.size()); ++b)
+      paintCaptionButton(windowIndex, b, &surface.graphics(), true, false, 0);
   }
 
   record->presentDc.reset(createRegisteredDc(width, height));

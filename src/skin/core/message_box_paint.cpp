@@ -5,7 +5,9 @@
 #include "graphics/gdip_image.h"
 #include "graphics/gdip_path.h"
 #include "graphics/gdip_pen.h"
+#include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
+#include "skin/core/decoded_pictures.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/message_box_setup.h"
 #include "skin/core/path_glow_text.h"
@@ -88,10 +90,10 @@ void drawCloseButton(SkinWindowRecord& record, const RECT& b, bool hovered) {
     BitBlt(record.backBuffer.dc(), b.left, b.top, rectWidth(b), rectHeight(b),
            record.captionBuffer.dc(), b.left, b.top, SRCCOPY);
   }
+  DcSurface surface(record.backBuffer.dc());
   const REAL x = static_cast<REAL>(b.left), y = static_cast<REAL>(b.top);
   const REAL w = static_cast<REAL>(rectWidth(b)), h = static_cast<REAL>(rectHeight(b));
-  GdipGraphics graphics;
-  graphics.createFromHdc(record.backBuffer.dc());
+  GdipGraphics& graphics = surface.graphics();
   graphics.setClipRect(x, y, w, h);
   if (hovered) {
     graphics.setSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
@@ -105,9 +107,8 @@ void drawCloseButton(SkinWindowRecord& record, const RECT& b, bool hovered) {
   }
   if (!record.captionButtons.empty()) {
     const CaptionButton& button = record.captionButtons.front();
-    GdipImage glyph;
-    if (glyph.loadFromBytes(button.image)) {
-      graphics.drawImageRectRect(glyph, x + (w - static_cast<REAL>(button.width)) / 2,
+    if (const GdipBitmap* glyph = decodedPicture(button.image)) {
+      graphics.drawImageRectRect(*glyph, x + (w - static_cast<REAL>(button.width)) / 2,
                                  y + (h - static_cast<REAL>(button.height)) / 2,
                                  static_cast<REAL>(button.width), static_cast<REAL>(button.height));
     }
@@ -150,24 +151,21 @@ void renderMessageBox(int windowIndex) {
   const HDC back = record->backBuffer.dc();
   if (!back) return;
   const auto paintLayer = [width, height](HDC layer) {
-    GdipGraphics graphics;
-    graphics.createFromHdc(layer);
-    paintBackground(graphics, width, height);
+    DcSurface surface(layer);
+    paintBackground(surface.graphics(), width, height);
   };
   if (!copyThemeLayer(back, kThemeLayerMessageBox, width, height, paintLayer)) paintLayer(back);
   {
-    GdipGraphics graphics;
-    graphics.createFromHdc(back);
-    graphics.setSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    paintBorder(graphics, width, height);
+    DcSurface surface(back);
+    surface.graphics().setSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    paintBorder(surface.graphics(), width, height);
   }
   record->captionBuffer.select(createDib32(width, kBandHeight));
   BitBlt(record->captionBuffer.dc(), 0, 0, width, kBandHeight, back, 0, 0, SRCCOPY);
   if (skin.programIcon) DrawIconEx(back, 5, 5, skin.programIcon, 17, 17, 0, nullptr, DI_NORMAL);
   {
-    GdipGraphics graphics;
-    graphics.createFromHdc(back);
-    paintTitle(graphics, record->window, width);
+    DcSurface surface(back);
+    paintTitle(surface.graphics(), record->window, width);
   }
   drawCloseButton(*record, messageBoxCloseRect(width), false);
   record->presentDc.reset(createRegisteredDc(width, height));

@@ -10,6 +10,7 @@
 #include "graphics/gdip_api.h"
 #include "skin/controls/control_records.h"
 #include "skin/core/gdi_handles.h"
+#include "skin/core/kept_image.h"
 #include "skin/core/memory_dc.h"
 #include "text/types.h"
 
@@ -82,6 +83,7 @@ struct SkinWindowRecord {
   bool needsRender = false;
   BufferDc backBuffer;     // the whole client area as last rendered
   BufferDc captionBuffer;  // the caption band before title and buttons
+  KeptImage keptTitle;     // the caption band with icon and title, as the last render drew it
   RegisteredDc presentDc;  // copy of the finished back buffer; controls sample it
   int buttonCount = 0;
   std::vector<ContainerSkin> containers = std::vector<ContainerSkin>(1);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "graphics/gdip_image.h"
+#include "skin/core/decoded_pictures.h"
 #include "skin/core/frame_render.h"
 #include "skin/core/skin_registry.h"
 
@@ -33,7 +34,10 @@ void stopGdiplus(ULONG_PTR token, bool useGiven) {
     token = skin.gdiplusToken;
     skin.gdiplusToken = 0;
   }
-  if (token) Gdiplus::GdiplusShutdown(token);
+  if (!token) return;
+  // Kept pictures are GDI+ objects: they go while GDI+ still runs.
+  forgetDecodedPictures();
+  Gdiplus::GdiplusShutdown(token);
 }
 
 void skinModuleStart() {

@@ -7,7 +7,8 @@
 
 #include <functional>
 
-enum ThemeLayerKind : int { kThemeLayerFrame = 1, kThemeLayerMessageBox };
+// A frame with a skinned caption has its outlines in the layer too: they depend on the size only.
+enum ThemeLayerKind : int { kThemeLayerFrame = 1, kThemeLayerOutlinedFrame, kThemeLayerMessageBox };
 
 // Copies the layer of the kind and size into `dc` at (0, 0); `paint` draws it on a fresh 32-bit
 // DIB section of that size when it is not kept yet for the current theme. False when no layer

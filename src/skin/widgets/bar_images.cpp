@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "skin/core/decoded_pictures.h"
 #include "text/unique_handle.h"
 
 namespace {
@@ -36,6 +37,8 @@ void drawIconFile(GdipGraphics& graphics, HDC dc, const std::string& file, bool 
   }
   DrawIconEx(dc, static_cast<int>(rect.X), static_cast<int>(rect.Y), icon.get(), width, height, 0,
              nullptr, DI_NORMAL);
+  // The graphics may be drawing on the same pixels.
+  GdiFlush();
 }
 
 }  // namespace
@@ -66,16 +69,18 @@ bool grayCopy(const GdipImage& source, GdipBitmap& gray) {
 
 void drawButtonPicture(GdipGraphics& graphics, HDC dc, const ButtonPicture& picture,
                        const RectF& rect) {
+  if (picture.file.empty()) {
+    // Pictures given as bytes are the program's own: decoded once and kept.
+    if (const GdipBitmap* image = decodedPicture(picture.bytes))
+      drawImage(graphics, *image, picture.gray, rect);
+    return;
+  }
   GdipBitmap image;
-  if (!picture.file.empty()) {
-    const std::string file(picture.file);
-    if (!image.loadFromFile(file)) return;
-    if (image.rawFormat() == kImageFormatIcon) {
-      image.dispose();
-      drawIconFile(graphics, dc, file, picture.gray, rect);
-      return;
-    }
-  } else if (picture.bytes.empty() || !image.loadFromBytes(picture.bytes)) {
+  const std::string file(picture.file);
+  if (!image.loadFromFile(file)) return;
+  if (image.rawFormat() == kImageFormatIcon) {
+    image.dispose();
+    drawIconFile(graphics, dc, file, picture.gray, rect);
     return;
   }
   drawImage(graphics, image, picture.gray, rect);

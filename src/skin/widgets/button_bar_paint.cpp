@@ -10,6 +10,7 @@
 #include "graphics/gdip_string_format.h"
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
+#include "skin/core/decoded_pictures.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/pictures.h"
 #include "skin/core/shapes.h"
@@ -213,9 +214,8 @@ void paintButtonLayers(ButtonBarRecord& bar, int index, GdipGraphics& graphics,
   }
   pictureAndCaption(bar, button, graphics, dc, b);
   if (button.splitPartWidth > 0) {
-    GdipBitmap arrow;
-    if (arrow.loadFromBytes(skinPictureBytes(SkinPicture::SplitArrow)))
-      graphics.drawImageRectRect(arrow, b.x + static_cast<REAL>(button.splitOffset) + 2,
+    if (const GdipBitmap* arrow = decodedPicture(SkinPicture::SplitArrow))
+      graphics.drawImageRectRect(*arrow, b.x + static_cast<REAL>(button.splitOffset) + 2,
                                  b.y + static_cast<REAL>(static_cast<int>((b.h - 5) / 2)), 7, 5);
   }
 }
@@ -265,8 +265,8 @@ void repaintBarButton(ButtonBarRecord& bar, int index, const ButtonLook& look, H
   const int w = static_cast<int>(b.w), h = static_cast<int>(b.h) + 3;
   restoreWidgetBackground(bar.host, bar.backBuffer.get(), RECT{x, y, x + w, y + h});
   {
-    GdipGraphics graphics;
-    graphics.createFromHdc(bar.backBuffer.get());
+    DcSurface surface(bar.backBuffer.get());
+    GdipGraphics& graphics = surface.graphics();
     fillBack(bar, graphics, b.x, b.y, b.w, b.h + 3);
     graphics.setClipRect(b.x, b.y, b.w, b.h);
     paintButtonLayers(bar, index, graphics, look);
@@ -287,8 +287,8 @@ void fullRedrawBar(ButtonBarRecord& bar, HDC dc) {
   bar.backBuffer = captureWidgetBackground(bar.host, RECT{0, 0, w, h});
   if (!bar.backBuffer) return;
   {
-    GdipGraphics graphics;
-    graphics.createFromHdc(bar.backBuffer.get());
+    DcSurface surface(bar.backBuffer.get());
+    GdipGraphics& graphics = surface.graphics();
     fillBack(bar, graphics, 0, 0, static_cast<REAL>(w), static_cast<REAL>(h));
     separators(bar, graphics);
     for (int i = 1; i <= bar.count(); ++i) {

@@ -211,8 +211,8 @@ void compose(PanelRecord& panel, int w, int h) {
   writeProp(panel.host, prop::kWidgetBackgroundDc,
             reinterpret_cast<LONG_PTR>(panel.backBuffer.get()));
   if (!panel.backBuffer) return;
-  GdipGraphics graphics;
-  graphics.createFromHdc(panel.backBuffer.get());
+  DcSurface surface(panel.backBuffer.get());
+  GdipGraphics& graphics = surface.graphics();
   const RECT area = panelRectangle(panel.shadowSides, panel.radius, w, h);
   GdipPath shape;
   shape.create();

@@ -5,12 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
 #include "frame_fixture.h"
 #include "graphics/gdip_image.h"
+#include "skin/core/decoded_pictures.h"
 #include "skin/core/frame_geometry.h"
 #include "skin/core/frame_render.h"
+#include "skin/core/kept_image.h"
 #include "skin/core/pictures.h"
 #include "skin/core/skin_state.h"
+#include "skin/core/theme_layer.h"
 #include "skin/support/skin_test_support.h"
 #include "support/wait.h"
 
@@ -217,4 +224,71 @@ TEST_F(FrameRenderTest, RendersComeBackToTheSkinsAccounting) {
       paintCaptionButton(frame.index(), b, nullptr, false, i % 2 == 1, 120);
   }
   EXPECT_EQ(SkinAccounting::now(), before);
+}
+
+namespace {
+
+// The back buffer's pixels, row by row as the DIB section holds them.
+std::vector<BYTE> backBufferBytes(const SkinWindowRecord& record) {
+  GdiFlush();
+  DIBSECTION section{};
+  if (GetObjectA(record.backBuffer.bitmap(), sizeof section, &section) != sizeof section ||
+      !section.dsBm.bmBits)
+    return {};
+  const auto* bits = static_cast<const BYTE*>(section.dsBm.bmBits);
+  return {bits, bits + static_cast<std::size_t>(section.dsBm.bmWidthBytes) *
+                           static_cast<std::size_t>(std::abs(section.dsBmih.biHeight))};
+}
+
+}  // namespace
+
+// A render takes the theme layer with its outlines, the decoded glyphs and the caption band with
+// icon and title from what it kept; after each change it must still equal a render that starts
+// from nothing kept.
+TEST_F(FrameRenderTest, ARenderFromKeptImagesEqualsAFreshRender) {
+  SkinnedFrame frame({.title = "Qorvandu 标题"});
+  const int index = frame.index();
+  const auto freshRender = [&] {
+    frame.record()->keptTitle = KeptImage();
+    forgetThemeLayers();
+    forgetDecodedPictures();
+    renderFrame(index, nullptr, false);
+    return backBufferBytes(*frame.record());
+  };
+  const HWND window = frame.window();
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"nothing", [] {}},
+      {"window text", [window] { SetWindowTextA(window, "另一个标题 B"); }},
+      {"title glow",
+       [window] {
+         ASSERT_TRUE(
+             setTitleStyle(window, {.colour = 0xFFFFFF, .glowColour = 0xFF0000, .glow = true}));
+       }},
+      {"title halo",
+       [window] { ASSERT_TRUE(setTitleStyle(window, {.glowColour = 0x00FF00, .glow = false})); }},
+      {"size",
+       [window] {
+         SetWindowPos(window, nullptr, 0, 0, kWidth + 40, kHeight + 20,
+                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+       }},
+      {"theme colour",
+       [] {
+         setSkinTheme(
+             {.pictureBytes = skinPicture(SkinPicture::Theme), .backColour = RGB(200, 40, 40)});
+       }},
+      {"maximized", [&frame] { frame.record()->maximized = true; }},
+  };
+  for (const auto& step : changes) {
+    SCOPED_TRACE(step.what);
+    renderFrame(index, nullptr, false);  // keeps what the state before shows
+    step.change();
+    renderFrame(index, nullptr, false);
+    renderFrame(index, nullptr, false);
+    const std::vector<BYTE> kept = backBufferBytes(*frame.record());
+    ASSERT_FALSE(kept.empty());
+    EXPECT_TRUE(kept == freshRender());
+  }
 }

@@ -1,0 +1,81 @@
+#include "skin/core/decoded_pictures.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "skin/core/colours.h"
+
+namespace {
+
+// A theme brings a handful of glyphs; beyond this many the kept ones are dropped rather than
+// grown without end (a program that sets many themes).
+constexpr std::size_t kMostPictures = 64;
+
+struct Store {
+  std::map<std::string, std::unique_ptr<GdipBitmap>, std::less<>> byBytes;
+  std::map<COLORREF, std::unique_ptr<GdipBitmap>> checkMarks;
+};
+
+Store& store() {
+  static Store kept;
+  return kept;
+}
+
+// Kept pictures are not paint-time objects: they leave the live-object count.
+std::unique_ptr<GdipBitmap> keep(std::unique_ptr<GdipBitmap> picture) {
+  if (picture->handle()) {
+    picture->leaveCount();
+    return picture;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<GdipBitmap> tint(const GdipBitmap& mark, COLORREF colour) {
+  auto tinted = std::make_unique<GdipBitmap>();
+  const int width = static_cast<int>(mark.width()), height = static_cast<int>(mark.height());
+  if (!tinted->create(width, height)) return nullptr;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const ARGB pixel = mark.getPixel(x, y);
+      const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+      if (r == 255 && g == 255 && b == 255) continue;
+      const auto alpha = static_cast<BYTE>(255 - (r + g + b) / 3);
+      const COLORREF shade = RGB(r * GetRValue(colour) / 255, g * GetGValue(colour) / 255,
+                                 b * GetBValue(colour) / 255);
+      tinted->setPixel(x, y, argbFromColour(shade, alpha));
+    }
+  }
+  return tinted;
+}
+
+}  // namespace
+
+const GdipBitmap* decodedPicture(std::string_view bytes) {
+  if (bytes.empty()) return nullptr;
+  auto& kept = store().byBytes;
+  if (const auto found = kept.find(bytes); found != kept.end()) return found->second.get();
+  auto picture = std::make_unique<GdipBitmap>();
+  picture->loadFromBytes(bytes);
+  if (kept.size() >= kMostPictures) kept.clear();
+  // A failed decode is kept too (as null): the bytes are not tried again on every render.
+  return kept.emplace(std::string(bytes), keep(std::move(picture))).first->second.get();
+}
+
+const GdipBitmap* decodedPicture(SkinPicture picture) {
+  return decodedPicture(skinPictureBytes(picture));
+}
+
+const GdipBitmap* tintedCheckMark(COLORREF colour) {
+  auto& kept = store().checkMarks;
+  if (const auto found = kept.find(colour); found != kept.end()) return found->second.get();
+  const GdipBitmap* mark = decodedPicture(SkinPicture::CheckMark);
+  std::unique_ptr<GdipBitmap> tinted = mark ? tint(*mark, colour) : nullptr;
+  if (kept.size() >= kMostPictures) kept.clear();
+  return kept.emplace(colour, tinted ? keep(std::move(tinted)) : nullptr).first->second.get();
+}
+
+void forgetDecodedPictures() {
+  store().checkMarks.clear();
+  store().byBytes.clear();
+}

@@ -1,0 +1,24 @@
+// The skin's small pictures (caption glyphs, arrows, the tinted check mark) decoded once, on first
+// use, and kept: decoding a PNG on every render cost the frame and the controls most of their
+// glyphs' time. Drawing a kept picture gives the same pixels as drawing a fresh decode of it.
+// GUI thread only, where every skin painter runs; the pictures go before GDI+ is shut down.
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+
+#include "graphics/gdip_image.h"
+#include "skin/core/pictures.h"
+
+// The decoded picture of the encoded bytes; null when they do not decode. The bytes are the key:
+// the same bytes from anywhere share one picture.
+[[nodiscard]] const GdipBitmap* decodedPicture(std::string_view bytes);
+[[nodiscard]] const GdipBitmap* decodedPicture(SkinPicture picture);
+
+// The check mark tinted with `tint`: white pixels stay out, darker ones become more opaque. Kept
+// per tint.
+[[nodiscard]] const GdipBitmap* tintedCheckMark(COLORREF tint);
+
+// Drops every kept picture (before GDI+ is shut down, and in tests).
+void forgetDecodedPictures();
