@@ -27,7 +27,8 @@ constexpr int kSliceMs = 50;  // how long a blocked socket wait runs before it l
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }
@@ -89,8 +90,8 @@ std::string HttpRequest::query(std::string_view name) const {
   return {};
 }
 
-std::string httpResponse(int status, std::string_view reason, const std::vector<std::string>& headerLines,
-                         std::string_view body) {
+std::string httpResponse(int status, std::string_view reason,
+                         const std::vector<std::string>& headerLines, std::string_view body) {
   std::string out = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) + "\r\n";
   bool hasLength = false;
   for (const std::string& line : headerLines) {
@@ -190,7 +191,8 @@ void HttpServer::State::acceptLoop() {
     SOCKET s = accept(listener, nullptr, nullptr);
     if (s == INVALID_SOCKET) continue;
     BOOL noDelay = TRUE;
-    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof noDelay);
+    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay),
+               sizeof noDelay);
     std::lock_guard<std::mutex> lock(mutex);
     reapFinished();
     if (stopping) {
@@ -250,8 +252,8 @@ bool HttpServer::State::readRequest(SOCKET s, std::string& buffer, HttpRequest& 
   request.method = request.requestLine.substr(0, sp1);
   if (sp1 != std::string::npos) {
     const size_t sp2 = request.requestLine.find(' ', sp1 + 1);
-    request.target =
-        request.requestLine.substr(sp1 + 1, sp2 == std::string::npos ? std::string::npos : sp2 - sp1 - 1);
+    request.target = request.requestLine.substr(
+        sp1 + 1, sp2 == std::string::npos ? std::string::npos : sp2 - sp1 - 1);
   }
 
   const size_t length = std::strtoull(request.header("Content-Length").c_str(), nullptr, 10);
@@ -269,8 +271,9 @@ void HttpServer::State::serveConnection(SOCKET s) {
   HttpRequest request;
   while (!stopping && !connection.closed() && readRequest(s, buffer, request)) {
     const std::string connectionHeader = request.header("Connection");
-    const bool http10 = request.requestLine.size() >= 8 &&
-                        request.requestLine.compare(request.requestLine.size() - 8, 8, "HTTP/1.0") == 0;
+    const bool http10 =
+        request.requestLine.size() >= 8 &&
+        request.requestLine.compare(request.requestLine.size() - 8, 8, "HTTP/1.0") == 0;
     const bool closeAfter = equalsIgnoreCase(connectionHeader, "close") ||
                             (http10 && !equalsIgnoreCase(connectionHeader, "keep-alive"));
     {

@@ -72,5 +72,5 @@ class HttpServer {
 
 // A complete response: status line, the given header lines, Content-Length (unless a header line
 // already gives it), an empty line and the body.
-std::string httpResponse(int status, std::string_view reason, const std::vector<std::string>& headerLines,
-                         std::string_view body);
+std::string httpResponse(int status, std::string_view reason,
+                         const std::vector<std::string>& headerLines, std::string_view body);

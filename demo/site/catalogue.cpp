@@ -14,8 +14,9 @@ std::string utf8(const char8_t* text) { return std::string(reinterpret_cast<cons
 constexpr unsigned long long KB = 1024;
 constexpr unsigned long long MB = 1024 * 1024;
 
-constexpr unsigned he = kindBit(LinkKind::he), hd = kindBit(LinkKind::hd), hc = kindBit(LinkKind::hc),
-                   hcflv = kindBit(LinkKind::hcflv), flv = kindBit(LinkKind::flv);
+constexpr unsigned he = kindBit(LinkKind::he), hd = kindBit(LinkKind::hd),
+                   hc = kindBit(LinkKind::hc), hcflv = kindBit(LinkKind::hcflv),
+                   flv = kindBit(LinkKind::flv);
 
 // The kinds the generated MVs cycle through: every combination the tool treats differently.
 constexpr unsigned kindCycle[] = {allKinds, he, hd, hc, hcflv, flv, hd | he, hc | hcflv, hd | flv};
@@ -66,8 +67,8 @@ std::vector<DemoMv> buildCatalogue() {
                                          u8"信",     u8"北方的冬天", u8"你好，再见", u8"童年",
                                          u8"白日梦", u8"火车站",     u8"最后一班车", u8"谢幕"};
   for (int n = 1; n <= 12; ++n) {
-    mvs.push_back(
-        {3000 + n, utf8(u8"林夕雨 - ") + utf8(songs[n - 1]), kindCycle[n % std::size(kindCycle)], 256 * KB * n});
+    mvs.push_back({3000 + n, utf8(u8"林夕雨 - ") + utf8(songs[n - 1]),
+                   kindCycle[n % std::size(kindCycle)], 256 * KB * n});
   }
   return mvs;
 }
@@ -146,7 +147,11 @@ const std::vector<DemoList>& demoPlaylists() {
 const std::vector<DemoList>& demoFanclubs() {
   // Outside the MV list: "hot" MVs above it and a "recommended" one below the page navigation.
   static const std::vector<DemoList> lists = {
-      {"fanclub-12", "/fanclub/7/mv", utf8(u8"林夕雨的全部MV"), idRange(3001, 12), {2001, 2002, 2003}},
+      {"fanclub-12",
+       "/fanclub/7/mv",
+       utf8(u8"林夕雨的全部MV"),
+       idRange(3001, 12),
+       {2001, 2002, 2003}},
       {"fanclub-empty", "/fanclub/8/mv", utf8(u8"新人歌手的全部MV"), {}, {2004, 2005}},
   };
   return lists;

@@ -12,10 +12,12 @@ namespace demosite {
 // The five kinds of video link the site hands out, numbered in the order of the tool's quality
 // table (1 "http://he." ... 5 "http://flv."). The number is also the file name of the media path.
 enum class LinkKind { he = 1, hd = 2, hc = 3, hcflv = 4, flv = 5 };
-inline constexpr LinkKind allLinkKinds[] = {LinkKind::he, LinkKind::hd, LinkKind::hc, LinkKind::hcflv, LinkKind::flv};
+inline constexpr LinkKind allLinkKinds[] = {LinkKind::he, LinkKind::hd, LinkKind::hc,
+                                            LinkKind::hcflv, LinkKind::flv};
 constexpr unsigned kindBit(LinkKind kind) { return 1u << static_cast<int>(kind); }
-inline constexpr unsigned allKinds = kindBit(LinkKind::he) | kindBit(LinkKind::hd) | kindBit(LinkKind::hc) |
-                                     kindBit(LinkKind::hcflv) | kindBit(LinkKind::flv);
+inline constexpr unsigned allKinds = kindBit(LinkKind::he) | kindBit(LinkKind::hd) |
+                                     kindBit(LinkKind::hc) | kindBit(LinkKind::hcflv) |
+                                     kindBit(LinkKind::flv);
 
 // "he", "hd", "hc", "hcflv" or "flv": the host prefix of the kind without its dot.
 std::string_view kindHostLabel(LinkKind kind);

@@ -31,7 +31,8 @@ int parseId(std::string_view text) {
 
 bool containsIgnoreCase(std::string_view text, std::string_view word) {
   return std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           return std::tolower(static_cast<unsigned char>(a)) ==
+                  std::tolower(static_cast<unsigned char>(b));
          }) != text.end();
 }
 
@@ -248,8 +249,10 @@ bool DemoSite::start(unsigned short port) {
   if (server_) return false;
   if (containsIgnoreCase(knobs().mediaDomain, "flv") || knobs().mediaDomain.empty()) return false;
   auto state = state_;
-  auto server = std::make_unique<HttpServer>(
-      [state](const HttpRequest& request, HttpConnection& connection) { state->handle(request, connection); });
+  auto server =
+      std::make_unique<HttpServer>([state](const HttpRequest& request, HttpConnection& connection) {
+        state->handle(request, connection);
+      });
   // With port 0 the port is known only once the listener is bound; nobody can have learnt it
   // before start() returns, so no request sees the unpublished value.
   state_->port = port;

@@ -8,7 +8,8 @@
 namespace demosite {
 namespace {
 
-constexpr std::string_view kindNames[requestKindCount] = {"page", "videoinfo", "playlist", "fanclub", "media", "other"};
+constexpr std::string_view kindNames[requestKindCount] = {"page",    "videoinfo", "playlist",
+                                                          "fanclub", "media",     "other"};
 
 template <typename Number>
 bool parseNumber(std::string_view text, Number& value) {
@@ -66,7 +67,8 @@ std::optional<FaultRule> parseFaultRule(std::string_view text) {
 
   if (const auto colon = target.find(':'); colon != std::string_view::npos) {
     rule.kind = requestKindFromName(target.substr(0, colon));
-    if (!rule.kind || !parseNumber(target.substr(colon + 1), rule.mvId) || rule.mvId <= 0) return std::nullopt;
+    if (!rule.kind || !parseNumber(target.substr(colon + 1), rule.mvId) || rule.mvId <= 0)
+      return std::nullopt;
   } else if (target != "all") {
     if (parseNumber(target, rule.mvId)) {
       if (rule.mvId <= 0) return std::nullopt;
@@ -76,8 +78,8 @@ std::optional<FaultRule> parseFaultRule(std::string_view text) {
     }
   }
 
-  if (const auto x = action.rfind('x');
-      x != std::string_view::npos && x + 1 < action.size() && parseNumber(action.substr(x + 1), rule.times)) {
+  if (const auto x = action.rfind('x'); x != std::string_view::npos && x + 1 < action.size() &&
+                                        parseNumber(action.substr(x + 1), rule.times)) {
     if (rule.times <= 0) return std::nullopt;
     action = action.substr(0, x);
   }
@@ -89,7 +91,8 @@ std::optional<FaultRule> parseFaultRule(std::string_view text) {
     rule.action = FaultAction::serverError;
   else if (action == "hang")
     rule.action = FaultAction::hang;
-  else if (action.starts_with("close-after-") && parseNumber(action.substr(12), rule.closeAfterBytes))
+  else if (action.starts_with("close-after-") &&
+           parseNumber(action.substr(12), rule.closeAfterBytes))
     rule.action = FaultAction::closeAfter;
   else if (!parseHostileAction(action, rule) && !parseTransferFault(action, rule))
     return std::nullopt;

@@ -46,9 +46,9 @@ struct FaultRule {
   unsigned long long closeAfterBytes = 0;
   int dripEveryMs = 0;                  // drip
   unsigned long long hostileBytes = 0;  // hostile
-  int retryAfterSeconds = 0;  // serviceUnavailable: 0 means no Retry-After header
-  double cutFraction = 0;     // cutAt: 0 to 1 of the whole file, wherever the answer starts
-  int times = 0;              // 0: every matching request; otherwise only the first `times`
+  int retryAfterSeconds = 0;            // serviceUnavailable: 0 means no Retry-After header
+  double cutFraction = 0;  // cutAt: 0 to 1 of the whole file, wherever the answer starts
+  int times = 0;           // 0: every matching request; otherwise only the first `times`
 };
 
 // Text form: TARGET=ACTION[xTIMES], TARGET = KIND | ID | KIND:ID | all, ACTION = refuse | 404 |

@@ -172,7 +172,8 @@ int main(int argc, char** argv) {
   }
 
   std::printf("origin %s\n", site.origin().c_str());
-  for (const auto& page : demosite::demoPages()) std::printf("%s %s\n", page.name.c_str(), site.url(page.path).c_str());
+  for (const auto& page : demosite::demoPages())
+    std::printf("%s %s\n", page.name.c_str(), site.url(page.path).c_str());
   std::printf("ready\n");
   std::fflush(stdout);
   if (!readyFile.empty()) writeFile(readyFile, std::to_string(site.port()) + "\n");

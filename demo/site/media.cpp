@@ -9,7 +9,8 @@
 namespace demosite {
 namespace {
 
-constexpr char header[] = {'F', 'L', 'V', 0x01, 0x05, 0x00, 0x00, 0x00, 0x09, 0x00, 0x00, 0x00, 0x00};
+constexpr char header[] = {'F',  'L',  'V',  0x01, 0x05, 0x00, 0x00,
+                           0x00, 0x09, 0x00, 0x00, 0x00, 0x00};
 
 std::uint64_t mix(std::uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
@@ -59,7 +60,8 @@ void fillMediaBytes(int id, LinkKind kind, unsigned long long offset, char* out,
     const std::uint64_t word = mix(key ^ (at / 8));
     const unsigned shift = static_cast<unsigned>(at % 8);
     const std::size_t take = std::min<std::size_t>(8 - shift, length - done);
-    for (std::size_t i = 0; i < take; ++i) out[done + i] = static_cast<char>(word >> (8 * (shift + i)));
+    for (std::size_t i = 0; i < take; ++i)
+      out[done + i] = static_cast<char>(word >> (8 * (shift + i)));
     done += take;
   }
 }
@@ -114,8 +116,8 @@ bool parseMediaPath(std::string_view path, int& id, LinkKind& kind) {
 }
 
 std::string mediaLink(int id, LinkKind kind, std::string_view domain, unsigned short port) {
-  return "http://" + std::string(kindHostLabel(kind)) + "." + std::string(domain) + ":" + std::to_string(port) +
-         mediaPath(id, kind);
+  return "http://" + std::string(kindHostLabel(kind)) + "." + std::string(domain) + ":" +
+         std::to_string(port) + mediaPath(id, kind);
 }
 
 }  // namespace demosite

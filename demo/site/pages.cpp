@@ -12,8 +12,8 @@ namespace {
 std::string utf8(const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); }
 
 std::string head(std::string_view title) {
-  return "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + htmlEscape(title) +
-         " - Velvora</title>\n";
+  return "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+         htmlEscape(title) + " - Velvora</title>\n";
 }
 
 std::string jsonEscape(std::string_view text) {
@@ -105,8 +105,8 @@ std::string mvPage(const DemoMv& mv) {
 }
 
 std::string playlistPage(const DemoList& list) {
-  std::string page =
-      head(list.title) + "</head>\n<body>\n<h1>" + htmlEscape(list.title) + "</h1>\n<ul class=\"playlist\">\n";
+  std::string page = head(list.title) + "</head>\n<body>\n<h1>" + htmlEscape(list.title) +
+                     "</h1>\n<ul class=\"playlist\">\n";
   for (int id : list.ids) {
     const DemoMv* mv = findDemoMv(id);
     if (!mv) continue;
@@ -118,7 +118,8 @@ std::string playlistPage(const DemoList& list) {
 }
 
 std::string fanclubPage(const DemoList& list) {
-  std::string page = head(list.title) + "</head>\n<body>\n<h1>" + htmlEscape(list.title) + "</h1>\n";
+  std::string page =
+      head(list.title) + "</head>\n<body>\n<h1>" + htmlEscape(list.title) + "</h1>\n";
   // Anchors of the very same shape outside the list: "hot" MVs above, a recommendation below.
   const std::size_t half = (list.outsideIds.size() + 1) / 2;
   page += "<div class=\"hot\">\n";
@@ -128,7 +129,9 @@ std::string fanclubPage(const DemoList& list) {
   for (int id : list.ids)
     if (const DemoMv* mv = findDemoMv(id))
       page += "<li>" + anchor(*mv) + "<p>" + titleMarkup(*mv) + "</p></li>\n";
-  page += "</ul>\n</div>\n<div class=\"page-nav\"><a href=\"#\">1</a></div>\n<div class=\"recommend\">\n";
+  page +=
+      "</ul>\n</div>\n<div class=\"page-nav\"><a href=\"#\">1</a></div>\n<div "
+      "class=\"recommend\">\n";
   for (std::size_t i = half; i < list.outsideIds.size(); ++i)
     if (const DemoMv* mv = findDemoMv(list.outsideIds[i])) page += anchor(*mv) + "\n";
   return page + "</div>\n</body>\n</html>\n";
@@ -136,17 +139,21 @@ std::string fanclubPage(const DemoList& list) {
 
 std::string indexPage() {
   std::string page = head("Velvora demo") + "</head>\n<body>\n<h1>Velvora demo site</h1>\n<ul>\n";
-  for (const auto& demo : demoPages()) page += "<li><a href=\"" + demo.path + "\">" + demo.name + "</a></li>\n";
+  for (const auto& demo : demoPages())
+    page += "<li><a href=\"" + demo.path + "\">" + demo.name + "</a></li>\n";
   return page + "</ul>\n</body>\n</html>\n";
 }
 
 std::string notFoundPage(std::string_view path) {
-  return head("404") + "</head>\n<body>\n<h1>404</h1>\n<p>" + htmlEscape(path) + "</p>\n</body>\n</html>\n";
+  return head("404") + "</head>\n<body>\n<h1>404</h1>\n<p>" + htmlEscape(path) +
+         "</p>\n</body>\n</html>\n";
 }
 
-std::vector<VideoInfoLink> videoInfoLinks(const DemoMv& mv, std::string_view domain, unsigned short port) {
+std::vector<VideoInfoLink> videoInfoLinks(const DemoMv& mv, std::string_view domain,
+                                          unsigned short port) {
   // A fixed order unlike the table's, rotated per MV so the first kind named differs.
-  static constexpr LinkKind order[] = {LinkKind::flv, LinkKind::hc, LinkKind::he, LinkKind::hcflv, LinkKind::hd};
+  static constexpr LinkKind order[] = {LinkKind::flv, LinkKind::hc, LinkKind::he, LinkKind::hcflv,
+                                       LinkKind::hd};
   std::vector<VideoInfoLink> links;
   for (int i = 0; i < 5; ++i) {
     const LinkKind kind = order[(i + mv.id) % 5];
@@ -164,13 +171,14 @@ std::vector<VideoInfoLink> videoInfoLinks(const DemoMv& mv, std::string_view dom
   return links;
 }
 
-std::string videoInfo(const DemoMv* mv, std::string_view requestedId, std::string_view domain, unsigned short port) {
+std::string videoInfo(const DemoMv* mv, std::string_view requestedId, std::string_view domain,
+                      unsigned short port) {
   if (!mv)
-    return "{\"result\":\"error\",\"message\":\"video not found\",\"videoId\":\"" + jsonEscape(requestedId) +
-           "\",\"videoUrls\":{}}";
+    return "{\"result\":\"error\",\"message\":\"video not found\",\"videoId\":\"" +
+           jsonEscape(requestedId) + "\",\"videoUrls\":{}}";
   std::string text = "{\"result\":\"ok\",\"videoId\":" + std::to_string(mv->id) + ",\"title\":\"" +
-                     jsonEscape(mv->title) + "\",\"duration\":" + std::to_string(180 + mv->id % 120) +
-                     ",\"videoUrls\":{";
+                     jsonEscape(mv->title) +
+                     "\",\"duration\":" + std::to_string(180 + mv->id % 120) + ",\"videoUrls\":{";
   bool first = true;
   for (const auto& link : videoInfoLinks(*mv, domain, port)) {
     if (!first) text += ",";
@@ -184,7 +192,8 @@ std::string videoInfo(const DemoMv* mv, std::string_view requestedId, std::strin
 
 std::vector<std::string> mediaHostNames(std::string_view domain) {
   std::vector<std::string> names;
-  for (LinkKind kind : allLinkKinds) names.push_back(std::string(kindHostLabel(kind)) + "." + std::string(domain));
+  for (LinkKind kind : allLinkKinds)
+    names.push_back(std::string(kindHostLabel(kind)) + "." + std::string(domain));
   names.push_back(std::string(domain));
   names.push_back(std::string("www.").append(domain));
   return names;

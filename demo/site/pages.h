@@ -46,10 +46,12 @@ struct VideoInfoLink {
   std::string link;
 };
 // The links of an MV's video info, in the order the response names them (not table order).
-std::vector<VideoInfoLink> videoInfoLinks(const DemoMv& mv, std::string_view domain, unsigned short port);
+std::vector<VideoInfoLink> videoInfoLinks(const DemoMv& mv, std::string_view domain,
+                                          unsigned short port);
 // The video-info response body (JSON-like text) for an MV, or for an unknown id (mv == nullptr,
 // no links).
-std::string videoInfo(const DemoMv* mv, std::string_view requestedId, std::string_view domain, unsigned short port);
+std::string videoInfo(const DemoMv* mv, std::string_view requestedId, std::string_view domain,
+                      unsigned short port);
 
 // The host names the video links use ("he." + domain ... "flv." + domain) plus the bare and "www."
 // domain, and the hosts-file text binding all of them (and localhost) to 127.0.0.1.

@@ -19,7 +19,8 @@ ResponseBody textBody(std::string text) {
 }
 
 SendResult sendResponse(HttpConnection& connection, int status, std::string_view reason,
-                        const std::vector<std::string>& headerLines, const ResponseBody& body, const SendPlan& plan) {
+                        const std::vector<std::string>& headerLines, const ResponseBody& body,
+                        const SendPlan& plan) {
   std::vector<std::string> lines = headerLines;
   lines.push_back("Content-Length: " + std::to_string(body.size));
   SendResult result;
@@ -29,13 +30,14 @@ SendResult sendResponse(HttpConnection& connection, int status, std::string_view
   if (plan.closeAfter) toSend = std::min(toSend, *plan.closeAfter);
   std::size_t chunkSize = 64 * 1024;
   if (plan.bytesPerSecond)
-    chunkSize = static_cast<std::size_t>(std::clamp<unsigned long long>(plan.bytesPerSecond / 20, 512, chunkSize));
+    chunkSize = static_cast<std::size_t>(
+        std::clamp<unsigned long long>(plan.bytesPerSecond / 20, 512, chunkSize));
   std::string chunk(chunkSize, '\0');
 
   const ULONGLONG started = GetTickCount64();
   while (result.bodyBytes < toSend) {
-    const std::size_t length =
-        static_cast<std::size_t>(std::min<unsigned long long>(chunkSize, toSend - result.bodyBytes));
+    const std::size_t length = static_cast<std::size_t>(
+        std::min<unsigned long long>(chunkSize, toSend - result.bodyBytes));
     body.fill(result.bodyBytes, chunk.data(), length);
     if (!connection.send(std::string_view(chunk.data(), length))) return result;
     result.bodyBytes += length;

@@ -33,6 +33,7 @@ struct SendResult {
 
 // Sends the status line, `headerLines`, Content-Length: body.size and the body.
 SendResult sendResponse(HttpConnection& connection, int status, std::string_view reason,
-                        const std::vector<std::string>& headerLines, const ResponseBody& body, const SendPlan& plan);
+                        const std::vector<std::string>& headerLines, const ResponseBody& body,
+                        const SendPlan& plan);
 
 }  // namespace demosite

@@ -126,7 +126,8 @@ BatchPage fanclubCut(std::string_view page, std::string_view origin) {
     const int split = findText(anchor, anchorLinkMarker);
     if (split < 1) continue;
     result.titles.push_back(anchor.substr(0, static_cast<std::size_t>(split - 1)));
-    result.items.push_back(Text(origin) + anchor.substr(static_cast<std::size_t>(split - 1) + anchorLinkMarker.size()));
+    result.items.push_back(Text(origin) + anchor.substr(static_cast<std::size_t>(split - 1) +
+                                                        anchorLinkMarker.size()));
   }
   return result;
 }

@@ -22,9 +22,9 @@ inline constexpr const char* batchWorkFailedText = "  ----  批量解析已停�
 
 // The items of one page, paired by index.
 struct BatchPage {
-  int kind = 0;       // 1 = fan-club page, 2 = playlist page
-  TextArray items;    // video ids (playlist) or absolute MV page links (fan club)
-  TextArray titles;   // one per item; a playlist with fewer titles than ids gets empty ones
+  int kind = 0;      // 1 = fan-club page, 2 = playlist page
+  TextArray items;   // video ids (playlist) or absolute MV page links (fan club)
+  TextArray titles;  // one per item; a playlist with fewer titles than ids gets empty ones
   std::vector<std::wstring> wideTitles;  // the same titles whole (scanBatchPage only)
 };
 

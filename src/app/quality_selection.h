@@ -9,8 +9,8 @@
 
 // `选择框1`.
 void onSelectAllClicked();
-// Box `box` with its quality caption ("超清", "高清" or "普清"): unchecks the other boxes and selects
-// the rows whose column 0 is exactly `quality`, deselecting all others.
+// Box `box` with its quality caption ("超清", "高清" or "普清"): unchecks the other boxes and
+// selects the rows whose column 0 is exactly `quality`, deselecting all others.
 void onOnlyQualityClicked(HWND box, std::string_view quality);
 // The click handlers of `选择框2`, `选择框3` and `选择框4`.
 void onOnlySuperQualityClicked();

@@ -41,7 +41,8 @@ std::array<ByteSet, 5> scanVideoInfo(std::string_view videoInfo) {
   std::array<ByteSet, 5> bodies;
   for (std::size_t i = 0; i < bodies.size(); ++i) {
     const Quality& quality = qualities[i];
-    const ByteSet prefix = quality.prefixIsHex ? hexToBytes(quality.prefix) : ByteSet(quality.prefix);
+    const ByteSet prefix =
+        quality.prefixIsHex ? hexToBytes(quality.prefix) : ByteSet(quality.prefix);
     const ByteSet end = quality.prefixIsHex ? hexToBytes(endMarkerHex) : ByteSet("flv");
     bodies[i] = bytesBetween(videoInfo, prefix, end);
   }
@@ -61,7 +62,8 @@ std::vector<QualityLink> qualityLinks(std::string_view videoInfo) {
 
 Text siteOrigin(std::string_view address) {
   std::size_t hostStart = 0;
-  if (const std::size_t scheme = address.find("://"); scheme != std::string_view::npos) hostStart = scheme + 3;
+  if (const std::size_t scheme = address.find("://"); scheme != std::string_view::npos)
+    hostStart = scheme + 3;
   const std::size_t hostEnd = address.find_first_of("/?#", hostStart);
   return Text(address.substr(0, hostEnd == std::string_view::npos ? address.size() : hostEnd));
 }

@@ -61,7 +61,8 @@ bool isPlainFilePath(const Text& path) {
 Text programFolder() {
   std::vector<char> buffer(MAX_PATH);
   for (;;) {
-    const DWORD length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    const DWORD length =
+        GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0) return {};
     if (length < buffer.size()) {
       Text path(buffer.data(), length);
@@ -176,10 +177,12 @@ bool writeDownloadSettings(const Text& folder, const Text& linksFile) {
 Text readSetting(const char* key) {
   std::vector<char> buffer(1024);
   for (;;) {
-    const DWORD length = GetPrivateProfileStringA(settingsSection, key, "", buffer.data(),
-                                                  static_cast<DWORD>(buffer.size()), settingsFilePath().c_str());
+    const DWORD length =
+        GetPrivateProfileStringA(settingsSection, key, "", buffer.data(),
+                                 static_cast<DWORD>(buffer.size()), settingsFilePath().c_str());
     // A value that filled the buffer may have been cut: try again with more room.
-    if (length + 1 < buffer.size() || buffer.size() >= (1u << 16)) return Text(buffer.data(), length);
+    if (length + 1 < buffer.size() || buffer.size() >= (1u << 16))
+      return Text(buffer.data(), length);
     buffer.resize(buffer.size() * 4);
   }
 }

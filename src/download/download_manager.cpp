@@ -171,8 +171,9 @@ Attempt attemptOnce(Run& run, PartialDownload& file) {
   setTimeouts(session.get(), task);
 
   // Never through the WinInet cache: a video of hundreds of MB would otherwise be written twice.
-  const DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
-                      INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTH;
+  const DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
+                      INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_UI |
+                      INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTH;
   std::optional<InternetHandle> connection;
   std::optional<InternetHandle> request;
   long long total = -1;
@@ -185,7 +186,8 @@ Attempt attemptOnce(Run& run, PartialDownload& file) {
                                         nullptr, INTERNET_SERVICE_HTTP, 0, 0));
     if (!connection->get()) return transient(DownloadResult::connectFailed, GetLastError());
     setTimeouts(connection->get(), task);
-    request.emplace(HttpOpenRequestA(connection->get(), "GET", url->object.c_str(), "HTTP/1.1", nullptr, nullptr,
+    request.emplace(HttpOpenRequestA(connection->get(), "GET", url->object.c_str(), "HTTP/1.1",
+                                     nullptr, nullptr,
                                      flags | (url->secure ? INTERNET_FLAG_SECURE : 0), 0));
     if (!request->get()) return transient(DownloadResult::connectFailed, GetLastError());
     setTimeouts(request->get(), task);
@@ -303,15 +305,24 @@ unsigned __stdcall taskThreadMain(void* parameter) {
 Text downloadResultText(const DownloadOutcome& outcome) {
   const Text detail = std::to_string(outcome.detail);
   switch (outcome.result) {
-    case DownloadResult::ok: return {};
-    case DownloadResult::stopped: return "已停止";
-    case DownloadResult::badTask: return "无效的下载任务";
-    case DownloadResult::cannotCreateFile: return "无法创建文件（错误 " + detail + "）";
-    case DownloadResult::connectFailed: return "无法连接（错误 " + detail + "）";
-    case DownloadResult::httpError: return "服务器返回 " + detail;
-    case DownloadResult::cutShort: return "传输中断";
-    case DownloadResult::writeFailed: return "写入文件失败（错误 " + detail + "）";
-    case DownloadResult::failedInternally: return "程序内部错误";
+    case DownloadResult::ok:
+      return {};
+    case DownloadResult::stopped:
+      return "已停止";
+    case DownloadResult::badTask:
+      return "无效的下载任务";
+    case DownloadResult::cannotCreateFile:
+      return "无法创建文件（错误 " + detail + "）";
+    case DownloadResult::connectFailed:
+      return "无法连接（错误 " + detail + "）";
+    case DownloadResult::httpError:
+      return "服务器返回 " + detail;
+    case DownloadResult::cutShort:
+      return "传输中断";
+    case DownloadResult::writeFailed:
+      return "写入文件失败（错误 " + detail + "）";
+    case DownloadResult::failedInternally:
+      return "程序内部错误";
   }
   return "失败";
 }

@@ -22,8 +22,8 @@
 
 enum class DownloadResult {
   ok = 0,
-  stopped = 1,         // ended by end()
-  badTask = 2,         // not a download, or no source / no local file
+  stopped = 1,  // ended by end()
+  badTask = 2,  // not a download, or no source / no local file
   cannotCreateFile = 3,
   connectFailed = 4,  // refused, unknown host, time-out before an answer
   httpError = 5,      // a status of 400 or above, or one that is neither 200 nor an asked-for 206
@@ -34,9 +34,9 @@ enum class DownloadResult {
 
 struct DownloadOutcome {
   DownloadResult result = DownloadResult::ok;
-  long long detail = 0;  // HTTP status or system error code
-  long long bytes = 0;   // body bytes written
-  Text path;             // the finished file (empty unless ok), in code page 936
+  long long detail = 0;   // HTTP status or system error code
+  long long bytes = 0;    // body bytes written
+  Text path;              // the finished file (empty unless ok), in code page 936
   std::wstring widePath;  // the same, its full name
 };
 

@@ -85,7 +85,9 @@ void prepareCurrentTask() {
   } else {
     SetWindowTextA(标签4, title.c_str());
   }
-  const Text link = queuePosition <= static_cast<int>(downloadLinks.size()) ? trimmed(downloadLinks[queuePosition - 1]) : Text();
+  const Text link = queuePosition <= static_cast<int>(downloadLinks.size())
+                        ? trimmed(downloadLinks[queuePosition - 1])
+                        : Text();
   const auto id = videoIds.find(link);
   const Text fallback = id == videoIds.end() ? Text() : id->second;
   downloadTask.wideLocalFile =
@@ -95,7 +97,8 @@ void prepareCurrentTask() {
 
 void onBatchDownloadClicked() {
   SendMessageA(进度条1, PBM_SETRANGE32, 0, 100);
-  if (downloadRunUnderway()) return;  // one run at a time: a second start would be refused by the manager
+  if (downloadRunUnderway())
+    return;  // one run at a time: a second start would be refused by the manager
   selectedRows = listSelectedRows(超级列表框1);
   if (selectedRows.empty()) return;
   downloadLinks.clear();

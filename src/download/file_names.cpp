@@ -47,7 +47,15 @@ bool isForbidden(Char c) {
   const auto code = static_cast<std::make_unsigned_t<Char>>(c);
   if (code < 0x20 || code == 0x7F) return true;
   switch (code) {
-    case '\\': case '/': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
+    case '\\':
+    case '/':
+    case ':':
+    case '*':
+    case '?':
+    case '"':
+    case '<':
+    case '>':
+    case '|':
       return true;
     default:
       return false;
@@ -109,7 +117,8 @@ bool isReservedDeviceName(const String& name) {
     base.push_back(static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
   }
   while (!base.empty() && base.back() == ' ') base.pop_back();
-  static constexpr std::array<std::string_view, 6> plain = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+  static constexpr std::array<std::string_view, 6> plain = {"CON", "PRN",    "AUX",
+                                                            "NUL", "CONIN$", "CONOUT$"};
   for (std::string_view reserved : plain) {
     if (base == reserved) return true;
   }

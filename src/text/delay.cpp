@@ -26,7 +26,6 @@ long long unitFactor(std::optional<int> unit) {
   }
 }
 
-
 // Waits without a timer object, for when the system gives none.
 void pumpUntil(ULONGLONG deadline) {
   bool pumping = true;

@@ -83,7 +83,8 @@ Text utf8ToGbkKeepingOthers(std::string_view utf8) {
   // long as it keeps one unit per unit.
   const std::wstring roundTrip = decode(encodeGbk(wide), kGbk);
   const auto lacks = [&](std::size_t pos, std::size_t units) {
-    if (roundTrip.size() != wide.size()) return !gbkHoldsAll(std::wstring_view(wide).substr(pos, units));
+    if (roundTrip.size() != wide.size())
+      return !gbkHoldsAll(std::wstring_view(wide).substr(pos, units));
     return roundTrip.compare(pos, units, wide, pos, units) != 0;
   };
   Text out;

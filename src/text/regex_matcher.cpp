@@ -71,7 +71,8 @@ BSTR toBstr(std::string_view text) {
                                                         static_cast<int>(text.size()), nullptr, 0);
   BSTR result = SysAllocStringLen(nullptr, static_cast<UINT>(length));
   if (result && length > 0) {
-    MultiByteToWideChar(kTextCodePage, 0, text.data(), static_cast<int>(text.size()), result, length);
+    MultiByteToWideChar(kTextCodePage, 0, text.data(), static_cast<int>(text.size()), result,
+                        length);
   }
   return result;
 }
@@ -79,7 +80,8 @@ BSTR toBstr(std::string_view text) {
 Text fromBstr(BSTR text) {
   const int wideLength = static_cast<int>(SysStringLen(text));
   if (wideLength == 0) return {};
-  const int length = WideCharToMultiByte(kTextCodePage, 0, text, wideLength, nullptr, 0, nullptr, nullptr);
+  const int length =
+      WideCharToMultiByte(kTextCodePage, 0, text, wideLength, nullptr, 0, nullptr, nullptr);
   if (length <= 0) return {};
   Text result(static_cast<std::size_t>(length), '\0');
   WideCharToMultiByte(kTextCodePage, 0, text, wideLength, result.data(), length, nullptr, nullptr);
@@ -89,14 +91,15 @@ Text fromBstr(BSTR text) {
 DISPID dispatchId(IDispatch* object, const wchar_t* name) {
   DISPID id = DISPID_UNKNOWN;
   LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
-  if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) return DISPID_UNKNOWN;
+  if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id)))
+    return DISPID_UNKNOWN;
   return id;
 }
 
 // Calls a member by name; the arguments are given in their natural order (IDispatch wants them
 // reversed). `result` may be null.
-bool invoke(IDispatch* object, const wchar_t* name, WORD flags, std::initializer_list<VARIANT> arguments,
-            VARIANT* result) {
+bool invoke(IDispatch* object, const wchar_t* name, WORD flags,
+            std::initializer_list<VARIANT> arguments, VARIANT* result) {
   if (!object) return false;
   const DISPID id = dispatchId(object, name);
   if (id == DISPID_UNKNOWN) return false;
@@ -110,8 +113,8 @@ bool invoke(IDispatch* object, const wchar_t* name, WORD flags, std::initializer
     parameters.rgdispidNamedArgs = &putId;
     parameters.cNamedArgs = 1;
   }
-  return SUCCEEDED(object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, result, nullptr,
-                                  nullptr));
+  return SUCCEEDED(object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, result,
+                                  nullptr, nullptr));
 }
 
 bool putBool(IDispatch* object, const wchar_t* name, bool value) {
@@ -207,12 +210,15 @@ bool RegexMatcher::execute(std::string_view pattern, std::string_view subject, b
   const BstrValue subjectText(toBstr(subject));
   if (!patternText.get() || !subjectText.get()) return false;
   if (!putBool(regExp.get(), L"IgnoreCase", !caseSensitive) ||
-      !putBool(regExp.get(), L"Multiline", multiLine) || !putBool(regExp.get(), L"Global", global) ||
-      !invoke(regExp.get(), L"Pattern", DISPATCH_PROPERTYPUT, {bstrArgument(patternText.get())}, nullptr)) {
+      !putBool(regExp.get(), L"Multiline", multiLine) ||
+      !putBool(regExp.get(), L"Global", global) ||
+      !invoke(regExp.get(), L"Pattern", DISPATCH_PROPERTYPUT, {bstrArgument(patternText.get())},
+              nullptr)) {
     return false;
   }
   VariantValue matches;
-  if (!invoke(regExp.get(), L"Execute", DISPATCH_METHOD, {bstrArgument(subjectText.get())}, &matches.value)) {
+  if (!invoke(regExp.get(), L"Execute", DISPATCH_METHOD, {bstrArgument(subjectText.get())},
+              &matches.value)) {
     return false;
   }
   matches_ = objectOf(matches);
@@ -230,7 +236,8 @@ int RegexMatcher::matchCount() {
 Text RegexMatcher::subMatch(int match, int group) {
   if (match < 1 || group < 1) return {};
   VariantValue item;
-  if (!invoke(matches_, L"Item", DISPATCH_PROPERTYGET | DISPATCH_METHOD, {intArgument(match - 1)}, &item.value)) {
+  if (!invoke(matches_, L"Item", DISPATCH_PROPERTYGET | DISPATCH_METHOD, {intArgument(match - 1)},
+              &item.value)) {
     return {};
   }
   const ComRef<IDispatch> matchObject(objectOf(item));
@@ -238,8 +245,8 @@ Text RegexMatcher::subMatch(int match, int group) {
   if (!invoke(matchObject.get(), L"SubMatches", DISPATCH_PROPERTYGET, {}, &groups.value)) return {};
   const ComRef<IDispatch> groupsObject(objectOf(groups));
   VariantValue text;
-  if (!invoke(groupsObject.get(), L"Item", DISPATCH_PROPERTYGET | DISPATCH_METHOD, {intArgument(group - 1)},
-              &text.value)) {
+  if (!invoke(groupsObject.get(), L"Item", DISPATCH_PROPERTYGET | DISPATCH_METHOD,
+              {intArgument(group - 1)}, &text.value)) {
     return {};
   }
   // An unmatched group is Empty, not a string.
@@ -255,7 +262,8 @@ Text replacePairs(std::string_view text, std::initializer_list<ReplacePair> pair
     int from = 1;
     for (int found = findText(current, pair.search, from, true); found > 0;
          found = findText(current, pair.search, from, true)) {
-      next.append(current, static_cast<std::size_t>(from - 1), static_cast<std::size_t>(found - from));
+      next.append(current, static_cast<std::size_t>(from - 1),
+                  static_cast<std::size_t>(found - from));
       next.append(pair.replacement);
       from = found + static_cast<int>(pair.search.size());
     }
@@ -266,12 +274,14 @@ Text replacePairs(std::string_view text, std::initializer_list<ReplacePair> pair
 }
 
 Text escapeRegexLiteral(std::string_view text) {
-  const Text first = replacePairs(text, {{"?", "\\?"}, {"*", "\\*"}, {"+", "\\+"}, {"[", "\\["}, {"]", "\\]"}});
+  const Text first =
+      replacePairs(text, {{"?", "\\?"}, {"*", "\\*"}, {"+", "\\+"}, {"[", "\\["}, {"]", "\\]"}});
   return replacePairs(first, {{"(", "\\("}, {")", "\\)"}, {"{", "\\{"}, {"}", "\\}"}});
 }
 
-int allBetween(std::string_view subject, std::string_view left, std::string_view right, TextArray& result,
-               std::size_t maxLength, std::string_view prefix, std::string_view suffix) {
+int allBetween(std::string_view subject, std::string_view left, std::string_view right,
+               TextArray& result, std::size_t maxLength, std::string_view prefix,
+               std::string_view suffix) {
   RegexMatcher matcher;
   result.clear();
   const Text pattern = escapeRegexLiteral(left) + "(.*?)" + escapeRegexLiteral(right);

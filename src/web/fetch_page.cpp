@@ -76,8 +76,9 @@ ByteSet decodeResponse(std::string_view body, int type) {
   }
 }
 
-ByteSet fetchPage(Text& url, int method, std::string_view proxy, Text* headers, std::string_view body,
-                  std::string_view cookies, int decoding, Text* rawHeadersOut) {
+ByteSet fetchPage(Text& url, int method, std::string_view proxy, Text* headers,
+                  std::string_view body, std::string_view cookies, int decoding,
+                  Text* rawHeadersOut) {
   url = Text(trimBlanks(url));
   addHttpScheme(url);
   if (method != 0 && method != 1) {

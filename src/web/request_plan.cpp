@@ -12,13 +12,16 @@ namespace {
 
 constexpr std::string_view crlf = "\r\n";
 
-bool contains(std::string_view text, std::string_view word) { return findText(text, word, 1, true) != -1; }
+bool contains(std::string_view text, std::string_view word) {
+  return findText(text, word, 1, true) != -1;
+}
 
 // The text without any occurrence of `word` (compared ignoring case).
 Text withoutWord(std::string_view text, std::string_view word) {
   Text out;
   int from = 1;
-  for (int at; (at = findText(text, word, from, true)) != -1; from = at + static_cast<int>(word.size()))
+  for (int at; (at = findText(text, word, from, true)) != -1;
+       from = at + static_cast<int>(word.size()))
     out += text.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(at - from));
   out += text.substr(static_cast<std::size_t>(from - 1));
   return out;
@@ -32,7 +35,8 @@ struct DefaultMarkers {
 };
 
 void appendDefaultHeaders(Text& headers, std::string_view url, const DefaultMarkers& markers) {
-  if (!contains(headers, markers.accept)) (headers += "Accept: ").append(defaultAccept).append(crlf);
+  if (!contains(headers, markers.accept))
+    (headers += "Accept: ").append(defaultAccept).append(crlf);
   if (markers.refererNo && contains(headers, "RefererNo")) {
     headers = withoutWord(headers, "RefererNo");
   } else if (!contains(headers, markers.referer)) {
@@ -73,9 +77,11 @@ RequestPlan planRequest(const FetchRequest& request) {
   if (plan.secure) {
     plan.flags = INTERNET_FLAG_SECURE;
   } else {
-    plan.flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NEED_FILE | INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS;
+    plan.flags =
+        INTERNET_FLAG_RELOAD | INTERNET_FLAG_NEED_FILE | INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS;
     if (!trimBlanks(cookies).empty()) plan.flags |= INTERNET_FLAG_NO_COOKIES;
-    if (request[fetchSlot::redirect] != followRedirectsWord) plan.flags |= INTERNET_FLAG_NO_AUTO_REDIRECT;
+    if (request[fetchSlot::redirect] != followRedirectsWord)
+      plan.flags |= INTERNET_FLAG_NO_AUTO_REDIRECT;
   }
 
   appendDefaultHeaders(plan.headers, plan.url, {"Accept", "Referer", "Accept-Language", true});
@@ -90,8 +96,9 @@ RequestPlan planRequest(const FetchRequest& request) {
   return plan;
 }
 
-RequestPlan planPageRequest(std::string_view url, bool post, std::string_view proxy, std::string_view headers,
-                            std::string_view body, std::string_view cookies) {
+RequestPlan planPageRequest(std::string_view url, bool post, std::string_view proxy,
+                            std::string_view headers, std::string_view body,
+                            std::string_view cookies) {
   RequestPlan plan;
   plan.url = url;
   plan.verb = post ? "POST" : "GET";

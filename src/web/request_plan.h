@@ -25,13 +25,15 @@ struct RequestPlan {
 
 // The user agent a request block gets when its header text names none.
 inline constexpr std::string_view defaultAgent =
-    "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1; .NET CLR 2.0.50727; .NET CLR 3.0.04506.648; "
+    "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1; .NET CLR 2.0.50727; .NET CLR "
+    "3.0.04506.648; "
     ".NET CLR 3.5.21022)";
 // The user agent of every page fetch.
 inline constexpr std::string_view pageAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 // The default Accept line's value.
 inline constexpr std::string_view defaultAccept =
-    "image/gif, image/bmp, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, "
+    "image/gif, image/bmp, image/x-xbitmap, image/jpeg, image/pjpeg, "
+    "application/x-shockwave-flash, "
     "application/vnd.ms-excel, application/vnd.ms-powerpoint, application/msword, */*";
 
 // The request a FetchRequest block (input slots) asks for.

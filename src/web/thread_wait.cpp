@@ -9,7 +9,8 @@ ThreadWaitEnd waitForThreadPumping(HANDLE thread, DWORD limitMs, DWORD wakeMask)
   const auto elapsed = [start] { return GetTickCount64() - start; };
   for (;;) {
     DWORD left = INFINITE;
-    if (limitMs != INFINITE) left = static_cast<DWORD>(limitMs - std::min<ULONGLONG>(elapsed(), limitMs));
+    if (limitMs != INFINITE)
+      left = static_cast<DWORD>(limitMs - std::min<ULONGLONG>(elapsed(), limitMs));
     // Each wait runs only for what is left of the limit, so messages cannot stretch it.
     const DWORD result = MsgWaitForMultipleObjects(1, &thread, FALSE, left, wakeMask);
     // Once the limit has passed it is a time-out, whatever the wait returned: a thread that ends

@@ -9,7 +9,8 @@
 
 // The body a call returns when its time limit passed first.
 inline constexpr std::string_view timeOutMessage =
-    "超时返回，指定网站不能访问，或者你的网络出现问题，你可以把参数中的＂超时返回＂的值设置长一些。";
+    "超时返回，指定网站不能访问，或者你的网络出现问题，你可以把参数中的＂超时返回＂的值设置长一些"
+    "。";
 
 // Runs the request on a new request thread and waits for it, sleeping until the thread ends,
 // input arrives or the time limit passes; the calling thread's messages are processed after every

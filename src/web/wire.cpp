@@ -16,9 +16,9 @@
 namespace {
 
 void setTimeouts(HINTERNET handle, DWORD ms) {
-  for (DWORD option :
-       {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT,
-        INTERNET_OPTION_DATA_SEND_TIMEOUT, INTERNET_OPTION_DATA_RECEIVE_TIMEOUT})
+  for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT,
+                       INTERNET_OPTION_RECEIVE_TIMEOUT, INTERNET_OPTION_DATA_SEND_TIMEOUT,
+                       INTERNET_OPTION_DATA_RECEIVE_TIMEOUT})
     InternetSetOptionA(handle, option, &ms, sizeof ms);
 }
 
@@ -75,20 +75,21 @@ WireResult sendPlannedRequest(const RequestPlan& plan, const ReadOptions& option
   if (!session) return result;
   setTimeouts(session.get(), options.wireTimeoutMs);
   InternetHandle connection(InternetConnectA(session.get(), plan.host.c_str(),
-                                         static_cast<INTERNET_PORT>(plan.port), "", "", INTERNET_SERVICE_HTTP,
-                                         0, 0));
+                                             static_cast<INTERNET_PORT>(plan.port), "", "",
+                                             INTERNET_SERVICE_HTTP, 0, 0));
   if (!connection) return result;
   setTimeouts(connection.get(), options.wireTimeoutMs);
-  InternetHandle request(HttpOpenRequestA(connection.get(), plan.verb.c_str(), plan.object.c_str(), "HTTP/1.1",
-                                      "", nullptr, plan.flags, 0));
+  InternetHandle request(HttpOpenRequestA(connection.get(), plan.verb.c_str(), plan.object.c_str(),
+                                          "HTTP/1.1", "", nullptr, plan.flags, 0));
   if (!request) return result;
   setTimeouts(request.get(), options.wireTimeoutMs);
   result.opened = true;
 
-  const BOOL sent = HttpSendRequestA(request.get(), plan.headers.empty() ? nullptr : plan.headers.c_str(),
-                                     static_cast<DWORD>(plan.headers.size()),
-                                     plan.body.empty() ? nullptr : const_cast<char*>(plan.body.data()),
-                                     static_cast<DWORD>(plan.body.size()));
+  const BOOL sent =
+      HttpSendRequestA(request.get(), plan.headers.empty() ? nullptr : plan.headers.c_str(),
+                       static_cast<DWORD>(plan.headers.size()),
+                       plan.body.empty() ? nullptr : const_cast<char*>(plan.body.data()),
+                       static_cast<DWORD>(plan.body.size()));
   if (!sent) return result;  // no answer: empty body and header text
 
   result.headerText = rawHeaders(request.get());
@@ -138,7 +139,8 @@ Text storeResponseCookies(std::string_view headerText, std::string_view host) {
     const Text data(eq == std::string_view::npos ? std::string_view() : line.substr(eq + 1));
     // The plain call refuses "HttpOnly" cookies, which would silently lose a session cookie; the
     // flag only permits them and changes nothing for the others.
-    InternetSetCookieExA(cookieUrl.c_str(), name.c_str(), data.c_str(), INTERNET_COOKIE_HTTPONLY, 0);
+    InternetSetCookieExA(cookieUrl.c_str(), name.c_str(), data.c_str(), INTERNET_COOKIE_HTTPONLY,
+                         0);
   }
   return collected;
 }

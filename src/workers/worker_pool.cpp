@@ -68,8 +68,8 @@ WorkerPool::~WorkerPool() {
   stop(0);
 }
 
-std::shared_ptr<WorkerRun> WorkerPool::prepare(WorkerRoutine routine, int itemCount, int threadCount,
-                                               int userValue) {
+std::shared_ptr<WorkerRun> WorkerPool::prepare(WorkerRoutine routine, int itemCount,
+                                               int threadCount, int userValue) {
   // Zero items would divide by a thread count of zero: nothing to run, nothing started.
   if (!routine || itemCount <= 0 || threadCount <= 0) return nullptr;
   auto run = std::make_shared<WorkerRun>(routine, itemCount, threadCount, userValue);
@@ -96,7 +96,8 @@ void WorkerPool::execute(const std::shared_ptr<WorkerRun>& run) {
   run->markFinished();
 }
 
-bool WorkerPool::start(WorkerRoutine routine, int itemCount, int threadCount, int userValue, int slot) {
+bool WorkerPool::start(WorkerRoutine routine, int itemCount, int threadCount, int userValue,
+                       int slot) {
   const std::shared_ptr<WorkerRun> run = prepare(routine, itemCount, threadCount, userValue);
   if (!run) return false;
   execute(run);
@@ -144,7 +145,8 @@ int WorkerPool::stop(DWORD waitMs) {
   }
   {
     const std::lock_guard lock(mutex_);
-    std::erase_if(runs_, [](const std::shared_ptr<WorkerRun>& old) { return old->finished.load(); });
+    std::erase_if(runs_,
+                  [](const std::shared_ptr<WorkerRun>& old) { return old->finished.load(); });
   }
   if (!anyRunning || !current) return 0;
   return current->itemCount - current->doneCount();

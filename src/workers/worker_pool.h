@@ -53,8 +53,8 @@ class WorkerPool {
   bool start(WorkerRoutine routine, int itemCount, int threadCount, int userValue, int slot);
   // The two halves of `start`: `prepare` registers the batch (from then on `stop` covers it, even
   // before a thread exists) and `execute` starts its threads and waits for them.
-  [[nodiscard]] std::shared_ptr<WorkerRun> prepare(WorkerRoutine routine, int itemCount, int threadCount,
-                                                   int userValue);
+  [[nodiscard]] std::shared_ptr<WorkerRun> prepare(WorkerRoutine routine, int itemCount,
+                                                   int threadCount, int userValue);
   static void execute(const std::shared_ptr<WorkerRun>& run);
   // Waits for the threads of the current batch still running, one after another: without a time,
   // without limit; with one, each wait gets that time divided by the handle count. True when any

@@ -42,7 +42,8 @@ void WorkerRun::runChunk(int run) {
 }
 
 void WorkerRun::runRemainder() {
-  for (int item = runLength * threadCount + 1; item <= runLength * threadCount + remainder; ++item) runItem(item);
+  for (int item = runLength * threadCount + 1; item <= runLength * threadCount + remainder; ++item)
+    runItem(item);
 }
 
 int WorkerRun::doneCount() const {

@@ -14,7 +14,6 @@
 #include "workers/update_gate.h"
 #include "workers/worker_pool.h"
 
-
 struct WorkerRun {
   WorkerRun(WorkerRoutine routine, int itemCount, int threadCount, int userValue);
 
@@ -33,7 +32,7 @@ struct WorkerRun {
   const int itemCount;
   int threadCount = 0;  // threads that take a full run
   int runLength = 0;
-  int remainder = 0;    // items of the extra thread; 0: no extra thread
+  int remainder = 0;  // items of the extra thread; 0: no extra thread
   std::unique_ptr<std::atomic<bool>[]> done;
   std::atomic<bool> finished{false};  // set when `execute` has seen every thread end
   // Signalled together with `finished`, so `stop` can wait for the coordinator too.

@@ -50,7 +50,8 @@ bool startBatchWork(WorkerRoutine routine, std::optional<int> userValue, int ite
   const std::shared_ptr<WorkerPool>& pool = workerPools[static_cast<std::size_t>(slot - 1)];
   // Registered here, on the caller's thread, so that a stop right after this call covers the
   // batch even if its coordinator has not run yet.
-  std::shared_ptr<WorkerRun> run = pool->prepare(job.routine, job.itemCount, job.threadCount, job.userValue);
+  std::shared_ptr<WorkerRun> run =
+      pool->prepare(job.routine, job.itemCount, job.threadCount, job.userValue);
   if (!run) return false;
   run->onStartFailed = onStartFailed;
   auto start = std::make_unique<CoordinatorStart>(CoordinatorStart{pool, run});

@@ -88,11 +88,13 @@ TEST_F(BatchTest, AFanClubPageGivesTheMvsOfItsListOnly) {
 }
 
 TEST_F(BatchTest, AnAddressOfNeitherKindOnlyShowsTheMessage) {
-  const std::string addresses[] = {site.url("/PlayList/12"), site.url("/video/1001"), "", site.url("/FanClub/7/mv")};
+  const std::string addresses[] = {site.url("/PlayList/12"), site.url("/video/1001"), "",
+                                   site.url("/FanClub/7/mv")};
   for (const std::string& address : addresses) {
     const std::size_t before = boxes.seen().size();
     startBatch(address);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return boxes.seen().size() > before; }, 5000)) << address;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return boxes.seen().size() > before; }, 5000))
+        << address;
     EXPECT_EQ(boxes.seen().back().text, "请输入歌单地址或艺人MV页面地址！");
     EXPECT_EQ(boxes.seen().back().caption, "提示信息");
     EXPECT_TRUE(boxes.seen().back().skinned);
@@ -153,8 +155,8 @@ TEST_F(BatchTest, SelectedRowsAreDownloadedInSelectionOrderAfterABatch) {
   EXPECT_EQ(closingBox().text, "下载完毕!");
   std::string linksFile;
   {
-    const HANDLE file = CreateFileA(linksFilePath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                                    nullptr);
+    const HANDLE file = CreateFileA(linksFilePath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     char buffer[4096];
     DWORD got = 0;
@@ -170,12 +172,15 @@ TEST_F(BatchTest, SelectedRowsAreDownloadedInSelectionOrderAfterABatch) {
   }
   ASSERT_EQ(media.size(), 3u);
   const int order[] = {4, 0, 2};
-  for (int i = 0; i < 3; ++i) EXPECT_NE(listed[order[i]].link.find(media[i]), std::string::npos) << media[i];
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NE(listed[order[i]].link.find(media[i]), std::string::npos) << media[i];
   const auto entries = site.log().entries();
   for (std::size_t i = 1; i < entries.size(); ++i) {
     if (entries[i].kind != RequestKind::media) continue;
     for (std::size_t j = 0; j < i; ++j) {
-      if (entries[j].kind == RequestKind::media) { EXPECT_LE(entries[j].startMs + entries[j].durationMs, entries[i].startMs + 1); }
+      if (entries[j].kind == RequestKind::media) {
+        EXPECT_LE(entries[j].startMs + entries[j].durationMs, entries[i].startMs + 1);
+      }
     }
   }
   for (int row : {4, 0, 2}) {
@@ -236,7 +241,8 @@ class QualitySelectionTest : public MainWindowTest {
   }
   std::vector<bool> checks() {
     std::vector<bool> states;
-    for (HWND box : {选择框1, 选择框2, 选择框3, 选择框4}) states.push_back(SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED);
+    for (HWND box : {选择框1, 选择框2, 选择框3, 选择框4})
+      states.push_back(SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED);
     return states;
   }
 };
@@ -295,9 +301,10 @@ TEST_F(QualitySelectionTest, OnAnEmptyListABoxOnlyTogglesItself) {
 // The pure parts of the parse: kinds by address and the items of a page.
 TEST(BatchParseTest, KindsOfAddresses) {
   const std::pair<const char*, int> cases[] = {
-      {"http://s/playlist/12", 2}, {"http://s/fanclub/7/mv", 1}, {"http://s/fanclub/playlist", 2},
-      {"http://s/Playlist/12", 0}, {"http://s/PLAYLIST", 0},     {"http://s/FanClub/7", 0},
-      {"http://s/video/1001", 0},  {"", 0},
+      {"http://s/playlist/12", 2},      {"http://s/fanclub/7/mv", 1},
+      {"http://s/fanclub/playlist", 2}, {"http://s/Playlist/12", 0},
+      {"http://s/PLAYLIST", 0},         {"http://s/FanClub/7", 0},
+      {"http://s/video/1001", 0},       {"", 0},
   };
   for (const auto& [address, kind] : cases) EXPECT_EQ(batchKindOf(address), kind) << address;
 }
@@ -310,7 +317,9 @@ TEST(BatchParseTest, PlaylistItemsArePairedWithTitlesByIndex) {
   EXPECT_EQ(found.kind, 2);
   EXPECT_EQ(found.items, (TextArray{"11", "22", "33"}));
   EXPECT_EQ(found.titles, (TextArray{"甲", "", ""}));
-  const BatchPage extra = playlistItems("<span name=\"title\">甲</span><span name=\"title\">乙</span><span name=\"videoId\">9</span>");
+  const BatchPage extra = playlistItems(
+      "<span name=\"title\">甲</span><span name=\"title\">乙</span><span "
+      "name=\"videoId\">9</span>");
   EXPECT_EQ(extra.items, TextArray{"9"});
   EXPECT_EQ(extra.titles, TextArray{"甲"});
 }

@@ -44,7 +44,9 @@ class DownloadRunTest : public DownloadWindowTest {
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) listSelectRow(超级列表框1, i, true);
     testsupport::pumpMessages();
   }
-  std::string link(int id, LinkKind kind) const { return mediaLink(id, kind, defaultMediaDomain, site.port()); }
+  std::string link(int id, LinkKind kind) const {
+    return mediaLink(id, kind, defaultMediaDomain, site.port());
+  }
   void limitBandwidth(unsigned long long bytesPerSecond) {
     SiteKnobs knobs = site.knobs();
     knobs.mediaBytesPerSecond = bytesPerSecond;
@@ -66,9 +68,12 @@ TEST_F(DownloadRunTest, DoubleClickingARowDownloadsItIntoTheMvFolderAndRecordsBo
   // During the run: the button is disabled and the status line shows the percentage.
   ASSERT_TRUE(testsupport::waitUntil([] { return !IsWindowEnabled(按钮3); }, 3000));
   EXPECT_EQ(windowText(标签4), gbkTitle(ids::plain));
-  ASSERT_TRUE(testsupport::waitUntil([] { return windowText(标签1).rfind("下载中...已完成：", 0) == 0; }, 3000));
-  ASSERT_TRUE(testsupport::waitUntil([] { return windowText(标签2).rfind("已经下载：", 0) == 0; }, 3000));
-  ASSERT_TRUE(testsupport::waitUntil([] { return windowText(标签3).rfind("下载速度：", 0) == 0; }, 3000));
+  ASSERT_TRUE(testsupport::waitUntil(
+      [] { return windowText(标签1).rfind("下载中...已完成：", 0) == 0; }, 3000));
+  ASSERT_TRUE(
+      testsupport::waitUntil([] { return windowText(标签2).rfind("已经下载：", 0) == 0; }, 3000));
+  ASSERT_TRUE(
+      testsupport::waitUntil([] { return windowText(标签3).rfind("下载速度：", 0) == 0; }, 3000));
   EXPECT_NE(windowText(标签3).find("KB/秒"), std::string::npos);
 
   ASSERT_TRUE(waitForRunEnd());
@@ -112,9 +117,7 @@ TEST_F(DownloadRunTest, TitlesBecomeSafeFreeFileNames) {
   };
   const std::vector<Case> cases = {
       {ids::badFileChars, ""},  // filled below: every forbidden character replaced
-      {ids::deviceName, "CON_.flv"},
-      {ids::emptyOgTitle, "1009.flv"},
-      {ids::tiny, "小样 4KB.flv"},
+      {ids::deviceName, "CON_.flv"},   {ids::emptyOgTitle, "1009.flv"}, {ids::tiny, "小样 4KB.flv"},
       {ids::tiny, "小样 4KB (2).flv"},  // the same title again: the first file stays
   };
   for (const Case& c : cases) {
@@ -124,7 +127,8 @@ TEST_F(DownloadRunTest, TitlesBecomeSafeFreeFileNames) {
     const std::string chosen = listCell(超级列表框2, 0, 2);
     const std::size_t boxesBefore = boxes.seen().size();
     doubleClickRow(0);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return boxes.seen().size() > boxesBefore && IsWindowEnabled(按钮3); }, 30000));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return boxes.seen().size() > boxesBefore && IsWindowEnabled(按钮3); }, 30000));
     EXPECT_EQ(boxes.seen().back().text, "下载完毕!");
     const std::string name = c.file.empty() ? std::string() : c.file;
     if (!name.empty()) {
@@ -153,14 +157,17 @@ TEST_F(DownloadRunTest, ABatchOfThreeDownloadsInOrderShowingEachTitle) {
   onBatchDownloadClicked();
   EXPECT_FALSE(IsWindowEnabled(按钮3));
   std::vector<std::string> shown;
-  ASSERT_TRUE(testsupport::waitUntil([&] {
-    const std::string title = windowText(标签4);
-    if (shown.empty() || shown.back() != title) shown.push_back(title);
-    return !closingBox().text.empty();
-  }, 60000));
+  ASSERT_TRUE(testsupport::waitUntil(
+      [&] {
+        const std::string title = windowText(标签4);
+        if (shown.empty() || shown.back() != title) shown.push_back(title);
+        return !closingBox().text.empty();
+      },
+      60000));
   EXPECT_EQ(shown, (std::vector<std::string>{"第一首", "第二首", "第三首"}));
   EXPECT_EQ(closingBox().text, "下载完毕!");
-  EXPECT_EQ(readFile(linksFilePath()), rows[0].second + "\r\n" + rows[1].second + "\r\n" + rows[2].second + "\r\n");
+  EXPECT_EQ(readFile(linksFilePath()),
+            rows[0].second + "\r\n" + rows[1].second + "\r\n" + rows[2].second + "\r\n");
   EXPECT_EQ(readFile(mvFolder() + "\\第一首.flv"), mediaOf(ids::onlyFlv, LinkKind::flv));
   EXPECT_EQ(readFile(mvFolder() + "\\第二首.flv"), mediaOf(ids::tiny, LinkKind::hc));
   EXPECT_EQ(readFile(mvFolder() + "\\第三首.flv"), mediaOf(ids::onlyHcflv, LinkKind::hcflv));
@@ -173,7 +180,8 @@ TEST_F(DownloadRunTest, ABatchOfThreeDownloadsInOrderShowingEachTitle) {
 
 TEST_F(DownloadRunTest, FaultsEndTheirTaskTheQueueGoesOnAndTheFailuresAreNamed) {
   SiteKnobs knobs;
-  for (const char* rule : {"media:1010=refuse", "media:1012=404", "media:1004=close-after-65536", "media:1003=hang"}) {
+  for (const char* rule :
+       {"media:1010=refuse", "media:1012=404", "media:1004=close-after-65536", "media:1003=hang"}) {
     knobs.faults.push_back(*parseFaultRule(rule));
   }
   site.setKnobs(knobs);
@@ -192,7 +200,8 @@ TEST_F(DownloadRunTest, FaultsEndTheirTaskTheQueueGoesOnAndTheFailuresAreNamed) 
   const std::string text = closingBox().text;
   EXPECT_EQ(text.rfind("下载完毕!", 0), 0u) << text;
   EXPECT_TRUE(closingBox().skinned);
-  for (const char* failed : {"拒绝", "不存在", "中断", "无应答"}) EXPECT_NE(text.find(failed), std::string::npos) << failed;
+  for (const char* failed : {"拒绝", "不存在", "中断", "无应答"})
+    EXPECT_NE(text.find(failed), std::string::npos) << failed;
   EXPECT_EQ(text.find("正常"), std::string::npos);
   // One finished file; the cut transfer keeps its first bytes for the next start to continue.
   std::vector<std::string> left = {"中断.flv.part", "中断.flv.resume", "正常.flv"};
@@ -229,7 +238,8 @@ TEST_F(DownloadRunTest, ANewTaskStartsItsPercentageFromZero) {
   site.setKnobs(knobs);
   fillBatchList({{"慢", link(ids::tiny, LinkKind::he)}});
   onBatchDownloadClicked();
-  ASSERT_TRUE(testsupport::waitUntil([] { return windowText(标签1).rfind("下载中", 0) == 0; }, 3000));
+  ASSERT_TRUE(
+      testsupport::waitUntil([] { return windowText(标签1).rfind("下载中", 0) == 0; }, 3000));
   EXPECT_EQ(windowText(标签1), "下载中...已完成：0%");
   ASSERT_TRUE(waitForRunEnd());
 }

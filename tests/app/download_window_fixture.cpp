@@ -38,7 +38,8 @@ bool DownloadWindowTest::parse(const std::string& address, int timeoutMs) {
   PostMessageA(按钮2, BM_CLICK, 0, 0);
   testsupport::pumpFor(50);
   return testsupport::waitUntil(
-      [&] { return windowText(分组框4) == "解析完毕！" || boxes.seen().size() > boxesBefore; }, timeoutMs);
+      [&] { return windowText(分组框4) == "解析完毕！" || boxes.seen().size() > boxesBefore; },
+      timeoutMs);
 }
 
 void DownloadWindowTest::doubleClickRow(int row) {
@@ -54,7 +55,8 @@ void DownloadWindowTest::doubleClickRow(int row) {
 }
 
 bool DownloadWindowTest::waitForRunEnd(int timeoutMs) {
-  return testsupport::waitUntil([&] { return !closingBox().text.empty() && IsWindowEnabled(按钮3); }, timeoutMs);
+  return testsupport::waitUntil(
+      [&] { return !closingBox().text.empty() && IsWindowEnabled(按钮3); }, timeoutMs);
 }
 
 SeenMessageBox DownloadWindowTest::closingBox() const {

@@ -85,7 +85,9 @@ TEST_F(MainWindowTest, EveryControlHasItsPlaceSizeTextAndParent) {
     EXPECT_EQ(rect.top, row.y);
     EXPECT_EQ(rect.right - rect.left, row.width);
     EXPECT_EQ(rect.bottom - rect.top, row.height);
-    if (row.text) { EXPECT_EQ(windowText(control), row.text); }
+    if (row.text) {
+      EXPECT_EQ(windowText(control), row.text);
+    }
   }
   for (HWND group : {分组框1, 分组框2, 分组框3, 分组框4, 分组框5, 分组框6}) {
     EXPECT_EQ(buttonType(group), BS_GROUPBOX);
@@ -93,7 +95,8 @@ TEST_F(MainWindowTest, EveryControlHasItsPlaceSizeTextAndParent) {
   for (HWND box : {选择框1, 选择框2, 选择框3, 选择框4}) EXPECT_EQ(buttonType(box), BS_AUTOCHECKBOX);
   // Push buttons, which the skin draws itself (owner drawing) once it has taken them over.
   for (HWND button : {按钮1, 按钮2, 按钮3}) {
-    EXPECT_EQ(buttonType(button), readProp(button, prop::kOwnerIndex) ? BS_OWNERDRAW : BS_PUSHBUTTON)
+    EXPECT_EQ(buttonType(button),
+              readProp(button, prop::kOwnerIndex) ? BS_OWNERDRAW : BS_PUSHBUTTON)
         << windowText(button);
   }
   EXPECT_EQ(SendMessageA(进度条1, PBM_GETPOS, 0, 0), 0);
@@ -106,7 +109,9 @@ TEST_F(MainWindowTest, EachQualityBoxTakesTheClicksOnItsSquareAndText) {
   for (size_t i = 0; i < std::size(boxes); ++i) {
     SCOPED_TRACE(windowText(boxes[i]));
     const RECT rect = childRect(boxes[i]);
-    if (i + 1 < std::size(boxes)) { EXPECT_LE(rect.right, childRect(boxes[i + 1]).left); }
+    if (i + 1 < std::size(boxes)) {
+      EXPECT_LE(rect.right, childRect(boxes[i + 1]).left);
+    }
     const int middle = (rect.top + rect.bottom) / 2;
     for (const POINT at : {POINT{rect.left + 6, middle}, POINT{rect.left + 30, middle}}) {
       EXPECT_EQ(ChildWindowFromPointEx(分组框1, at, CWP_SKIPINVISIBLE), boxes[i]) << at.x;

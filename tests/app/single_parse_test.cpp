@@ -23,7 +23,8 @@ struct Row {
 std::vector<Row> resultRows() {
   std::vector<Row> rows;
   for (int i = 0; i < listRowCount(超级列表框2); ++i) {
-    rows.push_back({listCell(超级列表框2, i, 0), listCell(超级列表框2, i, 1), listCell(超级列表框2, i, 2)});
+    rows.push_back(
+        {listCell(超级列表框2, i, 0), listCell(超级列表框2, i, 1), listCell(超级列表框2, i, 2)});
   }
   return rows;
 }
@@ -58,7 +59,9 @@ TEST_F(SingleParseTest, APageWithEveryKindGivesFiveRowsInQualityOrder) {
   std::vector<Row> expected;
   const char* captions[] = {"超清", "高清", "普清", "普清", "普清"};
   for (int k = 0; k < 5; ++k) {
-    expected.push_back({captions[k], title, mediaLink(ids::allKinds, allLinkKinds[k], defaultMediaDomain, site.port())});
+    expected.push_back(
+        {captions[k], title,
+         mediaLink(ids::allKinds, allLinkKinds[k], defaultMediaDomain, site.port())});
   }
   EXPECT_EQ(resultRows(), expected);
   EXPECT_EQ(windowText(分组框4), "解析完毕！");
@@ -106,7 +109,9 @@ TEST_F(SingleParseTest, EachMvGivesOneRowPerKindItOffersWithTheLinkCutAfterFlv) 
       for (const Row& row : rows) found = found || row.link == link.link;
       EXPECT_TRUE(found) << link.served << " (kind " << k + 1 << ")";
     }
-    if (c.id == ids::onlyHcflv) { EXPECT_EQ(rows[0].link.rfind("http://hcflv.", 0), 0u); }
+    if (c.id == ids::onlyHcflv) {
+      EXPECT_EQ(rows[0].link.rfind("http://hcflv.", 0), 0u);
+    }
   }
   EXPECT_TRUE(sawQuery) << "no served link carried a query string";
 }

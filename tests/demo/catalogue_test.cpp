@@ -21,15 +21,16 @@ namespace {
 std::vector<std::string> expectedLinks(const DemoMv& mv, unsigned short port) {
   std::vector<std::string> links;
   for (LinkKind kind : allLinkKinds)
-    links.push_back(mv.offers(kind) ? mediaLink(mv.id, kind, defaultMediaDomain, port) : std::string());
+    links.push_back(mv.offers(kind) ? mediaLink(mv.id, kind, defaultMediaDomain, port)
+                                    : std::string());
   return links;
 }
 
 }  // namespace
 
 TEST(DemoCatalogue, OffersEveryLinkCombinationThatMatters) {
-  const unsigned he = kindBit(LinkKind::he), hd = kindBit(LinkKind::hd), hcflv = kindBit(LinkKind::hcflv),
-                 flv = kindBit(LinkKind::flv);
+  const unsigned he = kindBit(LinkKind::he), hd = kindBit(LinkKind::hd),
+                 hcflv = kindBit(LinkKind::hcflv), flv = kindBit(LinkKind::flv);
   const struct {
     int id;
     unsigned kinds;
@@ -59,7 +60,9 @@ TEST(DemoCatalogue, HasTheAwkwardTitles) {
   for (const DemoMv& mv : demoCatalogue()) {
     if (otherScripts.contains(mv.id)) continue;
     const std::string gbk = utf8ToGbkForTest(mv.title);
-    EXPECT_EQ(std::count(gbk.begin(), gbk.end(), '?'), std::count(mv.title.begin(), mv.title.end(), '?')) << mv.id;
+    EXPECT_EQ(std::count(gbk.begin(), gbk.end(), '?'),
+              std::count(mv.title.begin(), mv.title.end(), '?'))
+        << mv.id;
   }
   EXPECT_EQ(utf8ToGbkForTest(findDemoMv(ids::plain)->title), "月光下的凤尾竹");
   const std::string referenced = utf8ToGbkForTest(findDemoMv(ids::references)->title);
@@ -92,7 +95,8 @@ TEST(DemoCatalogue, HasTitlesInOtherScripts) {
 
 TEST(DemoCatalogue, ListsAndSizes) {
   std::set<int> ids;
-  for (const DemoMv& mv : demoCatalogue()) EXPECT_TRUE(ids.insert(mv.id).second) << "duplicate " << mv.id;
+  for (const DemoMv& mv : demoCatalogue())
+    EXPECT_TRUE(ids.insert(mv.id).second) << "duplicate " << mv.id;
 
   std::vector<std::size_t> playlistSizes;
   for (const DemoList& list : demoPlaylists()) {
@@ -107,7 +111,8 @@ TEST(DemoCatalogue, ListsAndSizes) {
   ASSERT_NE(fanclub, nullptr);
   EXPECT_EQ(fanclub->ids.size(), 12u);
   EXPECT_FALSE(fanclub->outsideIds.empty());
-  for (int id : fanclub->ids) EXPECT_NE(findDemoMv(id)->kinds, 0u) << "every fan-club MV has a link";
+  for (int id : fanclub->ids)
+    EXPECT_NE(findDemoMv(id)->kinds, 0u) << "every fan-club MV has a link";
 
   unsigned long long smallest = ~0ull, largest = 0;
   for (const DemoMv& mv : demoCatalogue())
@@ -125,7 +130,8 @@ TEST(DemoMedia, StartsLikeFlvAndAnyRangeMatchesTheWhole) {
   EXPECT_EQ(whole.substr(0, 13), std::string("FLV\x01\x05\0\0\0\x09\0\0\0\0", 13));
   for (unsigned long long offset : {0ull, 1ull, 12ull, 13ull, 17ull, 1000ull})
     for (std::size_t length : {1u, 7u, 9u, 100u})
-      EXPECT_EQ(mediaBytes(ids::tiny, LinkKind::hc, offset, length), whole.substr(offset, length)) << offset;
+      EXPECT_EQ(mediaBytes(ids::tiny, LinkKind::hc, offset, length), whole.substr(offset, length))
+          << offset;
   EXPECT_NE(mediaBytes(ids::tiny, LinkKind::he, 13, 64), whole.substr(13, 64));
   EXPECT_NE(mediaBytes(ids::allKinds, LinkKind::hc, 13, 64), whole.substr(13, 64));
   // Not a trivial pattern: many distinct byte values.
@@ -145,10 +151,12 @@ TEST(DemoMedia, PathsAndLinks) {
       const std::string afterPrefix = link.substr(link.find('.') + 1);
       EXPECT_EQ(afterPrefix.find("flv"), afterPrefix.size() - 3) << link;
     }
-  EXPECT_EQ(mediaLink(1001, LinkKind::hcflv, "velvora.test", 8080), "http://hcflv.velvora.test:8080/m/1001/4.flv");
+  EXPECT_EQ(mediaLink(1001, LinkKind::hcflv, "velvora.test", 8080),
+            "http://hcflv.velvora.test:8080/m/1001/4.flv");
   int id = 0;
   LinkKind kind{};
-  for (const char* bad : {"/m/1001/6.flv", "/m/1001/1.mp4", "/m//1.flv", "/m/x/1.flv", "/video/1001", "/m/1001/12.flv"})
+  for (const char* bad : {"/m/1001/6.flv", "/m/1001/1.mp4", "/m//1.flv", "/m/x/1.flv",
+                          "/video/1001", "/m/1001/12.flv"})
     EXPECT_FALSE(parseMediaPath(bad, id, kind)) << bad;
 }
 
@@ -157,14 +165,17 @@ TEST(DemoVideoInfo, ToolFindsExactlyTheMvsLinks) {
     const std::string info = videoInfo(&mv, std::to_string(mv.id), defaultMediaDomain, 8080);
     EXPECT_EQ(scanLinks(info), expectedLinks(mv, 8080)) << mv.id;
     std::size_t count = 0;
-    for (std::size_t at = info.find("http://"); at != std::string::npos; at = info.find("http://", at + 1)) ++count;
+    for (std::size_t at = info.find("http://"); at != std::string::npos;
+         at = info.find("http://", at + 1))
+      ++count;
     EXPECT_EQ(count, static_cast<std::size_t>(std::popcount(mv.kinds))) << mv.id;
   }
   // Not in table order, and some links carry a query string the tool drops.
   const std::string info = videoInfo(findDemoMv(ids::allKinds), "1001", defaultMediaDomain, 8080);
   EXPECT_GT(info.find("http://he."), info.find("http://hc."));
   EXPECT_NE(info.find(".flv?"), std::string::npos);
-  EXPECT_EQ(scanLinks(videoInfo(nullptr, "999", defaultMediaDomain, 8080)), std::vector<std::string>(5));
+  EXPECT_EQ(scanLinks(videoInfo(nullptr, "999", defaultMediaDomain, 8080)),
+            std::vector<std::string>(5));
 }
 
 TEST(DemoPages, TitlesReachTheToolAsDocumented) {
@@ -228,12 +239,14 @@ TEST(DemoKnobs, FaultRuleTexts) {
   EXPECT_EQ(knobs.latency(RequestKind::page), 0);
   EXPECT_TRUE(parseLatency("all=5", knobs));
   EXPECT_EQ(knobs.latency(RequestKind::media), 5);
-  for (const char* bad : {"videoinfo", "video=3", "page=-1", "page=x"}) EXPECT_FALSE(parseLatency(bad, knobs)) << bad;
+  for (const char* bad : {"videoinfo", "video=3", "page=-1", "page=x"})
+    EXPECT_FALSE(parseLatency(bad, knobs)) << bad;
 }
 
 TEST(DemoHosts, MapsEveryLinkHostToLoopback) {
   const std::string text = hostsFileText("velvora.test");
   for (const char* name : {"he.", "hd.", "hc.", "hcflv.", "flv."})
-    EXPECT_NE(text.find(std::string("127.0.0.1 ") + name + "velvora.test\n"), std::string::npos) << name;
+    EXPECT_NE(text.find(std::string("127.0.0.1 ") + name + "velvora.test\n"), std::string::npos)
+        << name;
   EXPECT_NE(text.find("127.0.0.1 localhost\n"), std::string::npos);
 }

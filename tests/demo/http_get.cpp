@@ -26,8 +26,10 @@ std::string HttpResult::header(const std::string& name) const {
     if (end == std::string::npos) end = headers.size();
     const std::string line = headers.substr(start, end - start);
     const std::size_t colon = line.find(':');
-    if (colon == name.size() && std::equal(name.begin(), name.end(), line.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    if (colon == name.size() &&
+        std::equal(name.begin(), name.end(), line.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) ==
+                 std::tolower(static_cast<unsigned char>(b));
         })) {
       std::size_t value = colon + 1;
       while (value < line.size() && line[value] == ' ') ++value;
@@ -61,30 +63,34 @@ HttpResult httpGet(const std::string& url, const std::string& hostHeader, std::s
     return done();
   }
 
-  InternetHandle session(InternetOpenA("demo-site-test", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+  InternetHandle session(
+      InternetOpenA("demo-site-test", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
   if (!session) {
     result.error = GetLastError();
     return done();
   }
-  for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
+  for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT,
+                       INTERNET_OPTION_RECEIVE_TIMEOUT})
     InternetSetOptionA(session.get(), option, &timeoutMs, sizeof timeoutMs);
-  InternetHandle connection(
-      InternetConnectA(session.get(), host, parts.nPort, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+  InternetHandle connection(InternetConnectA(session.get(), host, parts.nPort, nullptr, nullptr,
+                                             INTERNET_SERVICE_HTTP, 0, 0));
   if (!connection) {
     result.error = GetLastError();
     return done();
   }
   const std::string object = std::string(path) + extra;
-  InternetHandle request(HttpOpenRequestA(
-      connection.get(), "GET", object.c_str(), "HTTP/1.1", nullptr, nullptr,
-      INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTO_REDIRECT,
-      0));
+  InternetHandle request(
+      HttpOpenRequestA(connection.get(), "GET", object.c_str(), "HTTP/1.1", nullptr, nullptr,
+                       INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
+                           INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTO_REDIRECT,
+                       0));
   if (!request) {
     result.error = GetLastError();
     return done();
   }
   // Set again on the request: Wine reads the time-outs from the request handle.
-  for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
+  for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT,
+                       INTERNET_OPTION_RECEIVE_TIMEOUT})
     InternetSetOptionA(request.get(), option, &timeoutMs, sizeof timeoutMs);
   if (!hostHeader.empty()) {
     const std::string line = "Host: " + hostHeader + "\r\n";
@@ -98,7 +104,8 @@ HttpResult httpGet(const std::string& url, const std::string& hostHeader, std::s
   }
 
   DWORD status = 0, size = sizeof status;
-  if (!HttpQueryInfoA(request.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)) {
+  if (!HttpQueryInfoA(request.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status,
+                      &size, nullptr)) {
     result.error = GetLastError();
     return done();
   }
@@ -117,7 +124,8 @@ HttpResult httpGet(const std::string& url, const std::string& hostHeader, std::s
   std::vector<char> buffer(64 * 1024);
   while (result.body.size() < maxBody) {
     DWORD read = 0;
-    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), maxBody - result.body.size()));
+    const DWORD want =
+        static_cast<DWORD>(std::min<std::size_t>(buffer.size(), maxBody - result.body.size()));
     if (!InternetReadFile(request.get(), buffer.data(), want, &read)) {
       result.readFailed = true;
       break;
@@ -130,10 +138,13 @@ HttpResult httpGet(const std::string& url, const std::string& hostHeader, std::s
 
 std::string utf8ToGbkForTest(const std::string& utf8) {
   if (utf8.empty()) return {};
-  const int wideLength = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  const int wideLength =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), wideLength);
-  const int length = WideCharToMultiByte(936, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                      wideLength);
+  const int length =
+      WideCharToMultiByte(936, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
   std::string gbk(static_cast<std::size_t>(length), '\0');
   WideCharToMultiByte(936, 0, wide.data(), wideLength, gbk.data(), length, nullptr, nullptr);
   return gbk;

@@ -43,7 +43,8 @@ class DemoSiteHttp : public testing::Test {
 }  // namespace
 
 TEST_F(DemoSiteHttp, MvPagesCarryTheirTitleInUtf8) {
-  for (int id : {ids::allKinds, ids::badFileChars, ids::deviceName, ids::longTitle, ids::emptyOgTitle, 2050, 3007}) {
+  for (int id : {ids::allKinds, ids::badFileChars, ids::deviceName, ids::longTitle,
+                 ids::emptyOgTitle, 2050, 3007}) {
     const DemoMv& mv = *findDemoMv(id);
     const HttpResult page = httpGet(site.url("/video/" + std::to_string(id)));
     ASSERT_EQ(page.status, 200) << id;
@@ -52,9 +53,11 @@ TEST_F(DemoSiteHttp, MvPagesCarryTheirTitleInUtf8) {
     const std::string expected = mv.emptyOgTitle ? std::string() : titleMarkup(mv);
     EXPECT_EQ(cutBetween(page.body, "og:title\" content=\"", "\""), expected) << id;
     // What the tool works with after its conversion to code page 936.
-    EXPECT_EQ(cutBetween(utf8ToGbkForTest(page.body), "og:title\" content=\"", "\""), utf8ToGbkForTest(expected));
+    EXPECT_EQ(cutBetween(utf8ToGbkForTest(page.body), "og:title\" content=\"", "\""),
+              utf8ToGbkForTest(expected));
   }
-  EXPECT_EQ(utf8ToGbkForTest(cutBetween(httpGet(site.url("/video/1012")).body, "og:title\" content=\"", "\"")),
+  EXPECT_EQ(utf8ToGbkForTest(
+                cutBetween(httpGet(site.url("/video/1012")).body, "og:title\" content=\"", "\"")),
             "月光下的凤尾竹");
   EXPECT_EQ(httpGet(site.url("/video/9999")).status, 404);
   EXPECT_EQ(httpGet(site.url("/nothing-here")).status, 404);
@@ -67,7 +70,8 @@ TEST_F(DemoSiteHttp, VideoInfoOfEveryMvHoldsExactlyItsLinks) {
     const std::vector<std::string> found = scanLinks(info.body);
     for (std::size_t k = 0; k < 5; ++k) {
       const LinkKind kind = allLinkKinds[k];
-      EXPECT_EQ(found[k], mv.offers(kind) ? mediaLink(mv.id, kind, "velvora.test", site.port()) : std::string())
+      EXPECT_EQ(found[k], mv.offers(kind) ? mediaLink(mv.id, kind, "velvora.test", site.port())
+                                          : std::string())
           << mv.id << " " << linkPrefixes[k];
     }
   }
@@ -93,7 +97,8 @@ TEST_F(DemoSiteHttp, FanclubPageListsItsMvsBetweenTheMarkersOnly) {
   for (const DemoList& list : demoFanclubs()) {
     const HttpResult page = httpGet(site.url(list.path));
     ASSERT_EQ(page.status, 200);
-    const std::string region = cutBetween(page.body, "<div class=\"mv_list\">", "<div class=\"page-nav\">");
+    const std::string region =
+        cutBetween(page.body, "<div class=\"mv_list\">", "<div class=\"page-nav\">");
     const auto anchors = allBetween(region, "<a target=\"_blank\" title=\"", "\"><img");
     ASSERT_EQ(anchors.size(), list.ids.size()) << list.path;
     for (std::size_t i = 0; i < anchors.size(); ++i) {
@@ -138,7 +143,8 @@ TEST_F(DemoSiteHttp, MediaBytesAndSizesMatch) {
 }
 
 TEST_F(DemoSiteHttp, MediaIsServedByPathWhateverTheHost) {
-  const HttpResult media = httpGet(mediaUrl(ids::onlyHcflv, LinkKind::hcflv), "hcflv.velvora.test:80");
+  const HttpResult media =
+      httpGet(mediaUrl(ids::onlyHcflv, LinkKind::hcflv), "hcflv.velvora.test:80");
   ASSERT_EQ(media.status, 200);
   EXPECT_EQ(media.body.substr(0, 3), "FLV");
   const auto log = waitForLog(1);
@@ -172,7 +178,8 @@ TEST_F(DemoSiteHttp, EachFaultHappensAsConfigured) {
 
   useFaults({"playlist=refuse"});
   const HttpResult refused = httpGet(site.url("/playlist/12"));
-  EXPECT_FALSE(refused.answered) << refused.status << " [" << refused.headers << "] " << refused.body.size();
+  EXPECT_FALSE(refused.answered) << refused.status << " [" << refused.headers << "] "
+                                 << refused.body.size();
   EXPECT_NE(refused.error, 0u);
 
   useFaults({"media=close-after-1000"});
@@ -328,14 +335,16 @@ TEST_F(DemoSiteHttp, BandwidthLimitPacesMedia) {
   const DemoMv& mv = *findDemoMv(2009);  // 320 KB of "hc"
   const HttpResult media = httpGet(mediaUrl(mv.id, LinkKind::hc));
   ASSERT_EQ(media.status, 200);
-  const double seconds = static_cast<double>(mediaSize(mv, LinkKind::hc)) / knobs.mediaBytesPerSecond;
+  const double seconds =
+      static_cast<double>(mediaSize(mv, LinkKind::hc)) / knobs.mediaBytesPerSecond;
   EXPECT_GE(media.elapsedMs, static_cast<unsigned long long>(seconds * 1000 * 0.9));
   EXPECT_LT(media.elapsedMs, static_cast<unsigned long long>(seconds * 1000 + 3000));
   EXPECT_TRUE(media.body == mediaBytes(mv.id, LinkKind::hc, 0, media.body.size()));
 }
 
 TEST_F(DemoSiteHttp, RequestLogRecordsWhatWasSent) {
-  const std::string path = std::string(getenv("TEMP") ? getenv("TEMP") : ".") + "\\demo-site-log-test.txt";
+  const std::string path =
+      std::string(getenv("TEMP") ? getenv("TEMP") : ".") + "\\demo-site-log-test.txt";
   ASSERT_TRUE(site.log().openFile(path));
   const HttpResult page = httpGet(site.url("/playlist/100"));
   const HttpResult info = httpGet(videoInfoUrl(1004));
@@ -371,7 +380,7 @@ TEST(DemoSiteStart, RefusesAMediaDomainThatWouldCutLinks) {
 TEST(DemoSiteStart, UnusedPortRefusesConnections) {
   const unsigned short port = unusedLoopbackPort();
   ASSERT_NE(port, 0);
-  const HttpResult result =
-      httpGet("http://127.0.0.1:" + std::to_string(port) + "/video/1001", {}, ~std::size_t(0), 3000);
+  const HttpResult result = httpGet("http://127.0.0.1:" + std::to_string(port) + "/video/1001", {},
+                                    ~std::size_t(0), 3000);
   EXPECT_FALSE(result.answered);
 }

@@ -9,7 +9,8 @@
 namespace demotest {
 
 // Text between the first `left` and the next `right` after it (exact case), or empty.
-inline std::string cutBetween(std::string_view text, std::string_view left, std::string_view right) {
+inline std::string cutBetween(std::string_view text, std::string_view left,
+                              std::string_view right) {
   const auto start = text.find(left);
   if (start == std::string_view::npos) return {};
   const auto end = text.find(right, start + left.size());
@@ -18,7 +19,8 @@ inline std::string cutBetween(std::string_view text, std::string_view left, std:
 }
 
 // Every text between `left` and the next `right`, scanning on after each pair.
-inline std::vector<std::string> allBetween(std::string_view text, std::string_view left, std::string_view right) {
+inline std::vector<std::string> allBetween(std::string_view text, std::string_view left,
+                                           std::string_view right) {
   std::vector<std::string> found;
   std::size_t at = 0;
   while (true) {
@@ -32,8 +34,8 @@ inline std::vector<std::string> allBetween(std::string_view text, std::string_vi
   return found;
 }
 
-inline constexpr std::string_view linkPrefixes[] = {"http://he.", "http://hd.", "http://hc.", "http://hcflv.",
-                                                    "http://flv."};
+inline constexpr std::string_view linkPrefixes[] = {"http://he.", "http://hd.", "http://hc.",
+                                                    "http://hcflv.", "http://flv."};
 
 // The five links (table order; empty when absent) the tool keeps from a video-info response.
 inline std::vector<std::string> scanLinks(std::string_view videoInfo) {

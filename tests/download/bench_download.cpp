@@ -30,7 +30,8 @@ int onEvent(int event, long long, long long, long long, long long) {
 PROCESS_MEMORY_COUNTERS_EX memoryNow() {
   PROCESS_MEMORY_COUNTERS_EX counters{};
   counters.cb = sizeof counters;
-  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
+  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                       sizeof counters);
   return counters;
 }
 
@@ -108,13 +109,14 @@ int main(int argc, char** argv) {
   QueryPerformanceCounter(&end);
   const double seconds = double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart);
   const double megabytes = double(outcome.bytes) / (1024.0 * 1024.0);
-  std::printf("result=%d bytes=%lld seconds=%.3f mbps=%.1f ws_before_kb=%llu ws_peak_kb=%llu "
-              "private_before_kb=%llu private_peak_kb=%llu\n",
-              static_cast<int>(outcome.result), outcome.bytes, seconds, megabytes / seconds,
-              static_cast<unsigned long long>(before.WorkingSetSize / 1024),
-              static_cast<unsigned long long>(peakWorkingSet / 1024),
-              static_cast<unsigned long long>(before.PrivateUsage / 1024),
-              static_cast<unsigned long long>(peakPrivate / 1024));
+  std::printf(
+      "result=%d bytes=%lld seconds=%.3f mbps=%.1f ws_before_kb=%llu ws_peak_kb=%llu "
+      "private_before_kb=%llu private_peak_kb=%llu\n",
+      static_cast<int>(outcome.result), outcome.bytes, seconds, megabytes / seconds,
+      static_cast<unsigned long long>(before.WorkingSetSize / 1024),
+      static_cast<unsigned long long>(peakWorkingSet / 1024),
+      static_cast<unsigned long long>(before.PrivateUsage / 1024),
+      static_cast<unsigned long long>(peakPrivate / 1024));
   std::fflush(stdout);
   return outcome.result == DownloadResult::ok ? 0 : 1;
 }

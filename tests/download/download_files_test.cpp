@@ -45,9 +45,12 @@ TEST_F(DownloadFilesTest, SettingsAreWrittenInOneSectionAndReadBack) {
 }
 
 TEST_F(DownloadFilesTest, LinesAreReadWithoutLineEndsAndEmptyOnesSkipped) {
-  ASSERT_TRUE(writeWholeFile(linksFilePath(), "http://a/1.flv\r\n\r\nhttp://b/2.flv\nhttp://c/3.flv"));
-  EXPECT_EQ(dltest::readFile(linksFilePath()), "http://a/1.flv\r\n\r\nhttp://b/2.flv\nhttp://c/3.flv");
-  EXPECT_EQ(readNonEmptyLines(linksFilePath()), (TextArray{"http://a/1.flv", "http://b/2.flv", "http://c/3.flv"}));
+  ASSERT_TRUE(
+      writeWholeFile(linksFilePath(), "http://a/1.flv\r\n\r\nhttp://b/2.flv\nhttp://c/3.flv"));
+  EXPECT_EQ(dltest::readFile(linksFilePath()),
+            "http://a/1.flv\r\n\r\nhttp://b/2.flv\nhttp://c/3.flv");
+  EXPECT_EQ(readNonEmptyLines(linksFilePath()),
+            (TextArray{"http://a/1.flv", "http://b/2.flv", "http://c/3.flv"}));
   ASSERT_TRUE(writeWholeFile(linksFilePath(), ""));
   EXPECT_TRUE(readNonEmptyLines(linksFilePath()).empty());
   EXPECT_TRUE(readNonEmptyLines(programFolder() + "\\no-such-file.txt").empty());

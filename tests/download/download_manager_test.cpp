@@ -20,7 +20,10 @@ TEST_F(DownloadManagerTest, DownloadsTheSitesBytesAndReportsTotalThenEnd) {
   const std::string target = folder.file("星河漫游.flv");
   ASSERT_TRUE(manager.addTask(taskFor(media(ids::allKinds, LinkKind::hd), target)));
   ASSERT_TRUE(recorder.waitFor(downloadEvent::ended, 20000));
-  EXPECT_TRUE([&] { for (int i = 0; i < 200 && manager.busy(); ++i) Sleep(10); return !manager.busy(); }());
+  EXPECT_TRUE([&] {
+    for (int i = 0; i < 200 && manager.busy(); ++i) Sleep(10);
+    return !manager.busy();
+  }());
 
   const std::string expected = expectedBytes(ids::allKinds, LinkKind::hd);
   EXPECT_EQ(dltest::readFile(target), expected);
@@ -104,7 +107,8 @@ TEST_F(DownloadManagerTest, ATaskWhoseThreadCannotStartIsRefusedAndTheNextOneRun
 TEST_F(DownloadManagerTest, NeverOverwritesAnotherFile) {
   const std::string taken = folder.file("同名.flv");
   {
-    const HANDLE file = CreateFileA(taken.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    const HANDLE file =
+        CreateFileA(taken.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     DWORD written = 0;
     WriteFile(file, "mine", 4, &written, nullptr);
@@ -138,7 +142,8 @@ TEST_F(DownloadManagerTest, EveryFailureEndsWithEventFourAfterItsRetriesAndLeave
     bool partialKept;
   };
   const std::string good = media(ids::allKinds, LinkKind::he);
-  const std::string refusedPort = "http://127.0.0.1:" + std::to_string(unusedLoopbackPort()) + "/m/1/1.flv";
+  const std::string refusedPort =
+      "http://127.0.0.1:" + std::to_string(unusedLoopbackPort()) + "/m/1/1.flv";
   const std::vector<Case> cases = {
       {"refused by the site", "media=refuse", good, "1.flv", DownloadResult::cutShort, -1, 6,
        false},
@@ -168,7 +173,8 @@ TEST_F(DownloadManagerTest, EveryFailureEndsWithEventFourAfterItsRetriesAndLeave
     const DownloadOutcome outcome = manager.lastOutcome();
     // A refused connection shows either way, depending on when WinInet notices it.
     if (c.name == "refused by the site") {
-      EXPECT_TRUE(outcome.result == DownloadResult::cutShort || outcome.result == DownloadResult::connectFailed);
+      EXPECT_TRUE(outcome.result == DownloadResult::cutShort ||
+                  outcome.result == DownloadResult::connectFailed);
     } else {
       EXPECT_EQ(outcome.result, c.result);
     }

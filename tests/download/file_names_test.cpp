@@ -15,11 +15,14 @@ TEST(SafeFileTitle, CleansWhatAWindowsFileNameCannotHold) {
       {"星河漫游（现场版）", "", "星河漫游（现场版）"},
       {"爱/恨\\交织: 谁*说?\"真\"<心>|话", "", "爱_恨_交织_ 谁_说__真__心__话"},
       {"..\\..\\Windows\\evil", "", ".._.._Windows_evil"},
-      {"a\tb\x01" "c", "", "a_b_c"},
+      {"a\tb\x01"
+       "c",
+       "", "a_b_c"},
       {"  spaced out. . ", "", "spaced out"},
       {"CON", "", "CON_"},
       {"con", "", "con_"},
-      {"Nul.txt", "", "Nul_.txt"}, {"aux.flv", "", "aux_.flv"},
+      {"Nul.txt", "", "Nul_.txt"},
+      {"aux.flv", "", "aux_.flv"},
       {"COM1", "", "COM1_"},
       {"lpt9 ", "", "lpt9_"},
       {"CONSOLE", "", "CONSOLE"},
@@ -34,7 +37,10 @@ TEST(SafeFileTitle, CleansWhatAWindowsFileNameCannotHold) {
 
 TEST(SafeFileTitle, KeepsDoubleByteCharactersWhoseSecondByteLooksLikeASeparator) {
   // "表" is B1 ED, "\xD5\x5C" and "\xDD\x7C" are characters whose trail bytes are '\' and '|'.
-  const std::string title = "\xD5\x5C" "\xDD\x7C" "表";
+  const std::string title =
+      "\xD5\x5C"
+      "\xDD\x7C"
+      "表";
   EXPECT_EQ(safeFileTitle(title), title);
 }
 
@@ -55,7 +61,8 @@ TEST(SafeFileTitle, EveryCleanedTitleMakesAFileInsideTheFolder) {
   dltest::TempFolder folder;
   for (const std::string title : {"CON", "a/b", "..", "x:y", "NUL", "aux.flv", "c:\\windows\\x"}) {
     const std::string path = folder.file(safeFileTitle(title, "id") + ".flv");
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    const HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE) << title;
     CloseHandle(file);
   }
@@ -65,7 +72,8 @@ TEST(SafeFileTitle, EveryCleanedTitleMakesAFileInsideTheFolder) {
 TEST(FreeFilePath, PicksTheFirstFreeNumberedName) {
   dltest::TempFolder folder;
   const auto touch = [&](const std::string& name) {
-    CloseHandle(CreateFileA(folder.file(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    CloseHandle(
+        CreateFileA(folder.file(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
   };
   EXPECT_EQ(freeFilePath(folder.file("歌.flv")), folder.file("歌.flv"));
   touch("歌.flv");

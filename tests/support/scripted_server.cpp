@@ -4,8 +4,9 @@
 namespace testsupport {
 
 ScriptedServer::ScriptedServer()
-    : server_(
-          [this](const HttpRequest& request, HttpConnection& connection) { serve(request, connection); }) {
+    : server_([this](const HttpRequest& request, HttpConnection& connection) {
+        serve(request, connection);
+      }) {
   server_.start();
 }
 

@@ -101,7 +101,8 @@ TEST(ResponseStatus, IsTheNumberOnTheStatusLine) {
 
 TEST(FetchPage, SendsItsHeadersAndReturnsHeadersCookiesAndDecodedBody) {
   ScriptedServer server;
-  server.answer("/page", {.headerLines = {"Set-Cookie: pagecookie=7; path=/"}, .body = "\xE4\xB8\xAD"});
+  server.answer("/page",
+                {.headerLines = {"Set-Cookie: pagecookie=7; path=/"}, .body = "\xE4\xB8\xAD"});
   Text url = server.url("/page");
   Text headers = "X-Qv: 2\r\n";
   Text raw;
@@ -122,8 +123,8 @@ TEST(FetchPage, SendsItsHeadersAndReturnsHeadersCookiesAndDecodedBody) {
 
   char jar[1024] = {};
   DWORD size = sizeof jar;
-  ASSERT_TRUE(
-      InternetGetCookieExA("http://127.0.0.1/", "pagecookie", jar, &size, INTERNET_COOKIE_HTTPONLY, nullptr));
+  ASSERT_TRUE(InternetGetCookieExA("http://127.0.0.1/", "pagecookie", jar, &size,
+                                   INTERNET_COOKIE_HTTPONLY, nullptr));
   EXPECT_NE(std::string(jar).find("7"), std::string::npos) << jar;
 }
 

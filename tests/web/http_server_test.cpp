@@ -26,7 +26,8 @@ class RawClient {
     WSAStartup(MAKEWORD(2, 2), &data);
     socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     DWORD timeout = 10000;
-    setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+    setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout),
+               sizeof timeout);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(port);
@@ -38,14 +39,17 @@ class RawClient {
     WSACleanup();
   }
   bool connected() const { return connected_; }
-  void send(std::string_view bytes) { ::send(socket_, bytes.data(), static_cast<int>(bytes.size()), 0); }
+  void send(std::string_view bytes) {
+    ::send(socket_, bytes.data(), static_cast<int>(bytes.size()), 0);
+  }
   void closeSend() { shutdown(socket_, SD_SEND); }
   // Reads until `count` bytes arrived or the stream ended.
   std::string receive(size_t count) {
     std::string out;
     char buf[4096];
     while (out.size() < count) {
-      const int n = recv(socket_, buf, static_cast<int>(std::min(sizeof buf, count - out.size())), 0);
+      const int n =
+          recv(socket_, buf, static_cast<int>(std::min(sizeof buf, count - out.size())), 0);
       if (n <= 0) break;
       out.append(buf, static_cast<size_t>(n));
     }
@@ -59,7 +63,8 @@ class RawClient {
 };
 
 TEST(HttpServer, RecordsTheRequestExactlyAsItArrived) {
-  HttpServer server([](const HttpRequest&, HttpConnection& c) { c.send(httpResponse(200, "OK", {}, "ok")); });
+  HttpServer server(
+      [](const HttpRequest&, HttpConnection& c) { c.send(httpResponse(200, "OK", {}, "ok")); });
   ASSERT_TRUE(server.start());
   RawClient client(server.port());
   ASSERT_TRUE(client.connected());
@@ -99,7 +104,8 @@ TEST(HttpServer, ServesSeveralRequestsOnOneConnection) {
   const std::string two = httpResponse(200, "OK", {"X-Path: /two"}, "/two");
   EXPECT_EQ(client.receive(one.size() + two.size()), one + two);
   client.send("GET /three HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n");
-  EXPECT_EQ(client.receiveAll(), httpResponse(200, "OK", {"X-Path: /three"}, "/three"));  // then closed
+  EXPECT_EQ(client.receiveAll(),
+            httpResponse(200, "OK", {"X-Path: /three"}, "/three"));  // then closed
   EXPECT_EQ(server.requests().size(), 3u);
   EXPECT_EQ(server.connectionsAccepted(), 1);
 }

@@ -20,7 +20,8 @@ namespace {
 std::string storedCookies(const std::string& url) {
   char buffer[4096] = {};
   DWORD size = sizeof buffer;
-  return InternetGetCookieExA(url.c_str(), nullptr, buffer, &size, INTERNET_COOKIE_HTTPONLY, nullptr)
+  return InternetGetCookieExA(url.c_str(), nullptr, buffer, &size, INTERNET_COOKIE_HTTPONLY,
+                              nullptr)
              ? std::string(buffer)
              : std::string();
 }
@@ -43,7 +44,9 @@ TEST(PerformRequest, DefaultGetSendsTheThreeDefaultLinesInOrderAndTheDefaultAgen
   EXPECT_EQ(headerValues(r, "User-Agent"), std::vector<std::string>{std::string(defaultAgent)});
   // The three default lines arrive once each, in this order.
   const auto names = webtest::headerNames(r);
-  const auto at = [&](const char* n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
+  const auto at = [&](const char* n) {
+    return std::find(names.begin(), names.end(), n) - names.begin();
+  };
   EXPECT_LT(at("Accept"), at("Referer"));
   EXPECT_LT(at("Referer"), at("Accept-Language"));
   EXPECT_LT(at("Accept-Language"), static_cast<long long>(names.size()));
@@ -55,24 +58,29 @@ TEST(PerformRequest, DefaultGetSendsTheThreeDefaultLinesInOrderAndTheDefaultAgen
 TEST(PerformRequest, UserAgentLineAndRefererNoShapeTheWire) {
   ScriptedServer server;
   server.answer("/p", {.body = "x"});
-  webtest::perform(webtest::block(server.url("/p"), "GET", "User-Agent: QvAgent/2.0\r\nRefererNo\r\n"));
+  webtest::perform(
+      webtest::block(server.url("/p"), "GET", "User-Agent: QvAgent/2.0\r\nRefererNo\r\n"));
   const auto r = server.requests().at(0);
   EXPECT_EQ(headerValues(r, "User-Agent"), std::vector<std::string>{"QvAgent/2.0"});
   EXPECT_TRUE(headerValues(r, "Referer").empty());
-  for (const std::string& line : r.headerLines) EXPECT_EQ(line.find("RefererNo"), std::string::npos) << line;
+  for (const std::string& line : r.headerLines)
+    EXPECT_EQ(line.find("RefererNo"), std::string::npos) << line;
 }
 
 TEST(PerformRequest, PostSendsBodyWithFormHeadersAndCookieLine) {
   ScriptedServer server;
   server.answer("/form", {.body = "posted"});
   const std::string body = "name=%E4%B8%AD&x=1";
-  const auto slots = webtest::perform(webtest::block(server.url("/form"), "POST", "", body, "sid=42"));
+  const auto slots =
+      webtest::perform(webtest::block(server.url("/form"), "POST", "", body, "sid=42"));
   EXPECT_EQ(slots.at(fetchSlot::body), "posted");
   const auto r = server.requests().at(0);
   EXPECT_EQ(r.method, "POST");
   EXPECT_EQ(r.body, body);
-  EXPECT_EQ(headerValues(r, "Content-Type"), std::vector<std::string>{"application/x-www-form-urlencoded"});
-  EXPECT_EQ(headerValues(r, "Content-Length"), std::vector<std::string>{std::to_string(body.size())});
+  EXPECT_EQ(headerValues(r, "Content-Type"),
+            std::vector<std::string>{"application/x-www-form-urlencoded"});
+  EXPECT_EQ(headerValues(r, "Content-Length"),
+            std::vector<std::string>{std::to_string(body.size())});
   EXPECT_EQ(headerValues(r, "Cookie"), std::vector<std::string>{"sid=42"});
 }
 
@@ -93,9 +101,10 @@ TEST(PerformRequest, UnknownVerbSendsNothingAndTakesTheFailurePath) {
 
 TEST(PerformRequest, SetCookieLinesAreCollectedAndStored) {
   ScriptedServer server;
-  server.answer("/login", {.headerLines = {"Set-Cookie: qvsid=abc123; path=/",
-                                           "Set-Cookie: qvlang=zh; path=/; HttpOnly", "Set-Cookie: qvbare=1"},
-                           .body = "ok"});
+  server.answer("/login",
+                {.headerLines = {"Set-Cookie: qvsid=abc123; path=/",
+                                 "Set-Cookie: qvlang=zh; path=/; HttpOnly", "Set-Cookie: qvbare=1"},
+                 .body = "ok"});
   const auto slots = webtest::perform(webtest::block(server.url("/login")));
   // A line without ";" gives ";" alone.
   EXPECT_EQ(slots.at(fetchSlot::collectedCookies), "qvsid=abc123;qvlang=zh;;");
@@ -107,8 +116,8 @@ TEST(PerformRequest, SetCookieLinesAreCollectedAndStored) {
 
 TEST(PerformRequest, CookiesSurviveAHeaderBlockLargerThan2048Bytes) {
   ScriptedServer server;
-  ScriptedAnswer answer{.headerLines = {"X-Padding: " + std::string(3000, 'p'), "Set-Cookie: big=1; path=/",
-                                        "Set-Cookie: bigger=2"},
+  ScriptedAnswer answer{.headerLines = {"X-Padding: " + std::string(3000, 'p'),
+                                        "Set-Cookie: big=1; path=/", "Set-Cookie: bigger=2"},
                         .body = "body"};
   server.answer("/big", answer);
   const auto slots = webtest::perform(webtest::block(server.url("/big")));
@@ -120,8 +129,9 @@ TEST(PerformRequest, CookiesSurviveAHeaderBlockLargerThan2048Bytes) {
 
 TEST(PerformRequest, RedirectsAreFollowedOnlyWhenAsked) {
   ScriptedServer server;
-  server.answer("/from",
-                {.status = 302, .reason = "Found", .headerLines = {"Location: /to"}, .body = "moved"});
+  server.answer(
+      "/from",
+      {.status = 302, .reason = "Found", .headerLines = {"Location: /to"}, .body = "moved"});
   server.answer("/to", {.body = "arrived"});
   EXPECT_EQ(webtest::perform(webtest::block(server.url("/from"))).at(fetchSlot::body), "arrived");
   EXPECT_EQ(server.requests().size(), 2u);
@@ -137,8 +147,9 @@ TEST(PerformRequest, RedirectsAreFollowedOnlyWhenAsked) {
 
 TEST(PerformRequest, ConnectionCutInTheBodyGivesTheTruncatedBody) {
   ScriptedServer server;
-  server.answer("/cut",
-                {.body = "first half ", .slowParts = {"second"}, .partDelayMs = 50, .cutAfterBody = true});
+  server.answer(
+      "/cut",
+      {.body = "first half ", .slowParts = {"second"}, .partDelayMs = 50, .cutAfterBody = true});
   const auto slots = webtest::perform(webtest::block(server.url("/cut")));
   EXPECT_EQ(slots.at(fetchSlot::body), "first half second");
   EXPECT_EQ(slots.at(fetchSlot::redirect), followRedirectsWord);
@@ -184,8 +195,8 @@ TEST(PerformRequest, RefusedConnectionGivesEmptyBody) {
     ScriptedServer closed;
     port = closed.server().port();
   }
-  const auto slots =
-      webtest::perform(webtest::block("http://127.0.0.1:" + std::to_string(port) + "/nothing-listens"));
+  const auto slots = webtest::perform(
+      webtest::block("http://127.0.0.1:" + std::to_string(port) + "/nothing-listens"));
   ASSERT_EQ(slots.size(), 7u);
   EXPECT_EQ(slots[fetchSlot::body], "");
   EXPECT_EQ(slots[fetchSlot::responseHeaders], "");
@@ -213,7 +224,8 @@ TEST(PerformRequest, WireTimeOutEndsARequestToASilentServer) {
   const ULONGLONG start = GetTickCount64();
   performRequest(*file, 1000);
   const ULONGLONG elapsed = GetTickCount64() - start;
-  std::printf("[ figure   ] a 1000 ms wire time-out ended the silent request after %llu ms\n", elapsed);
+  std::printf("[ figure   ] a 1000 ms wire time-out ended the silent request after %llu ms\n",
+              elapsed);
   EXPECT_LT(elapsed, 5000u);
   EXPECT_EQ(readFetchRequest(*file)->at(fetchSlot::body), "");
 }

@@ -69,25 +69,30 @@ TEST(RequestPlan, CookieTextAndRedirectSlotSetTheFlags) {
   FetchRequest request = webtest::block(url, "GET", "", "", "  a=1; b=2 ");
   request[fetchSlot::redirect] = "假";
   const RequestPlan plan = planRequest(request);
-  EXPECT_EQ(plan.flags, static_cast<unsigned long>(INTERNET_FLAG_RELOAD | INTERNET_FLAG_NEED_FILE |
-                                                   INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTO_REDIRECT |
-                                                   INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS));
+  EXPECT_EQ(plan.flags,
+            static_cast<unsigned long>(INTERNET_FLAG_RELOAD | INTERNET_FLAG_NEED_FILE |
+                                       INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTO_REDIRECT |
+                                       INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS));
   EXPECT_TRUE(plan.headers.ends_with("Cookie:   a=1; b=2 \r\n\r\n"));
   // Blank cookie text: no NO_COOKIES flag, but the line is still sent as given.
-  EXPECT_FALSE(planRequest(webtest::block(url, "GET", "", "", "  ")).flags & INTERNET_FLAG_NO_COOKIES);
+  EXPECT_FALSE(planRequest(webtest::block(url, "GET", "", "", "  ")).flags &
+               INTERNET_FLAG_NO_COOKIES);
 }
 
 TEST(RequestPlan, PostAddsFormHeadersUnlessGivenAndCarriesTheBody) {
   const RequestPlan plan = planRequest(webtest::block(url, "POST", "", "a=1&b=中", "k=v"));
-  EXPECT_EQ(plan.headers, acceptLine + "Referer: " + url + "\r\n" + languageLine +
-                              "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 8\r\n"
-                              "Cookie: k=v\r\n\r\n");
+  EXPECT_EQ(plan.headers,
+            acceptLine + "Referer: " + url + "\r\n" + languageLine +
+                "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 8\r\n"
+                "Cookie: k=v\r\n\r\n");
   EXPECT_EQ(plan.body, "a=1&b=中");
-  const RequestPlan given = planRequest(webtest::block(url, "POST", "content-type: text/plain\r\n", "xyz"));
-  EXPECT_EQ(given.headers, "content-type: text/plain\r\n" + acceptLine + "Referer: " + url + "\r\n" +
-                               languageLine + "Content-Length: 3\r\n");
+  const RequestPlan given =
+      planRequest(webtest::block(url, "POST", "content-type: text/plain\r\n", "xyz"));
+  EXPECT_EQ(given.headers, "content-type: text/plain\r\n" + acceptLine + "Referer: " + url +
+                               "\r\n" + languageLine + "Content-Length: 3\r\n");
   // An empty body adds neither line.
-  EXPECT_EQ(planRequest(webtest::block(url, "POST")).headers, planRequest(webtest::block(url)).headers);
+  EXPECT_EQ(planRequest(webtest::block(url, "POST")).headers,
+            planRequest(webtest::block(url)).headers);
 }
 
 TEST(RequestPlan, UnknownVerbSendsNothing) {
@@ -99,7 +104,8 @@ TEST(RequestPlan, ProxyGoesIntoTheSessionsProxyList) {
   FetchRequest request = webtest::block(url);
   request[fetchSlot::proxy] = "10.0.0.1:3128";
   EXPECT_EQ(planRequest(request).proxy, "http=10.0.0.1:3128");
-  EXPECT_EQ(planPageRequest(url, false, " 10.0.0.1 : 3128 ", "", "", "").proxy, "http=10.0.0.1:3128");
+  EXPECT_EQ(planPageRequest(url, false, " 10.0.0.1 : 3128 ", "", "", "").proxy,
+            "http=10.0.0.1:3128");
   EXPECT_EQ(planPageRequest(url, false, "   ", "", "", "").proxy, "");
 }
 
@@ -108,7 +114,8 @@ TEST(RequestPlan, PageFetchUsesItsOwnAgentFlagsPortAndMarkers) {
   const RequestPlan plan = planPageRequest(secureUrl, false, "", "", "", "");
   EXPECT_EQ(plan.agent, pageAgent);
   EXPECT_EQ(plan.flags, static_cast<unsigned long>(INTERNET_FLAG_RELOAD));
-  EXPECT_EQ(plan.port, 0);  // no HTTPS rule: "https:" reads as a host with an empty port, WinInet's default
+  EXPECT_EQ(plan.port,
+            0);  // no HTTPS rule: "https:" reads as a host with an empty port, WinInet's default
   EXPECT_EQ(plan.headers, acceptLine + "Referer: " + secureUrl + "\r\n" + languageLine);
   // The markers carry the colon and blank: "Accept-Language: " alone does not count as "Accept: ",
   // and there is no "RefererNo" rule.

@@ -43,11 +43,11 @@ TEST(TimedFetch, BareHostAndPathGetsTheSchemeAlsoInTheCallersVariable) {
 
 TEST(TimedFetch, FillsOutArgumentsAndSendsTheRequestAsAsked) {
   ScriptedServer server;
-  server.answer("/post",
-                {.status = 302,
-                 .reason = "Found",
-                 .headerLines = {"Location: /elsewhere", "Set-Cookie: a=1; path=/", "Set-Cookie: b=2"},
-                 .body = "not followed"});
+  server.answer("/post", {.status = 302,
+                          .reason = "Found",
+                          .headerLines = {"Location: /elsewhere", "Set-Cookie: a=1; path=/",
+                                          "Set-Cookie: b=2"},
+                          .body = "not followed"});
   Text url = server.url("/post");
   Text headers = "unchanged", cookies = "unchanged";
   const ByteSet body =
@@ -65,8 +65,9 @@ TEST(TimedFetch, FillsOutArgumentsAndSendsTheRequestAsAsked) {
 
 TEST(TimedFetch, DecodesUtf8PagesIntoCodePage936) {
   ScriptedServer server;
-  server.answer("/utf8", {.headerLines = {"Content-Type: text/html; charset=utf-8"},
-                          .body = "<title>\xE4\xB8\xAD\xE6\x96\x87 MV</title>"});  // "中文" in UTF-8
+  server.answer("/utf8",
+                {.headerLines = {"Content-Type: text/html; charset=utf-8"},
+                 .body = "<title>\xE4\xB8\xAD\xE6\x96\x87 MV</title>"});  // "中文" in UTF-8
   Text url = server.url("/utf8");
   EXPECT_EQ(timedFetch(url, 0, "", "", "", "", std::nullopt, nullptr, 1), "<title>中文 MV</title>");
   EXPECT_EQ(timedFetch(url), "<title>\xE4\xB8\xAD\xE6\x96\x87 MV</title>");
@@ -179,14 +180,16 @@ TEST(TimedFetch, LateRequestThreadsNeverHurtTheirCallers) {
 
   // The abandoned threads end on their own (WinInet's time-outs, the late answers).
   const ULONGLONG start = GetTickCount64();
-  EXPECT_TRUE(testsupport::waitUntil([&] { return runningRequestThreads() == requestThreadsBefore; }, 15000));
-  std::printf("[ figure   ] abandoned request threads all ended %llu ms after the last caller returned\n",
-              GetTickCount64() - start);
+  EXPECT_TRUE(testsupport::waitUntil(
+      [&] { return runningRequestThreads() == requestThreadsBefore; }, 15000));
+  std::printf(
+      "[ figure   ] abandoned request threads all ended %llu ms after the last caller returned\n",
+      GetTickCount64() - start);
   // The server's connection threads serve WinInet's kept-alive connections; they end with it.
   // WinInet may keep one thread of its own for its connection pool.
   server.server().stop();
-  EXPECT_TRUE(
-      testsupport::waitUntil([&] { return testsupport::processThreadCount() <= threadsBefore + 1; }, 5000))
+  EXPECT_TRUE(testsupport::waitUntil(
+      [&] { return testsupport::processThreadCount() <= threadsBefore + 1; }, 5000))
       << testsupport::processThreadCount() << " threads, " << threadsBefore << " before";
 }
 

@@ -50,15 +50,16 @@ CountingWindow::CountingWindow() {
   RegisterClassA(&wc);  // a second registration fails harmlessly
   // Under Wine on a bare X server, hiding or destroying a window that was activated costs two
   // seconds; a visible window that never takes activation is destroyed at once.
-  window_ = CreateWindowExA(WS_EX_NOACTIVATE, "QvWebTestWindow", "web test", WS_POPUP, 10, 10, 200, 100,
-                            nullptr, nullptr, wc.hInstance, nullptr);
+  window_ = CreateWindowExA(WS_EX_NOACTIVATE, "QvWebTestWindow", "web test", WS_POPUP, 10, 10, 200,
+                            100, nullptr, nullptr, wc.hInstance, nullptr);
   SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   ShowWindow(window_, SW_SHOWNA);
 }
 
 CountingWindow::~CountingWindow() { DestroyWindow(window_); }
 
-LRESULT CALLBACK CountingWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK CountingWindow::procedure(HWND window, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
   auto* self = reinterpret_cast<CountingWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (self && message == WM_TIMER) ++self->timerTicks_;
   if (self && message == WM_APP) ++self->appMessages_;
@@ -74,7 +75,8 @@ BOOL CALLBACK findBox(HWND window, LPARAM param) {
   GetWindowThreadProcessId(window, &pid);
   char className[64] = {};
   GetClassNameA(window, className, sizeof className);
-  if (pid == GetCurrentProcessId() && std::string(className) == "#32770" && IsWindowVisible(window)) {
+  if (pid == GetCurrentProcessId() && std::string(className) == "#32770" &&
+      IsWindowVisible(window)) {
     reinterpret_cast<BoxSearch*>(param)->box = window;
     return FALSE;
   }
@@ -114,7 +116,8 @@ double threadCpuMs() {
   FILETIME created, exited, kernel, user;
   GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
   const auto ms = [](FILETIME t) {
-    return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
+    return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) /
+           10000.0;
   };
   return ms(kernel) + ms(user);
 }

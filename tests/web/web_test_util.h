@@ -10,8 +10,9 @@
 namespace webtest {
 
 // A GET block for the URL with the other slots as given (redirects followed).
-FetchRequest block(const std::string& url, const std::string& verb = "GET", const std::string& headers = "",
-                   const std::string& body = "", const std::string& cookies = "");
+FetchRequest block(const std::string& url, const std::string& verb = "GET",
+                   const std::string& headers = "", const std::string& body = "",
+                   const std::string& cookies = "");
 
 // Runs performRequest on the calling thread and returns the slots read back.
 std::vector<ByteSet> perform(const FetchRequest& request);

@@ -72,9 +72,14 @@ struct SplitCase {
 
 TEST(WorkerPoolTest, ItemsAreSplitIntoContiguousRunsOneThreadEach) {
   const SplitCase cases[] = {
-      {20, 5, {itemRange(1, 4), itemRange(5, 8), itemRange(9, 12), itemRange(13, 16), itemRange(17, 20)}},
+      {20,
+       5,
+       {itemRange(1, 4), itemRange(5, 8), itemRange(9, 12), itemRange(13, 16), itemRange(17, 20)}},
       // Four runs of five and an extra thread with the remaining three.
-      {23, 5, {itemRange(1, 5), itemRange(6, 10), itemRange(11, 15), itemRange(16, 20), itemRange(21, 23)}},
+      {23,
+       5,
+       {itemRange(1, 5), itemRange(6, 10), itemRange(11, 15), itemRange(16, 20),
+        itemRange(21, 23)}},
       // 24 mod 4 = 0 after the adjustment: four threads, no extra one.
       {24, 5, {itemRange(1, 6), itemRange(7, 12), itemRange(13, 18), itemRange(19, 24)}},
       {7, 2, {itemRange(1, 7)}},
@@ -116,19 +121,22 @@ TEST(WorkerPoolTest, BatchStartReturnsAtOnceAndUsesTheSlotDefaults) {
   EXPECT_LT(nowMs() - before, 250u);
   const auto pool = workerPool(1);
   ASSERT_TRUE(pool);
-  ASSERT_TRUE(testsupport::waitUntil([&] { return pool->doneCount() == 60 && !pool->running(); }, 10000));
+  ASSERT_TRUE(
+      testsupport::waitUntil([&] { return pool->doneCount() == 60 && !pool->running(); }, 10000));
   // 30 threads by default, two items each, user value 0.
   const auto runs = runsByThread();
   EXPECT_EQ(runs.size(), 30u);
   EXPECT_EQ(runs.front(), (std::vector<int>{1, 2}));
-  EXPECT_TRUE(std::all_of(seen.userValues.begin(), seen.userValues.end(), [](int v) { return v == 0; }));
+  EXPECT_TRUE(
+      std::all_of(seen.userValues.begin(), seen.userValues.end(), [](int v) { return v == 0; }));
 
   seen.clear();
   initWorkerPools(1, 4);
   ASSERT_TRUE(startBatchWork(recordingRoutine, 7, 8, std::nullopt, 1));
   ASSERT_TRUE(testsupport::waitUntil([&] { return workerPool(1)->doneCount() == 8; }, 10000));
   EXPECT_EQ(runsByThread().size(), 4u);
-  EXPECT_TRUE(std::all_of(seen.userValues.begin(), seen.userValues.end(), [](int v) { return v == 7; }));
+  EXPECT_TRUE(
+      std::all_of(seen.userValues.begin(), seen.userValues.end(), [](int v) { return v == 7; }));
   stopWorkerPools();
   EXPECT_EQ(defaultWorkerCount, 30);
   routineSleepMs = 0;
@@ -226,7 +234,7 @@ TEST(WorkerPoolTest, StopWhileThreadsWaitForThisThreadEndsTheBatchPromptly) {
   const int callsAtStop = routineCalls;
   testsupport::pumpFor(500);
   EXPECT_EQ(updatesReceived, updatesAtStop);  // nothing reaches the window after stop returned
-  EXPECT_EQ(routineCalls, callsAtStop);        // and no item starts
+  EXPECT_EQ(routineCalls, callsAtStop);       // and no item starts
   EXPECT_LT(callsAtStop, 100);
   stopWorkerPools();
   DestroyWindow(counterWindow);
@@ -249,7 +257,8 @@ TEST(WorkerPoolTest, StopDoesNotWaitLongerThanItsBoundAndLateUpdatesAreRefused) 
   const auto run = pool.prepare(slowRoutine, 4, 2, 0);
   ASSERT_TRUE(run);
   HANDLE coordinator = CreateThread(
-      nullptr, 0, [](void* batch) -> DWORD {
+      nullptr, 0,
+      [](void* batch) -> DWORD {
         WorkerPool::execute(*static_cast<std::shared_ptr<WorkerRun>*>(batch));
         return 0;
       },

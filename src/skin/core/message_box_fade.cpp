@@ -32,7 +32,8 @@ unsigned __stdcall fadeInThread(void* parameter) {
       static_cast<std::shared_ptr<FadeShared>*>(parameter));
   FadeShared& shared = **owned;
   for (const FadeStep& step : messageBoxFadeSteps()) {
-    if (WaitForSingleObject(shared.wake.get(), static_cast<DWORD>(step.delayMs)) == WAIT_OBJECT_0) break;
+    if (WaitForSingleObject(shared.wake.get(), static_cast<DWORD>(step.delayMs)) == WAIT_OBJECT_0)
+      break;
     std::lock_guard lock(shared.gate);
     if (shared.stopped) break;
     SetLayeredWindowAttributes(shared.box, 0, step.alpha, LWA_ALPHA);

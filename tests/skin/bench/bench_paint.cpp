@@ -9,9 +9,9 @@ int main() {
   ensureSkinModule();
   if (!runModuleInitialisers()) return 1;
   bool balanced = true;
-  for (auto section : {benchFullWindowRepaint, benchFrameRender, benchWidgets,
-                       benchLabelsButtonsAndGroupBoxes, benchBatchListRepaint, benchMessageBoxPaint,
-                       benchComboAndToolbarPaint})
+  for (auto section :
+       {benchFullWindowRepaint, benchFrameRender, benchWidgets, benchLabelsButtonsAndGroupBoxes,
+        benchBatchListRepaint, benchMessageBoxPaint, benchComboAndToolbarPaint})
     balanced = section() && balanced;
   return balanced ? 0 : 2;
 }

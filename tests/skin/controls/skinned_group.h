@@ -34,7 +34,6 @@ void paintNow(HWND window);
 // `windowCoordinates`.
 [[nodiscard]] COLORREF screenPixel(HWND window, int x, int y, bool windowCoordinates = false);
 
-
 // Text or glyph ink: much darker than the background it lies on.
 [[nodiscard]] bool isInk(COLORREF colour, COLORREF background);
 

@@ -66,8 +66,7 @@ TEST_F(ToolbarSkinTest, IsRegisteredUnderTheToolbarNamesWithItsImageList) {
   EXPECT_EQ(readIndexProp(toolbar, prop::kToolbarIndex), index);
   EXPECT_EQ(readIndexProp(toolbar, prop::kToolbarOwnerIndex), window.index());
   EXPECT_NE(readProp(toolbar, prop::kToolbarPreviousProc), 0);
-  EXPECT_EQ(readProp(toolbar, prop::kToolbarImages),
-            SendMessageA(toolbar, TB_GETIMAGELIST, 0, 0));
+  EXPECT_EQ(readProp(toolbar, prop::kToolbarImages), SendMessageA(toolbar, TB_GETIMAGELIST, 0, 0));
   EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(toolbar, GWLP_WNDPROC)), toolbarSkinProc);
 }
 
