@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "support/cpu_time.h"
 #include "support/scripted_server.h"
 #include "support/wait.h"
 #include "web/http_request.h"
@@ -143,10 +144,10 @@ TEST(TimedFetch, WaitingUsesNoCpu) {
   ScriptedServer server;
   server.answer("/silent", {.neverAnswer = true});
   Text url = server.url("/silent");
-  const double cpuBefore = webtest::threadCpuMs();
+  const double cpuBefore = testsupport::threadCpuMs();
   const ULONGLONG start = GetTickCount64();
   EXPECT_EQ(timedFetch(url, 0, "", "", "", "", 3), timeOutMessage);
-  const double cpu = webtest::threadCpuMs() - cpuBefore;
+  const double cpu = testsupport::threadCpuMs() - cpuBefore;
   std::printf("[ figure   ] waiting thread used %.1f ms of CPU during a %llu ms wait\n", cpu,
               GetTickCount64() - start);
   EXPECT_LT(cpu, 150.0);

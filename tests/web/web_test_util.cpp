@@ -112,14 +112,4 @@ BoxCloser::~BoxCloser() {
   thread_.join();
 }
 
-double threadCpuMs() {
-  FILETIME created, exited, kernel, user;
-  GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
-  const auto ms = [](FILETIME t) {
-    return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) /
-           10000.0;
-  };
-  return ms(kernel) + ms(user);
-}
-
 }  // namespace webtest

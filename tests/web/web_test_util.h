@@ -63,7 +63,4 @@ class BoxCloser {
   std::thread thread_;
 };
 
-// CPU time (user + kernel) the calling thread has used, in milliseconds.
-double threadCpuMs();
-
 }  // namespace webtest

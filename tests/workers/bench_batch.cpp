@@ -22,6 +22,7 @@
 #include "app/list_view.h"
 #include "app/main_window.h"
 #include "site/demo_site.h"
+#include "support/cpu_time.h"
 
 namespace {
 
@@ -94,16 +95,6 @@ void takeOff(HWND window, WNDPROC procedure, WNDPROC previous) {
     SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
 }
 
-double threadCpuMs() {
-  FILETIME created, exited, kernel, user;
-  GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
-  const auto ms = [](FILETIME t) {
-    return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) /
-           10000.0;
-  };
-  return ms(kernel) + ms(user);
-}
-
 void pump() {
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -170,7 +161,7 @@ int main(int argc, char** argv) {
   listProc = layOver(超级列表框1, timedListProc);
   mainProc = layOver(window, timedMainProc);
   split = GuiSplit{};
-  const double cpuStart = threadCpuMs();
+  const double cpuStart = testsupport::threadCpuMs();
   const double start = nowSeconds();
   PostMessageA(按钮1, BM_CLICK, 0, 0);
   bool done = false;
@@ -182,7 +173,7 @@ int main(int argc, char** argv) {
     done = batchProgress.finished >= items && windowText(标签1) == batchDoneText;
   }
   const double elapsed = nowSeconds() - start;
-  const double cpu = threadCpuMs() - cpuStart;
+  const double cpu = testsupport::threadCpuMs() - cpuStart;
   takeOff(超级列表框1, timedListProc, listProc);
   takeOff(window, timedMainProc, mainProc);
   const int rows = listRowCount(超级列表框1);

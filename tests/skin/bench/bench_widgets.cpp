@@ -14,19 +14,10 @@
 #include "skin/core/skin_registry.h"
 #include "skin/widgets/button_bar_record.h"
 #include "skin/widgets/panel_record.h"
+#include "support/cpu_time.h"
 #include "support/wait.h"
 
 namespace {
-
-double processCpuMs() {
-  FILETIME created, exited, kernel, user;
-  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-  const auto ms = [](FILETIME t) {
-    return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) /
-           10000.0;
-  };
-  return ms(kernel) + ms(user);
-}
 
 // A message loop that sleeps until a message comes, for the given time.
 void idleLoop(int milliseconds) {
@@ -39,10 +30,10 @@ void idleLoop(int milliseconds) {
 
 // Percent of one core the process uses while the message loop idles for the given time.
 double idlePercent(int milliseconds) {
-  const double cpuBefore = processCpuMs();
+  const double cpuBefore = testsupport::processCpuMs();
   const double wallBefore = nowMs();
   idleLoop(milliseconds);
-  return 100.0 * (processCpuMs() - cpuBefore) / (nowMs() - wallBefore);
+  return 100.0 * (testsupport::processCpuMs() - cpuBefore) / (nowMs() - wallBefore);
 }
 
 void paintEverything(HWND window) {
