@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "app/batch_resolve.h"
 #include "app/controls.h"
@@ -86,7 +87,10 @@ void PrintTo(const BatchRow& row, std::ostream* out) {
 }
 
 std::vector<BatchRow> sortedRows(std::vector<BatchRow> rows) {
-  std::sort(rows.begin(), rows.end(),
-            [](const BatchRow& a, const BatchRow& b) { return a.title < b.title; });
+  // By title, then link: two MVs can share a title (in code page 936 too), and the rows come in
+  // the order their threads end.
+  std::sort(rows.begin(), rows.end(), [](const BatchRow& a, const BatchRow& b) {
+    return std::tie(a.title, a.link, a.quality) < std::tie(b.title, b.link, b.quality);
+  });
   return rows;
 }
