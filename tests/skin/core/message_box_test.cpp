@@ -407,18 +407,36 @@ TEST_F(SkinnedMessageBox, DraggingTheCaptionMovesTheBox) {
     if (!shown(box)) return false;
     if (!input.joinable()) {
       start = windowOrigin(box);
-      // Real pointer input, as a person drags: press in the caption band, move, release.
-      input = std::thread([&dragged, x = start.x + 60, y = start.y + 12] {
+      // Real pointer input, as a person drags: press in the caption band, move, release. Like a
+      // person, the hand waits to see the box follow before it moves on: input sent faster than
+      // a loaded machine repaints the box lands outside it before the move loop has the capture,
+      // and a release lost that way leaves the loop waiting for a button that is already up.
+      const DWORD boxThread = GetWindowThreadProcessId(box, nullptr);
+      input = std::thread([&dragged, box, boxThread, start] {
+        const auto inMoveLoop = [boxThread] {
+          GUITHREADINFO info{.cbSize = sizeof(GUITHREADINFO)};
+          return GetGUIThreadInfo(boxThread, &info) && (info.flags & GUI_INMOVESIZE) != 0;
+        };
+        const auto waitFor = [](const auto& condition) {
+          for (const DWORD until = GetTickCount() + 5000;
+               !condition() && static_cast<LONG>(GetTickCount() - until) < 0;)
+            Sleep(5);
+        };
+        const int x = start.x + 60, y = start.y + 12;
         SetCursorPos(x, y);
         Sleep(50);
         mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+        waitFor(inMoveLoop);
         for (int i = 1; i <= 10; ++i) {
-          Sleep(20);
           SetCursorPos(x + 4 * i, y + 3 * i);
           mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
+          waitFor([&] {
+            const POINT now = windowOrigin(box);
+            return now.x == start.x + 4 * i && now.y == start.y + 3 * i;
+          });
         }
-        Sleep(50);
         mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+        waitFor([&] { return !inMoveLoop(); });
         dragged = true;
       });
       return false;

@@ -61,7 +61,14 @@ void CALLBACK BoxScript::onTimer(HWND, UINT, UINT_PTR, DWORD) {
   if (static_cast<LONG>(GetTickCount() - script->deadline_) > 0) {
     ADD_FAILURE() << "a message box script did not finish in time";
     script->done_ = true;
-    if (box) EndDialog(box, IDCANCEL);
+    if (box) {
+      // A move loop left waiting for a button release would outlive the dialog's end: an
+      // Escape ends it the way a person would.
+      GUITHREADINFO info{.cbSize = sizeof(GUITHREADINFO)};
+      if (GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMOVESIZE))
+        PostMessageA(box, WM_KEYDOWN, VK_ESCAPE, 0);
+      EndDialog(box, IDCANCEL);
+    }
     return;
   }
   script->running_ = true;
