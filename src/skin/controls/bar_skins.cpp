@@ -67,14 +67,14 @@ bool answerWholePainting(UINT message, WPARAM wParam, LRESULT& answer) {
   return true;
 }
 
-// BeginPaint, the painter, EndPaint, and the default procedure's answer.
+// BeginPaint, the painter and EndPaint: the window is validated, nothing is left to answer.
 template <typename Paint>
 LRESULT paintMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Paint paint) {
   PAINTSTRUCT ps{};
   BeginPaint(window, &ps);
   paint();
   EndPaint(window, &ps);
-  return DefWindowProcA(window, message, wParam, lParam);
+  return 0;
 }
 
 int ownerIndexOf(HWND control) { return readIndexProp(control, prop::kOwnerIndex); }

@@ -123,7 +123,7 @@ LRESULT CALLBACK buttonSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM
         BeginPaint(window, &paint);
         kind == kCheckBox ? paintCheckBox(window, 0) : paintRadioButton(window, 0);
         EndPaint(window, &paint);
-        return DefWindowProcA(window, message, wParam, lParam);
+        return 0;
       }
       break;
     case WM_ERASEBKGND: {

@@ -199,7 +199,7 @@ LRESULT CALLBACK comboSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       BeginPaint(window, &paint);
       paintComboBox(window);
       EndPaint(window, &paint);
-      return DefWindowProcA(window, message, wParam, lParam);
+      return 0;
     }
     case WM_ERASEBKGND:
       SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);

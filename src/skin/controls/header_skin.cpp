@@ -55,7 +55,7 @@ LRESULT CALLBACK headerSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM
       const HDC dc = BeginPaint(window, &paint);
       paintHeader(window, dc);
       EndPaint(window, &paint);
-      return DefWindowProcA(window, message, wParam, lParam);
+      return 0;
     }
     case WM_ERASEBKGND:
       SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);

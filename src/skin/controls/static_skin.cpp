@@ -194,7 +194,7 @@ LRESULT CALLBACK staticSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM
         paintStatic(window);
         EndPaint(window, &paint);
       }
-      return DefWindowProcA(window, message, wParam, lParam);
+      return 0;
     case WM_ERASEBKGND: {
       const auto dc = reinterpret_cast<HDC>(wParam);
       SetBkMode(dc, TRANSPARENT);

@@ -304,7 +304,7 @@ LRESULT CALLBACK toolbarSkinProc(HWND window, UINT message, WPARAM wParam, LPARA
         EndPaint(window, &paint);
         if (!dirty) paintFromPresentCopy(window, true);
       }
-      return DefWindowProcA(window, message, wParam, lParam);
+      return 0;
     case WM_ERASEBKGND:
       if (!skin.transparentBackgrounds) break;
       if (!record.dirty) {

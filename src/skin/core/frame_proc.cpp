@@ -203,8 +203,8 @@ LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         paintTitle(index, nullptr, false, reinterpret_cast<const char*>(lParam));
       break;
     case WM_PAINT:
-      onPaint(window, index);
-      return DefWindowProcA(window, message, wParam, lParam);
+      onPaint(window, index);  // validates the window
+      return 0;
     case WM_CLOSE:
       onCloseRequested(*record);
       break;

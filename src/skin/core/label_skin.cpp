@@ -135,7 +135,7 @@ LRESULT CALLBACK labelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         paintFromPresentCopy(window, false, dc);
       }
       EndPaint(window, &paint);
-      return DefWindowProcA(window, message, wParam, lParam);
+      return 0;
     }
     case WM_ERASEBKGND:
       SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);

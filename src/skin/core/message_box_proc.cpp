@@ -85,8 +85,8 @@ LRESULT CALLBACK messageBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM
       removeMessageBoxHook(window);
       break;
     case WM_PAINT:
-      onPaint(window, index);
-      return DefWindowProcA(window, message, wParam, lParam);
+      onPaint(window, index);  // validates the box
+      return 0;
     case WM_DRAWITEM: {
       LRESULT unused = 0;
       answerParentMessage(window, message, wParam, lParam, unused);

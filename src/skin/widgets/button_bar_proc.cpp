@@ -180,8 +180,8 @@ LRESULT CALLBACK buttonBarProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       bar->needsFullRedraw = true;
       break;
     case WM_PAINT:
-      paintBar(*bar);
-      return DefWindowProcA(window, message, wParam, lParam);
+      paintBar(*bar);  // validates the host
+      return 0;
     case WM_ERASEBKGND:
       SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
       return 1;

@@ -53,8 +53,8 @@ LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       panel->needsFullPaint = true;
       break;
     case WM_PAINT:
-      onPaint(*panel);
-      return DefWindowProcA(window, message, wParam, lParam);
+      onPaint(*panel);  // validates the host
+      return 0;
     case WM_ERASEBKGND:
       SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
       return 1;
