@@ -71,6 +71,11 @@ HWND createScrollCover(HWND control, bool visible, ScrollOrientation orientation
   // To the top of the sibling order, above the control.
   SetWindowPos(cover, HWND_TOP, place.left, place.top, rectWidth(place), rectHeight(place),
                SWP_NOACTIVATE);
+  // The control's own drawing is clipped by the covers above it: a system bar it draws at any
+  // moment (a scroll-info change redraws it at once) never lands on a cover's finished image.
+  const LONG_PTR controlStyle = GetWindowLongPtrA(control, GWL_STYLE);
+  if (!(controlStyle & WS_CLIPSIBLINGS))
+    SetWindowLongPtrA(control, GWL_STYLE, controlStyle | WS_CLIPSIBLINGS);
   return cover;
 }
 
