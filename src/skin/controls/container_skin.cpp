@@ -167,8 +167,8 @@ LRESULT CALLBACK containerSkinProc(HWND window, UINT message, WPARAM wParam, LPA
       if (previous) SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
       forgetKeptImages(window);
       forgetContainer(*ref.owner, ref.index);
-      RemovePropA(window, prop::kIndex);
-      RemovePropA(window, prop::kOwnerIndex);
+      removeProp(window, prop::kIndex);
+      removeProp(window, prop::kOwnerIndex);
       break;
     }
     default:

@@ -60,8 +60,8 @@ void deleteEditBrushes(const SkinWindowRecord& record) {
     if (!edit.window) continue;
     DeleteObject(readPropAs<HGDIOBJ>(edit.window, prop::kBackgroundBitmap));
     DeleteObject(readPropAs<HGDIOBJ>(edit.window, prop::kBackgroundBrush));
-    RemovePropA(edit.window, prop::kBackgroundBitmap);
-    RemovePropA(edit.window, prop::kBackgroundBrush);
+    removeProp(edit.window, prop::kBackgroundBitmap);
+    removeProp(edit.window, prop::kBackgroundBrush);
   }
 }
 
@@ -121,12 +121,12 @@ void unskinFrame(HWND window) {
     record.captionBuffer.reset();
     record.presentDc.reset();
     forgetKeptImagesOfWindow(window);
-    RemovePropA(window, prop::kInitialBackBitmap);
-    RemovePropA(window, prop::kBackBitmap);
+    removeProp(window, prop::kInitialBackBitmap);
+    removeProp(window, prop::kBackBitmap);
     if (const auto previous = readPropAs<WNDPROC>(window, prop::kPreviousProc)) {
       SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
     }
-    RemovePropA(window, prop::kIndex);
+    removeProp(window, prop::kIndex);
     records.erase(records.begin() + (index - 1));
   }
   for (std::size_t j = 0; j < records.size(); ++j) {

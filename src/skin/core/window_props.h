@@ -26,12 +26,16 @@ inline constexpr const char* kWidgetPaintsOwnBackground = "Wxk_Zpf";
 inline constexpr const char* kWidgetBackgroundDc = "Wxk_Cj";
 }  // namespace prop
 
-[[nodiscard]] inline LONG_PTR readProp(HWND window, const char* name) {
-  return window ? reinterpret_cast<LONG_PTR>(GetPropA(window, name)) : 0;
-}
-inline void writeProp(HWND window, const char* name, LONG_PTR value) {
-  SetPropA(window, name, reinterpret_cast<HANDLE>(value));
-}
+// The skin's properties are read hundreds of times per repaint, and under Wine every GetPropA is
+// a round trip to the window server. So the skin's own properties are written, removed and read
+// only through these functions, which keep a mirror of them in this process (behind a lock: any
+// thread may ask) and answer reads from it. The real properties stay set as well, for anyone who
+// reads them directly.
+[[nodiscard]] LONG_PTR readProp(HWND window, const char* name);
+void writeProp(HWND window, const char* name, LONG_PTR value);
+void removeProp(HWND window, const char* name);
+// The window is gone (its WM_NCDESTROY has been handled): its mirrored properties are dropped.
+void forgetProps(HWND window);
 template <typename T>
 [[nodiscard]] T readPropAs(HWND window, const char* name) {
   return reinterpret_cast<T>(readProp(window, name));

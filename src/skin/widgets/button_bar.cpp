@@ -64,8 +64,8 @@ void detachButtonBar(HWND host) {
   if (const auto previous = readPropAs<WNDPROC>(host, prop::kPreviousProc))
     SetWindowLongPtrA(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
   forgetWidgetHost(host);
-  RemovePropA(host, prop::kIndex);
-  RemovePropA(host, prop::kOwnerIndex);
+  removeProp(host, prop::kIndex);
+  removeProp(host, prop::kOwnerIndex);
   bars.erase(bars.begin() + (index - 1));
   for (std::size_t i = 0; i < bars.size(); ++i)
     writeProp(bars[i]->host, prop::kIndex, static_cast<int>(i) + 1);

@@ -81,7 +81,7 @@ void detachPanel(HWND host) {
   forgetWidgetHost(host);
   for (const char* name : {prop::kWidgetIndex, prop::kWidgetPreviousProc,
                            prop::kWidgetPaintsOwnBackground, prop::kWidgetBackgroundDc})
-    RemovePropA(host, name);
+    removeProp(host, name);
   panels.erase(panels.begin() + (index - 1));
   for (std::size_t i = 0; i < panels.size(); ++i)
     writeProp(panels[i]->host, prop::kWidgetIndex, static_cast<int>(i) + 1);
