@@ -6,6 +6,7 @@
 #include "skin/core/kept_image.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"
+#include "skin/core/paint_scope.h"
 
 namespace {
 
@@ -70,10 +71,10 @@ bool answerWholePainting(UINT message, WPARAM wParam, LRESULT& answer) {
 // BeginPaint, the painter and EndPaint: the window is validated, nothing is left to answer.
 template <typename Paint>
 LRESULT paintMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Paint paint) {
-  PAINTSTRUCT ps{};
-  BeginPaint(window, &ps);
-  paint();
-  EndPaint(window, &ps);
+  {
+    const PaintScope scope(window);
+    paint();
+  }
   return 0;
 }
 

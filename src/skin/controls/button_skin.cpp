@@ -5,6 +5,7 @@
 #include "skin/core/skin_text.h"
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
+#include "skin/core/paint_scope.h"
 
 namespace {
 
@@ -119,10 +120,8 @@ LRESULT CALLBACK buttonSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM
       break;
     case WM_PAINT:
       if (isCheckOrRadio(kind)) {
-        PAINTSTRUCT paint;
-        BeginPaint(window, &paint);
+        const PaintScope paint(window);
         kind == kCheckBox ? paintCheckBox(window, 0) : paintRadioButton(window, 0);
-        EndPaint(window, &paint);
         return 0;
       }
       break;

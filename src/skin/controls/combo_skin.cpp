@@ -17,6 +17,7 @@
 #include "skin/core/shapes.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"
+#include "skin/core/paint_scope.h"
 
 namespace {
 
@@ -195,10 +196,8 @@ LRESULT CALLBACK comboSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       if (editChild(window)) InvalidateRect(window, nullptr, TRUE);
       break;
     case WM_PAINT: {
-      PAINTSTRUCT paint;
-      BeginPaint(window, &paint);
+      const PaintScope paint(window);
       paintComboBox(window);
-      EndPaint(window, &paint);
       return 0;
     }
     case WM_ERASEBKGND:

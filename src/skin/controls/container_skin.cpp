@@ -10,6 +10,7 @@
 #include "skin/core/kept_image.h"
 #include "skin/core/skin_text.h"
 #include "skin/core/window_geometry.h"
+#include "skin/core/paint_scope.h"
 
 namespace {
 
@@ -101,20 +102,20 @@ void layoutDockedWindows(int windowIndex, int containerIndex) {
 
 namespace {
 
-LRESULT paintDrawnContainer(HWND window, int windowIndex, int index, WPARAM wParam, LPARAM lParam) {
-  PAINTSTRUCT paint;
-  const HDC dc = BeginPaint(window, &paint);
-  // The erase inside BeginPaint may have raised the repaint flag: read it afterwards.
-  SkinWindowRecord* owner = skinRecordAt(windowIndex);
-  ContainerSkin* record = owner ? recordAt(owner->containers, index) : nullptr;
-  if (record && (record->repaint || record->backgroundChanged)) {
-    paintContainer(windowIndex, index, dc);
-  } else {
-    paintFromPresentCopy(window, false, dc);
+LRESULT paintDrawnContainer(HWND window, int windowIndex, int index) {
+  {
+    const PaintScope paint(window);
+    // The erase inside BeginPaint may have raised the repaint flag: read it afterwards.
+    SkinWindowRecord* owner = skinRecordAt(windowIndex);
+    ContainerSkin* record = owner ? recordAt(owner->containers, index) : nullptr;
+    if (record && (record->repaint || record->backgroundChanged)) {
+      paintContainer(windowIndex, index, paint.dc());
+    } else {
+      paintFromPresentCopy(window, false, paint.dc());
+    }
   }
-  EndPaint(window, &paint);
   invalidateTransparentChildren(window);
-  return DefWindowProcA(window, WM_PAINT, wParam, lParam);
+  return 0;
 }
 
 }  // namespace
@@ -139,7 +140,7 @@ LRESULT CALLBACK containerSkinProc(HWND window, UINT message, WPARAM wParam, LPA
       layoutDockedWindows(windowIndex, ref.index);
       break;
     case WM_PAINT:
-      if (record.draw) return paintDrawnContainer(window, windowIndex, ref.index, wParam, lParam);
+      if (record.draw) return paintDrawnContainer(window, windowIndex, ref.index);
       break;
     case WM_ERASEBKGND:
       // While the window is dragged its controls keep their last image; otherwise only an active

@@ -4,6 +4,7 @@
 
 #include "skin/controls/basic_control_proc.h"
 #include "skin/core/window_geometry.h"
+#include "skin/core/paint_scope.h"
 
 namespace {
 
@@ -51,10 +52,8 @@ LRESULT CALLBACK headerSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM
       paintHeader(window);
       break;
     case WM_PAINT: {
-      PAINTSTRUCT paint{};
-      const HDC dc = BeginPaint(window, &paint);
-      paintHeader(window, dc);
-      EndPaint(window, &paint);
+      const PaintScope paint(window);
+      paintHeader(window, paint.dc());
       return 0;
     }
     case WM_ERASEBKGND:

@@ -12,6 +12,7 @@
 #include "skin/core/kept_paint.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"
+#include "skin/core/paint_scope.h"
 
 namespace {
 
@@ -48,52 +49,47 @@ void markClean(HWND list) {
 
 // A tree view draws on the magenta key colour; keyed onto the washed skin, its background
 // disappears.
-LRESULT paintTreeView(HWND tree, WPARAM wParam, LPARAM lParam) {
+LRESULT paintTreeView(HWND tree) {
   const RECT client = clientAreaInWindow(tree);
   const int width = rectWidth(client), height = rectHeight(client);
-  PAINTSTRUCT paint{};
-  const HDC dc = BeginPaint(tree, &paint);
   {
+    const PaintScope paint(tree);
     RegisteredDc items = captureBackground(tree, client);
     RegisteredDc washed = washedClientCapture(tree, client);
     if (items && washed) {
       callPreviousProc(tree, WM_PAINT, reinterpret_cast<WPARAM>(items.get()), 0);
       TransparentBlt(washed.get(), 0, 0, width, height, items.get(), 0, 0, width, height,
                      kSkinColourKey);
-      showAndPresent(tree, washed.get(), dc, false);
+      showAndPresent(tree, washed.get(), paint.dc(), false);
     }
   }
-  EndPaint(tree, &paint);
   markClean(tree);
-  return DefWindowProcA(tree, WM_PAINT, wParam, lParam);
+  return 0;
 }
 
 LRESULT paintOverWash(HWND list, const SkinWindowRecord& owner, ListKind kind) {
-  PAINTSTRUCT paint{};
   if (owner.listViewsPending && kind == ListKind::ListView) {
     // The frame repaints its list views after its own render.
-    BeginPaint(list, &paint);
-    EndPaint(list, &paint);
-    return DefWindowProcA(list, WM_PAINT, 0, 0);
+    const PaintScope paint(list);
+    return 0;
   }
   const RECT client = clientAreaInWindow(list);
   RegisteredDc image = washedClientCapture(list, client);
-  const HDC dc = BeginPaint(list, &paint);
+  const PaintScope paint(list);
   if (image) {
     // Only the part that needs it is painted: a row appended by a worker repaints that row, not
     // the whole list.
-    const RECT& part = paint.rcPaint;
+    const RECT& part = paint.area();
     IntersectClipRect(image.get(), part.left, part.top, part.right, part.bottom);
     callPreviousProc(list, WM_PAINT, reinterpret_cast<WPARAM>(image.get()), 0);
     SelectClipRgn(image.get(), nullptr);
     // The header is left out of the copies: it keeps its own pixels.
-    BitBlt(clippedWindowDc(list, dc, true), part.left, part.top, rectWidth(part), rectHeight(part),
-           image.get(), part.left, part.top, SRCCOPY);
+    BitBlt(clippedWindowDc(list, paint.dc(), true), part.left, part.top, rectWidth(part),
+           rectHeight(part), image.get(), part.left, part.top, SRCCOPY);
     presentClientPart(list, image.get(), part);
     markClean(list);
   }
-  EndPaint(list, &paint);
-  return DefWindowProcA(list, WM_PAINT, 0, 0);
+  return 0;
 }
 
 }  // namespace
@@ -136,7 +132,7 @@ LRESULT paintListControl(HWND list, WPARAM wParam, LPARAM lParam) {
   }
   const ListKind kind = listKindOf(list);
   if (!skin.transparentBackgrounds) return callPreviousProc(list, WM_PAINT, wParam, lParam);
-  if (kind == ListKind::TreeView) return paintTreeView(list, wParam, lParam);
+  if (kind == ListKind::TreeView) return paintTreeView(list);
   if (paintsOverWash(kind, list)) return paintOverWash(list, *ref.owner, kind);
   return callPreviousProc(list, WM_PAINT, wParam, lParam);
 }

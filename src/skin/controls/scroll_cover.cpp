@@ -4,6 +4,7 @@
 #include "skin/core/skin_registry.h"
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
+#include "skin/core/paint_scope.h"
 
 namespace {
 
@@ -158,12 +159,10 @@ LRESULT CALLBACK scrollCoverProc(HWND window, UINT message, WPARAM wParam, LPARA
     const auto control = readPropAs<HWND>(window, prop::kCoveredControl);
     const ScrollCovers* covers = scrollCoversOf(control);
     if (covers) {
-      PAINTSTRUCT paint{};
-      const HDC dc = BeginPaint(window, &paint);
-      if (covers->verticalCover == window) paintVerticalScrollBar(control, 0, dc);
-      if (covers->horizontalCover == window) paintHorizontalScrollBar(control, 0, dc);
-      EndPaint(window, &paint);
-      return DefWindowProcA(window, message, wParam, lParam);
+      const PaintScope paint(window);
+      if (covers->verticalCover == window) paintVerticalScrollBar(control, 0, paint.dc());
+      if (covers->horizontalCover == window) paintHorizontalScrollBar(control, 0, paint.dc());
+      return 0;
     }
   }
   return callPreviousProc(window, message, wParam, lParam);

@@ -9,6 +9,7 @@
 #include "skin/core/skin_state.h"
 #include "skin/core/skin_text.h"
 #include "skin/core/window_geometry.h"
+#include "skin/core/paint_scope.h"
 
 namespace {
 
@@ -109,13 +110,11 @@ void paintBlank(HWND control) {
   RECT client{};
   GetClientRect(control, &client);
   RegisteredDc image = captureBackground(control, client);
-  PAINTSTRUCT paint;
-  const HDC dc = BeginPaint(control, &paint);
+  const PaintScope paint(control);
   if (image) {
     callPreviousProc(control, WM_PAINT, reinterpret_cast<WPARAM>(image.get()), 0);
-    BitBlt(dc, 0, 0, client.right, client.bottom, image.get(), 0, 0, SRCCOPY);
+    BitBlt(paint.dc(), 0, 0, client.right, client.bottom, image.get(), 0, 0, SRCCOPY);
   }
-  EndPaint(control, &paint);
 }
 
 }  // namespace
@@ -189,10 +188,8 @@ LRESULT CALLBACK staticSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM
       if (staticShowsNothing(window)) {
         paintBlank(window);
       } else {
-        PAINTSTRUCT paint;
-        BeginPaint(window, &paint);
+        const PaintScope paint(window);
         paintStatic(window);
-        EndPaint(window, &paint);
       }
       return 0;
     case WM_ERASEBKGND: {

@@ -22,6 +22,7 @@
 #include "skin/core/skin_state.h"
 #include "skin/core/skin_text.h"
 #include "skin/core/window_geometry.h"
+#include "skin/core/paint_scope.h"
 
 namespace {
 
@@ -296,12 +297,13 @@ LRESULT CALLBACK toolbarSkinProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_PAINT:
       if (!skin.skinChildControls) break;
       {
-        PAINTSTRUCT paint;
-        BeginPaint(window, &paint);
-        // Read after BeginPaint: its erase request may have marked the toolbar dirty.
-        const bool dirty = record.dirty;
-        if (dirty) paintToolbar(window);
-        EndPaint(window, &paint);
+        bool dirty = false;
+        {
+          const PaintScope paint(window);
+          // Read after BeginPaint: its erase request may have marked the toolbar dirty.
+          dirty = record.dirty;
+          if (dirty) paintToolbar(window);
+        }
         if (!dirty) paintFromPresentCopy(window, true);
       }
       return 0;

@@ -7,6 +7,7 @@
 #include "skin/core/frame_mouse.h"
 #include "skin/core/frame_render.h"
 #include "skin/core/fresh_backgrounds.h"
+#include "skin/core/paint_scope.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"
@@ -14,21 +15,6 @@
 #include "skin/core/work_area.h"
 
 namespace {
-
-// BeginPaint and EndPaint around one paint.
-class PaintScope {
- public:
-  explicit PaintScope(HWND window) : window_(window) { dc_ = BeginPaint(window, &paint_); }
-  ~PaintScope() { EndPaint(window_, &paint_); }
-  PaintScope(const PaintScope&) = delete;
-  PaintScope& operator=(const PaintScope&) = delete;
-  [[nodiscard]] HDC dc() const { return dc_; }
-
- private:
-  HWND window_;
-  PAINTSTRUCT paint_{};
-  HDC dc_ = nullptr;
-};
 
 // The record of the window itself, or null when its index is out of range (or names another
 // window, as after a renumbering it has not seen).

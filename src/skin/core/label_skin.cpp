@@ -11,6 +11,7 @@
 #include "skin/core/skin_text.h"
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
+#include "skin/core/paint_scope.h"
 
 namespace {
 
@@ -125,16 +126,14 @@ LRESULT CALLBACK labelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       paintLabel(window, lParam ? reinterpret_cast<const char*>(lParam) : "");
       return passOnUndrawn(window, message, wParam, lParam);
     case WM_PAINT: {
-      PAINTSTRUCT paint;
-      const HDC dc = BeginPaint(window, &paint);
+      const PaintScope paint(window);
       // The erase inside BeginPaint may have raised the flag: read it afterwards.
       const auto now = controlRef(window, &SkinWindowRecord::labels);
       if (now && now.record->needsRepaint) {
         paintLabel(window);
       } else {
-        paintFromPresentCopy(window, false, dc);
+        paintFromPresentCopy(window, false, paint.dc());
       }
-      EndPaint(window, &paint);
       return 0;
     }
     case WM_ERASEBKGND:

@@ -10,6 +10,7 @@
 #include "skin/core/skin_registry.h"
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
+#include "skin/core/paint_scope.h"
 
 namespace {
 
@@ -32,10 +33,10 @@ void setCloseHovered(SkinWindowRecord& record, int index, bool hovered) {
 }
 
 void onPaint(HWND box, int index) {
-  PAINTSTRUCT paint;
-  BeginPaint(box, &paint);
-  paintMessageBox(box);
-  EndPaint(box, &paint);
+  {
+    const PaintScope paint(box);
+    paintMessageBox(box);
+  }
   // Each box fades in on its own first paint, whatever other box is open.
   SkinWindowRecord* record = skinRecordAt(index);
   if (record && !record->fade) record->fade = std::make_shared<MessageBoxFade>(box);

@@ -4,6 +4,7 @@
 #include "skin/core/gdi_handles.h"
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
+#include "skin/core/paint_scope.h"
 #include "skin/widgets/button_bar_record.h"
 
 namespace {
@@ -150,10 +151,9 @@ void onClick(HWND host, LPARAM point) {
 }
 
 void paintBar(ButtonBarRecord& bar) {
-  PAINTSTRUCT paint;
-  const HDC dc = BeginPaint(bar.host, &paint);
+  const PaintScope paint(bar.host);
   if (bar.needsFullRedraw || !bar.backBuffer) {
-    fullRedrawBar(bar, dc);
+    fullRedrawBar(bar, paint.dc());
   } else {
     RECT client{};
     GetClientRect(bar.host, &client);
@@ -161,7 +161,6 @@ void paintBar(ButtonBarRecord& bar) {
     BitBlt(windowDc.get(), 0, 0, client.right, client.bottom, bar.backBuffer.get(), 0, 0, SRCCOPY);
     presentControl(bar.host, bar.backBuffer.get());
   }
-  EndPaint(bar.host, &paint);
 }
 
 }  // namespace

@@ -1,27 +1,29 @@
 // The panel's window procedure: painting from the back buffer, hover notices, and the end of the
 // panel with its host.
 #include "skin/core/backgrounds.h"
+#include "skin/core/paint_scope.h"
 #include "skin/core/window_props.h"
 #include "skin/widgets/panel_record.h"
 
 namespace {
 
 void onPaint(PanelRecord& panel) {
-  PAINTSTRUCT paint;
-  const HDC dc = BeginPaint(panel.host, &paint);
-  if (panel.needsFullPaint || panel.backgroundChanged || !panel.backBuffer) {
-    paintPanel(panel, dc);
-    panel.needsFullPaint = panel.backgroundChanged = false;
-    EndPaint(panel.host, &paint);
-    invalidateTransparentChildren(panel.host);
-    return;
+  bool fullPaint = false;
+  {
+    const PaintScope paint(panel.host);
+    fullPaint = panel.needsFullPaint || panel.backgroundChanged || !panel.backBuffer;
+    if (fullPaint) {
+      paintPanel(panel, paint.dc());
+      panel.needsFullPaint = panel.backgroundChanged = false;
+    } else {
+      if (const HDC target = clippedWindowDc(panel.host, paint.dc(), true)) {
+        BitBlt(target, 0, 0, panel.clientWidth, panel.clientHeight, panel.backBuffer.get(), 0, 0,
+               SRCCOPY);
+      }
+      presentControl(panel.host, panel.backBuffer.get());
+    }
   }
-  if (const HDC target = clippedWindowDc(panel.host, dc, true)) {
-    BitBlt(target, 0, 0, panel.clientWidth, panel.clientHeight, panel.backBuffer.get(), 0, 0,
-           SRCCOPY);
-  }
-  presentControl(panel.host, panel.backBuffer.get());
-  EndPaint(panel.host, &paint);
+  if (fullPaint) invalidateTransparentChildren(panel.host);
 }
 
 void callHandler(PanelHandler handler, HWND host) {

@@ -1,0 +1,23 @@
+// BeginPaint and EndPaint around one paint, for every window procedure of the skin. The window is
+// validated when the scope ends, so a WM_PAINT handler that paints through a scope has nothing
+// left for the default procedure and answers 0. The erase BeginPaint may send runs inside the
+// constructor: flags it raises are read after the scope is made.
+#pragma once
+
+#include <windows.h>
+
+class PaintScope {
+ public:
+  explicit PaintScope(HWND window) : window_(window) { dc_ = BeginPaint(window, &paint_); }
+  ~PaintScope() { EndPaint(window_, &paint_); }
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+  [[nodiscard]] HDC dc() const { return dc_; }
+  // The part of the window this paint covers.
+  [[nodiscard]] const RECT& area() const { return paint_.rcPaint; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT paint_{};
+  HDC dc_ = nullptr;
+};
