@@ -97,12 +97,8 @@ void paintContainer(int windowIndex, int containerIndex, HDC dc) {
     });
   }
   presentControl(window, image.get());
-  const HDC target = dc ? clippedWindowDc(window, dc, true) : clippedWindowDc(window);
-  if (target) {
-    BitBlt(target, 0, 0, client.right, client.bottom, image.get(), 0, 0, SRCCOPY);
-    // A paint DC is given back by EndPaint.
-    if (!dc) ReleaseDC(window, target);
-  }
+  if (const ClippedTarget target(window, dc); target.get())
+    BitBlt(target.get(), 0, 0, client.right, client.bottom, image.get(), 0, 0, SRCCOPY);
   // The painters above may not grow the arrays, but look the record up again all the same.
   if ((record = recordAt(owner->containers, containerIndex)) && record->window == window) {
     record->repaint = false;

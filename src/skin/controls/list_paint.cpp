@@ -84,7 +84,7 @@ LRESULT paintOverWash(HWND list, const SkinWindowRecord& owner, ListKind kind) {
     callPreviousProc(list, WM_PAINT, reinterpret_cast<WPARAM>(image.get()), 0);
     SelectClipRgn(image.get(), nullptr);
     // The header is left out of the copies: it keeps its own pixels.
-    BitBlt(clippedWindowDc(list, paint.dc(), true), part.left, part.top, rectWidth(part),
+    BitBlt(clipPresentedChildren(list, paint.dc()), part.left, part.top, rectWidth(part),
            rectHeight(part), image.get(), part.left, part.top, SRCCOPY);
     presentClientPart(list, image.get(), part);
     markClean(list);

@@ -100,7 +100,7 @@ void drawIcon(HDC dc, HWND control, int alignment, int width, int height) {
 }
 
 void copyToControl(HWND control, HDC image, int width, int height) {
-  WindowDc dc(control, clippedWindowDc(control));
+  const WindowDc dc = clippedWindowDc(control);
   if (dc) BitBlt(dc.get(), 0, 0, width, height, image, 0, 0, SRCCOPY);
 }
 

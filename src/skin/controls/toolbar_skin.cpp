@@ -277,7 +277,7 @@ void paintToolbar(HWND toolbar) {
   for (int i = 0; i < count; ++i) paintToolbarButton(toolbar, i, image.get(), i == hot);
   presentControl(toolbar, image.get(), true);
   {
-    WindowDc dc(toolbar, clippedWindowDc(toolbar));
+    const WindowDc dc = clippedWindowDc(toolbar);
     if (dc) BitBlt(dc.get(), 0, 0, client.right, client.bottom, image.get(), 0, 0, SRCCOPY);
   }
   ref.record->dirty = false;

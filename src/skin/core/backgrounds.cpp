@@ -171,8 +171,7 @@ void presentControl(HWND window, HDC dc, bool toolbar, bool useWindowRect) {
   SelectClipRgn(target, nullptr);
 }
 
-HDC clippedWindowDc(HWND window, HDC dc, bool useGiven) {
-  if (!useGiven) dc = GetDC(window);
+HDC clipPresentedChildren(HWND window, HDC dc) {
   if (!dc) return nullptr;
   bool bounded = false;
   int boundRight = 0, boundBottom = 0;
@@ -209,16 +208,24 @@ HDC clippedWindowDc(HWND window, HDC dc, bool useGiven) {
   return dc;
 }
 
+WindowDc clippedWindowDc(HWND window) {
+  WindowDc dc(window);
+  clipPresentedChildren(window, dc.get());
+  return dc;
+}
+
+ClippedTarget::ClippedTarget(HWND window, HDC given) {
+  dc_ = given ? clipPresentedChildren(window, given) : own_.emplace(clippedWindowDc(window)).get();
+}
+
 void paintFromPresentCopy(HWND window, bool toolbar, HDC dc) {
   SkinWindowRecord* owner = skinRecordAt(presentOwnerIndex(window, toolbar));
   if (!owner || !owner->presentDc) return;
   const RECT place = controlClientRectInFrame(window);
-  // Only a DC acquired here is released here: a paint DC goes back with its EndPaint.
-  const HDC target = clippedWindowDc(window, dc, dc != nullptr);
-  if (!target) return;
-  BitBlt(target, 0, 0, rectWidth(place), rectHeight(place), owner->presentDc.get(), place.left,
-         place.top, SRCCOPY);
-  if (!dc) ReleaseDC(window, target);
+  const ClippedTarget target(window, dc);
+  if (!target.get()) return;
+  BitBlt(target.get(), 0, 0, rectWidth(place), rectHeight(place), owner->presentDc.get(),
+         place.left, place.top, SRCCOPY);
 }
 
 void markParentContainerChanged(HWND window) {

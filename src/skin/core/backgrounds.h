@@ -5,9 +5,12 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "graphics/gdip_graphics.h"
 #include "graphics/gdip_image.h"
 #include "skin/core/memory_dc.h"
+#include "skin/core/gdi_handles.h"
 
 // A registered memory DC holding the skin background behind `rect` (in the window's own
 // coordinates), with the fill of a surrounding container laid over it. Empty when the window
@@ -48,9 +51,23 @@ void presentControl(HWND window, HDC dc, bool toolbar = false, bool useWindowRec
 // own images.
 void excludePresentedChildren(HDC composite, HWND window);
 
-// A DC for painting the window with every visible, non-transparent child clipped out: the given
-// one when useGiven, else a new GetDC. The caller releases it with ReleaseDC.
-[[nodiscard]] HDC clippedWindowDc(HWND window, HDC dc = nullptr, bool useGiven = false);
+// Clips the window's visible, non-transparent children out of `dc`, a DC of the window that the
+// caller holds (a paint DC, say), and returns it.
+HDC clipPresentedChildren(HWND window, HDC dc);
+// A DC of the window of its own, with those children clipped out; released with its owner.
+[[nodiscard]] WindowDc clippedWindowDc(HWND window);
+
+// The DC a painter copies its image to, children clipped out: the paint DC it was handed (which
+// stays the caller's), or else a DC of the window's own, released at the end of the scope.
+class ClippedTarget {
+ public:
+  ClippedTarget(HWND window, HDC given);
+  [[nodiscard]] HDC get() const { return dc_; }
+
+ private:
+  std::optional<WindowDc> own_;
+  HDC dc_ = nullptr;
+};
 
 // Repaints the window from its top-level window's composite with its children clipped out: on
 // `dc` when given (it stays the caller's), otherwise on a DC of its own, released before it

@@ -329,11 +329,10 @@ void paintTitle(int windowIndex, GdipGraphics* graphics, bool inRender,
   drawTitleText(*record, *graphics, boxWidth, title);
   if (!inRender) {
     own.reset();
-    const HDC screen = clippedWindowDc(record->window);
-    if (screen) {
-      BitBlt(screen, kIconX, kIconY - 1, boxWidth, kTitleHeight, back, kIconX, kIconY - 1, SRCCOPY);
-      ReleaseDC(record->window, screen);
-    }
+    const WindowDc screen = clippedWindowDc(record->window);
+    if (screen)
+      BitBlt(screen.get(), kIconX, kIconY - 1, boxWidth, kTitleHeight, back, kIconX, kIconY - 1,
+             SRCCOPY);
   }
 }
 
@@ -386,11 +385,8 @@ void renderFrame(int windowIndex, HDC dc, bool copyToScreen) {
   if (record->presentDc) BitBlt(record->presentDc.get(), 0, 0, width, height, back, 0, 0, SRCCOPY);
 
   if (copyToScreen) {
-    const HDC screen = clippedWindowDc(window, dc, dc != nullptr);
-    if (screen) {
-      BitBlt(screen, 0, 0, width, height, back, 0, 0, SRCCOPY);
-      if (!dc) ReleaseDC(window, screen);
-    }
+    if (const ClippedTarget screen(window, dc); screen.get())
+      BitBlt(screen.get(), 0, 0, width, height, back, 0, 0, SRCCOPY);
   }
   record->needsRender = false;
   record->renderedWidth = width;
@@ -405,11 +401,10 @@ void blitBackBuffer(int windowIndex, HDC paintDc) {
   GetWindowRect(record->window, &place);
   // Right after the render for the first showing the paint DC may not cover the whole window.
   const bool fresh = record->showPaintPending || !paintDc;
-  const HDC screen =
-      fresh ? clippedWindowDc(record->window) : clippedWindowDc(record->window, paintDc, true);
-  if (!screen) return;
-  BitBlt(screen, 0, 0, rectWidth(place), rectHeight(place), record->backBuffer.dc(), 0, 0, SRCCOPY);
-  if (fresh) ReleaseDC(record->window, screen);
+  const ClippedTarget screen(record->window, fresh ? nullptr : paintDc);
+  if (!screen.get()) return;
+  BitBlt(screen.get(), 0, 0, rectWidth(place), rectHeight(place), record->backBuffer.dc(), 0, 0,
+         SRCCOPY);
 }
 
 void invalidateSkinnedChildren(int windowIndex) {

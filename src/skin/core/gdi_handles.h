@@ -26,8 +26,12 @@ class WindowDc {
   ~WindowDc() {
     if (dc_) ReleaseDC(window_, dc_);
   }
+  WindowDc(WindowDc&& other) noexcept : window_(other.window_), dc_(other.dc_) {
+    other.dc_ = nullptr;
+  }
   WindowDc(const WindowDc&) = delete;
   WindowDc& operator=(const WindowDc&) = delete;
+  WindowDc& operator=(WindowDc&&) = delete;
   [[nodiscard]] HDC get() const { return dc_; }
   explicit operator bool() const { return dc_ != nullptr; }
 

@@ -92,10 +92,8 @@ void paintLabel(HWND label, const char* text) {
       });
   if (!image) return;
   presentControl(label, image.get());
-  if (const HDC dc = clippedWindowDc(label)) {
-    BitBlt(dc, 0, 0, width, height, image.get(), 0, 0, SRCCOPY);
-    ReleaseDC(label, dc);
-  }
+  if (const WindowDc dc = clippedWindowDc(label))
+    BitBlt(dc.get(), 0, 0, width, height, image.get(), 0, 0, SRCCOPY);
   const auto after = controlRef(label, &SkinWindowRecord::labels);
   if (after) after.record->needsRepaint = false;
 }

@@ -37,11 +37,10 @@ constexpr int kDefaultDelay = 10;  // hundredths, for a picture that gives none 
 
 // Copies a memory DC of the place's size onto the host at the place. Caller holds the mutex.
 void showOnHost(PlayerShared& shared, HDC source) {
-  const HDC dc = GetDCEx(shared.host, nullptr, DCX_CACHE | DCX_CLIPCHILDREN);
+  const WindowDc dc(shared.host, GetDCEx(shared.host, nullptr, DCX_CACHE | DCX_CLIPCHILDREN));
   if (!dc) return;
-  BitBlt(dc, shared.place.left, shared.place.top, shared.width(), shared.height(), source, 0, 0,
-         SRCCOPY);
-  ReleaseDC(shared.host, dc);
+  BitBlt(dc.get(), shared.place.left, shared.place.top, shared.width(), shared.height(), source, 0,
+         0, SRCCOPY);
 }
 
 // The frames laid over the panel, ready to be shown. Small animations keep every frame composed

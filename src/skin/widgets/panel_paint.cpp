@@ -231,12 +231,11 @@ void compose(PanelRecord& panel, int w, int h) {
 
 void publish(PanelRecord& panel, HDC dc, std::initializer_list<RECT> areas) {
   presentControl(panel.host, panel.backBuffer.get());
-  const HDC target = dc ? clippedWindowDc(panel.host, dc, true) : clippedWindowDc(panel.host);
-  if (!target) return;
+  const ClippedTarget target(panel.host, dc);
+  if (!target.get()) return;
   for (const RECT& r : areas)
-    BitBlt(target, r.left, r.top, rectWidth(r), rectHeight(r), panel.backBuffer.get(), r.left,
+    BitBlt(target.get(), r.left, r.top, rectWidth(r), rectHeight(r), panel.backBuffer.get(), r.left,
            r.top, SRCCOPY);
-  if (!dc) ReleaseDC(panel.host, target);
 }
 
 void composeAndPublish(PanelRecord& panel, HDC dc, std::initializer_list<RECT> areas, bool whole) {

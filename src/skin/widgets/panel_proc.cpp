@@ -16,7 +16,7 @@ void onPaint(PanelRecord& panel) {
       paintPanel(panel, paint.dc());
       panel.needsFullPaint = panel.backgroundChanged = false;
     } else {
-      if (const HDC target = clippedWindowDc(panel.host, paint.dc(), true)) {
+      if (const HDC target = clipPresentedChildren(panel.host, paint.dc())) {
         BitBlt(target, 0, 0, panel.clientWidth, panel.clientHeight, panel.backBuffer.get(), 0, 0,
                SRCCOPY);
       }

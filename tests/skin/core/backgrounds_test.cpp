@@ -85,16 +85,31 @@ TEST_F(BackgroundsTest, PresentWritesIntoTheCompositeAndLeavesVisibleChildrenOut
 
 TEST_F(BackgroundsTest, ClippedWindowDcLeavesVisibleChildrenOut) {
   const HWND child = frame.addChild("Static", 0, 10, 10, 50, 40, "");
-  HDC dc = clippedWindowDc(frame.window());
-  ASSERT_NE(dc, nullptr);
   RECT clip{};
-  EXPECT_EQ(GetClipBox(dc, &clip), COMPLEXREGION);
-  ReleaseDC(frame.window(), dc);
+  {
+    const WindowDc dc = clippedWindowDc(frame.window());
+    ASSERT_TRUE(dc);
+    EXPECT_EQ(GetClipBox(dc.get(), &clip), COMPLEXREGION);
+  }
   ShowWindow(child, SW_HIDE);
-  dc = clippedWindowDc(frame.window());
-  EXPECT_EQ(GetClipBox(dc, &clip), SIMPLEREGION);
-  EXPECT_EQ(clip.right - clip.left, 320);
-  ReleaseDC(frame.window(), dc);
+  {
+    const WindowDc dc = clippedWindowDc(frame.window());
+    EXPECT_EQ(GetClipBox(dc.get(), &clip), SIMPLEREGION);
+    EXPECT_EQ(clip.right - clip.left, 320);
+  }
+}
+
+TEST_F(BackgroundsTest, AGivenDcIsClippedInPlace) {
+  frame.addChild("Static", 0, 10, 10, 50, 40, "");
+  const WindowDc held(frame.window());
+  RECT clip{};
+  ASSERT_EQ(GetClipBox(held.get(), &clip), SIMPLEREGION);
+  {
+    const ClippedTarget target(frame.window(), held.get());
+    EXPECT_EQ(target.get(), held.get());
+  }
+  // The child is left out of the caller's own DC, which is still the caller's to use.
+  EXPECT_EQ(GetClipBox(held.get(), &clip), COMPLEXREGION);
 }
 
 TEST_F(BackgroundsTest, ControlPlacesRelativeToTheFrame) {
