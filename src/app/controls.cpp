@@ -4,9 +4,9 @@
 #include <commctrl.h>
 
 #include <array>
-#include <memory>
-#include <type_traits>
 #include <vector>
+
+#include "skin/core/gdi_handles.h"
 
 HWND MainWindow = nullptr;
 HWND 图片框1 = nullptr;
@@ -104,11 +104,8 @@ const ControlRow kControls[] = {
 
 std::array<std::vector<HWND>, kPageCount> pages;
 
-struct FontDeleter {
-  void operator()(HFONT font) const { DeleteObject(font); }
-};
 // The controls' font; it must outlive the controls, so it is freed when they are forgotten.
-std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> controlFont;
+GdiFont controlFont;
 
 HWND parentWindow(Parent parent, HWND window) {
   switch (parent) {

@@ -7,9 +7,7 @@
 
 #include "skin/controls/control_common.h"
 #include "skin/core/backgrounds.h"
-
-// Frees the brush and bitmap of the last colour answer for a control.
-void deleteColourAnswer(HWND control);
+#include "skin/core/colour_answer.h"
 
 // Handles what every kind shares; false when the message is left to the kind.
 template <typename Record, typename HoverPaint>

@@ -10,6 +10,7 @@
 #include "skin/controls/list_selection.h"
 #include "skin/controls/scroll_cover.h"
 #include "skin/core/backgrounds.h"
+#include "skin/core/colour_answer.h"
 #include "skin/core/colours.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"
@@ -26,11 +27,10 @@ LRESULT answerColourRequest(HDC dc, HWND control, HBRUSH brush, bool replaceBitm
                             HBITMAP bitmap = nullptr) {
   SetTextColor(dc, static_cast<COLORREF>(readProp(control, prop::kTextColour)));
   SetBkMode(dc, TRANSPARENT);
-  if (const auto old = readPropAs<HGDIOBJ>(control, prop::kBackgroundBrush)) DeleteObject(old);
-  writeProp(control, prop::kBackgroundBrush, reinterpret_cast<LONG_PTR>(brush));
   if (replaceBitmap) {
-    if (const auto old = readPropAs<HGDIOBJ>(control, prop::kBackgroundBitmap)) DeleteObject(old);
-    writeProp(control, prop::kBackgroundBitmap, reinterpret_cast<LONG_PTR>(bitmap));
+    keepColourAnswer(control, brush, bitmap);
+  } else {
+    keepColourAnswer(control, brush);
   }
   return reinterpret_cast<LRESULT>(brush);
 }
@@ -154,11 +154,10 @@ HBITMAP controlBackgroundBitmap(HWND control) {
   }
   const HBITMAP bitmap = CreateCompatibleBitmap(background.get(), width, height);
   if (!bitmap) return nullptr;
-  const HDC copy = CreateCompatibleDC(background.get());
+  const GdiMemoryDc copy(CreateCompatibleDC(background.get()));
   {
-    SelectedObject selected(copy, bitmap);
-    BitBlt(copy, 0, 0, width, height, background.get(), 0, 0, SRCCOPY);
+    SelectedObject selected(copy.get(), bitmap);
+    BitBlt(copy.get(), 0, 0, width, height, background.get(), 0, 0, SRCCOPY);
   }
-  DeleteDC(copy);
   return bitmap;
 }

@@ -349,9 +349,7 @@ void renderFrame(int windowIndex, HDC dc, bool copyToScreen) {
     record = skinRecordAt(windowIndex);
     if (!record || record->window != window) return;
     size = clientSize(window);
-    GdiRegion region(CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, 5, 5));
-    // The system owns the region once it is set.
-    if (region && SetWindowRgn(window, region.get(), TRUE)) static_cast<void>(region.release());
+    setRoundedWindowRegion(window, size.cx, size.cy);
   }
   const int width = size.cx, height = size.cy;
 

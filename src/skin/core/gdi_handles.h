@@ -17,6 +17,16 @@ struct GdiObjectTraits {
 using GdiBitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
 using GdiBrush = UniqueHandle<GdiObjectTraits<HBRUSH>>;
 using GdiRegion = UniqueHandle<GdiObjectTraits<HRGN>>;
+using GdiFont = UniqueHandle<GdiObjectTraits<HFONT>>;
+
+// A memory DC from CreateCompatibleDC, deleted with its owner (whatever is selected into it is
+// the caller's to put back first, as SelectedObject does).
+struct MemoryDcTraits {
+  using Handle = HDC;
+  static Handle empty() noexcept { return nullptr; }
+  static void close(Handle handle) noexcept { DeleteDC(handle); }
+};
+using GdiMemoryDc = UniqueHandle<MemoryDcTraits>;
 
 // A DC of a window (GetDC), released with the owner.
 class WindowDc {

@@ -48,8 +48,7 @@ std::unique_ptr<SkinWindowRecord> messageBoxRecord(HWND box) {
 }  // namespace
 
 void setMessageBoxRegion(HWND box, int width, int height) {
-  // The system owns the region once it is set.
-  SetWindowRgn(box, CreateRoundRectRgn(0, 0, width + 1, height + 1, 5, 5), TRUE);
+  setRoundedWindowRegion(box, width, height);
 }
 
 void layoutMessageBoxClose(int windowIndex) {

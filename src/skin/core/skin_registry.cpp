@@ -1,5 +1,6 @@
 #include "skin/core/skin_registry.h"
 
+#include "skin/core/colour_answer.h"
 #include "skin/core/kept_image.h"
 
 #include <algorithm>
@@ -57,11 +58,7 @@ void renumberRecord(SkinWindowRecord& record, int index) {
 
 void deleteEditBrushes(const SkinWindowRecord& record) {
   for (const EditSkin& edit : record.edits) {
-    if (!edit.window) continue;
-    DeleteObject(readPropAs<HGDIOBJ>(edit.window, prop::kBackgroundBitmap));
-    DeleteObject(readPropAs<HGDIOBJ>(edit.window, prop::kBackgroundBrush));
-    removeProp(edit.window, prop::kBackgroundBitmap);
-    removeProp(edit.window, prop::kBackgroundBrush);
+    if (edit.window) deleteColourAnswer(edit.window);
   }
 }
 

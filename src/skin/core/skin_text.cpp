@@ -65,17 +65,16 @@ FontDescription readControlFont(HWND window) {
 }
 
 int measureTextWidth(std::string_view text, const FontDescription& font) {
-  const HDC dc = CreateCompatibleDC(nullptr);
+  const GdiMemoryDc dc(CreateCompatibleDC(nullptr));
   if (!dc) return 1;
   RectF bounds;
   {
     GdipGraphics graphics;
-    graphics.createFromHdc(dc);
+    graphics.createFromHdc(dc.get());
     TextTools tools;
     makeTextTools(tools, TextLayout{font});
     graphics.measureString(text, tools.font, makeRectF(0, 0, 0, 0), tools.format, bounds);
   }
-  DeleteDC(dc);
   return static_cast<int>(bounds.Width) + 1;
 }
 

@@ -1,5 +1,6 @@
 #include "skin/core/window_geometry.h"
 
+#include "skin/core/gdi_handles.h"
 #include "skin/core/skin_registry.h"
 
 namespace {
@@ -92,4 +93,10 @@ Text classNameOf(HWND window) {
 
 bool hasClass(HWND window, const char* className) {
   return lstrcmpiA(classNameOf(window).c_str(), className) == 0;
+}
+
+void setRoundedWindowRegion(HWND window, int width, int height) {
+  GdiRegion region(CreateRoundRectRgn(0, 0, width + 1, height + 1, 5, 5));
+  // The system owns the region once SetWindowRgn has taken it; on failure it stays ours to free.
+  if (region && SetWindowRgn(window, region.get(), TRUE)) static_cast<void>(region.release());
 }

@@ -26,6 +26,9 @@
   return static_cast<short>((value >> 16) & 0xFFFF);
 }
 
+// Gives the window the skin's outline: a rectangle of width x height with corners rounded by 5.
+void setRoundedWindowRegion(HWND window, int width, int height);
+
 [[nodiscard]] Text windowText(HWND window);
 [[nodiscard]] Text classNameOf(HWND window);
 [[nodiscard]] bool hasClass(HWND window, const char* className);
