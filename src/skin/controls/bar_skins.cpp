@@ -59,15 +59,6 @@ void skinUpDowns(int windowIndex, HWND parent) {
 
 namespace {
 
-// What the three kinds answer alike: the painter covers the whole window, so the system does not
-// erase it.
-bool answerWholePainting(UINT message, WPARAM wParam, LRESULT& answer) {
-  if (message != WM_ERASEBKGND) return false;
-  SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-  answer = 1;
-  return true;
-}
-
 // BeginPaint, the painter and EndPaint: the window is validated, nothing is left to answer.
 template <typename Paint>
 LRESULT paintMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Paint paint) {
@@ -85,7 +76,7 @@ int ownerIndexOf(HWND control) { return readIndexProp(control, prop::kOwnerIndex
 template <typename Paint>
 bool answerBarPainting(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Paint paint,
                        LRESULT& answer) {
-  if (answerWholePainting(message, wParam, answer)) return true;
+  if (answerSharedSkinMessage(window, message, wParam, answer)) return true;
   switch (message) {
     case WM_MOVE:
       paint();
@@ -137,7 +128,7 @@ LRESULT CALLBACK upDownSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM
   const int windowIndex = ownerIndexOf(window), index = ref.index;
   UpDownSkin& record = *ref.record;
   LRESULT answer = 0;
-  if (answerWholePainting(message, wParam, answer)) return answer;
+  if (answerSharedSkinMessage(window, message, wParam, answer)) return answer;
   // The hover is the up-down's own, by halves (below); the common part sees the pointer leave.
   handleCommonControlMessage(ref, window, message, -1, [&](bool) {
     record.hovered = false;

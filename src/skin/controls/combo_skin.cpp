@@ -181,6 +181,7 @@ void paintComboBox(HWND combo, std::optional<bool> hovered, std::optional<bool> 
 LRESULT CALLBACK comboSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto ref = controlRef(window, &SkinWindowRecord::combos);
   if (!ref) return callPreviousProc(window, message, wParam, lParam);
+  if (LRESULT answer = 0; answerSharedSkinMessage(window, message, wParam, answer)) return answer;
   switch (message) {
     case WM_MOVE:
       paintComboBox(window);
@@ -200,9 +201,6 @@ LRESULT CALLBACK comboSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       paintComboBox(window);
       return 0;
     }
-    case WM_ERASEBKGND:
-      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-      return 1;
     case WM_NCPAINT:
       paintComboBox(window);
       // The whole window: the region handed in is not used.

@@ -47,6 +47,7 @@ LRESULT CALLBACK headerSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM
   const auto ref = controlRef(window, &SkinWindowRecord::headers);
   if (!ref) return callPreviousProc(window, message, wParam, lParam);
   HeaderSkin& record = *ref.record;
+  if (LRESULT answer = 0; answerSharedSkinMessage(window, message, wParam, answer)) return answer;
   switch (message) {
     case WM_MOVE:
       paintHeader(window);
@@ -56,12 +57,6 @@ LRESULT CALLBACK headerSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM
       paintHeader(window, paint.dc());
       return 0;
     }
-    case WM_ERASEBKGND:
-      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-      return 1;
-    case WM_WINDOWPOSCHANGING:
-      markParentContainerChanged(window);
-      break;
     case WM_MOUSEMOVE:
       onMouseMove(ref, window, wParam, lParam);
       break;

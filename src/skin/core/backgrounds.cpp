@@ -237,6 +237,20 @@ void markParentContainerChanged(HWND window) {
     container->backgroundChanged = true;
 }
 
+bool answerSharedSkinMessage(HWND window, UINT message, WPARAM wParam, LRESULT& answer) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+      answer = 1;
+      return true;
+    case WM_WINDOWPOSCHANGING:
+      markParentContainerChanged(window);
+      return false;
+    default:
+      return false;
+  }
+}
+
 void invalidateTransparentChildren(HWND window) {
   for (HWND child = FindWindowExA(window, nullptr, nullptr, nullptr); child;
        child = FindWindowExA(window, child, nullptr, nullptr)) {

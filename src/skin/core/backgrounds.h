@@ -77,6 +77,12 @@ void paintFromPresentCopy(HWND window, bool toolbar, HDC dc = nullptr);
 // A child is about to move: its container must take a fresh background.
 void markParentContainerChanged(HWND window);
 
+// What the skin's window procedures answer alike for a window its painter covers whole: an erase
+// only sets the DC transparent and reports the background erased (answer 1), and a window about
+// to move marks its container for a fresh background. True when the message is answered, with
+// `answer` set; the move is still passed on.
+bool answerSharedSkinMessage(HWND window, UINT message, WPARAM wParam, LRESULT& answer);
+
 // Children painted from their parent's composite follow it.
 void invalidateTransparentChildren(HWND window);
 

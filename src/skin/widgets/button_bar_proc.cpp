@@ -169,6 +169,7 @@ LRESULT CALLBACK buttonBarProc(HWND window, UINT message, WPARAM wParam, LPARAM 
   ButtonBarRecord* bar = barRecordOf(window);
   if (!bar) return callPreviousProc(window, message, wParam, lParam);
   const WNDPROC oldProc = bar->oldProc;
+  if (LRESULT answer = 0; answerSharedSkinMessage(window, message, wParam, answer)) return answer;
   switch (message) {
     case WM_MOVE:
       bar->needsFullRedraw = true;
@@ -181,12 +182,6 @@ LRESULT CALLBACK buttonBarProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_PAINT:
       paintBar(*bar);  // validates the host
       return 0;
-    case WM_ERASEBKGND:
-      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-      return 1;
-    case WM_WINDOWPOSCHANGING:
-      markParentContainerChanged(window);
-      break;
     case WM_NCDESTROY:
       KillTimer(window, fadeTimerId(window));
       detachButtonBar(window);

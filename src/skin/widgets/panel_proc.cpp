@@ -36,6 +36,7 @@ LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   PanelRecord* panel = panelRecordOf(window);
   if (!panel) return callPreviousProc(window, message, wParam, lParam, prop::kWidgetPreviousProc);
   const WNDPROC oldProc = panel->oldProc;
+  if (LRESULT answer = 0; answerSharedSkinMessage(window, message, wParam, answer)) return answer;
   switch (message) {
     case WM_MOVE: {
       // Straight to the host's own procedure: a container skin under the panel has nothing to
@@ -57,12 +58,6 @@ LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_PAINT:
       onPaint(*panel);  // validates the host
       return 0;
-    case WM_ERASEBKGND:
-      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-      return 1;
-    case WM_WINDOWPOSCHANGING:
-      markParentContainerChanged(window);
-      break;
     case WM_NCDESTROY:
       detachPanel(window);
       break;
