@@ -1,6 +1,8 @@
 #include "app/globals.h"
 
+#include "skin/core/message_box_hook.h"
 #include "skin/core/skin_registry.h"
+#include "web/process_window.h"
 
 std::vector<int> selectedRows;
 TextArray downloadLinks;
@@ -21,6 +23,8 @@ SkinPanel logoPanel;
 ButtonBar pageBar;
 
 void initGlobals() {
+  // The web layer's boxes are the skin's.
+  setMessageBoxShow(skinnedMessageBox);
   selectedRows.clear();
   downloadLinks.clear();
   downloadFolder.clear();

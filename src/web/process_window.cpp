@@ -1,9 +1,8 @@
 // Window enumeration for the owner of a message box.
 #include "web/process_window.h"
 
+#include <atomic>
 #include <mutex>
-
-#include "skin/core/message_box_hook.h"
 
 std::vector<WindowInfo> windowList;
 
@@ -12,6 +11,13 @@ namespace {
 // Guards windowList: the box is meant for the GUI thread, but nothing stops a worker from
 // reaching this path.
 std::mutex windowListMutex;
+
+int systemMessageBox(HWND owner, std::string_view text, UINT flags, std::string_view caption) {
+  return MessageBoxExA(owner, Text(text).c_str(), Text(caption).c_str(), flags, 0) - 1;
+}
+
+// Set once at start on the GUI thread, read by whichever thread shows a box.
+std::atomic<MessageBoxShow> messageBoxShow{systemMessageBox};
 
 BOOL CALLBACK collectWindow(HWND window, LPARAM) {
   if (!IsWindowVisible(window)) return TRUE;
@@ -45,5 +51,9 @@ HWND findProcessWindow(DWORD processId) {
 int ownedMessageBox(std::string_view text, UINT flags, std::string_view caption,
                     std::optional<HWND> owner) {
   const HWND window = owner ? *owner : findProcessWindow(GetCurrentProcessId());
-  return skinnedMessageBox(window, text, flags, caption);
+  return messageBoxShow.load()(window, text, flags, caption);
+}
+
+void setMessageBoxShow(MessageBoxShow show) {
+  messageBoxShow.store(show ? show : systemMessageBox);
 }
