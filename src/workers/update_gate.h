@@ -32,7 +32,3 @@ class UpdateGate {
   mutable std::mutex mutex_;
   std::atomic<bool> closed_{false};  // written under mutex_, read anywhere
 };
-
-// Delivers the messages other threads have sent to the calling thread, waiting at most `waitMs`
-// for one to arrive. Posted messages stay queued.
-void deliverSentMessages(unsigned long waitMs);

@@ -5,6 +5,7 @@
 
 #include "text/thread_start.h"
 #include "workers/worker_run.h"
+#include "text/sent_messages.h"
 
 namespace {
 
@@ -48,17 +49,11 @@ void abandonBatch(WorkerRun& run) {
 
 ULONGLONG nowMs() { return GetTickCount64(); }
 
-// Waits for the thread until the deadline while delivering the messages sent to this thread (a
-// pool thread may be waiting in SendMessage for it). True when the thread has ended.
+// Waits for the thread (or event) until the deadline while delivering the messages sent to this
+// thread (a pool thread may be waiting in SendMessage for it). True when it has ended.
 bool waitDelivering(HANDLE thread, ULONGLONG deadline) {
-  for (;;) {
-    const ULONGLONG now = nowMs();
-    const DWORD left = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
-    const DWORD result = MsgWaitForMultipleObjects(1, &thread, FALSE, left, QS_SENDMESSAGE);
-    if (result == WAIT_OBJECT_0) return true;
-    if (result != WAIT_OBJECT_0 + 1) return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
-    deliverSentMessages(0);
-  }
+  const ULONGLONG now = nowMs();
+  return waitForObjectDelivering(thread, now >= deadline ? 0 : static_cast<DWORD>(deadline - now));
 }
 
 }  // namespace

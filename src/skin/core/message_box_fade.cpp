@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "text/thread_start.h"
+#include "text/sent_messages.h"
 
 namespace {
 
@@ -43,16 +44,6 @@ unsigned __stdcall fadeInThread(void* parameter) {
   return 0;
 }
 
-// Takes the gate without blocking this thread's incoming sent messages: should the fade thread's
-// call ever need this thread, it is answered while we wait.
-void lockAnswering(std::mutex& gate) {
-  while (!gate.try_lock()) {
-    MSG message;
-    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    Sleep(1);
-  }
-}
-
 }  // namespace
 
 std::array<FadeStep, 10> messageBoxFadeSteps() {
@@ -81,7 +72,8 @@ MessageBoxFade::~MessageBoxFade() { stop(); }
 void MessageBoxFade::stop() {
   if (!thread_) return;
   SetEvent(shared_->wake.get());
-  lockAnswering(shared_->gate);
+  // Should the fade thread's call ever need this thread, it is answered while we wait.
+  lockDelivering(shared_->gate);
   shared_->stopped = true;
   shared_->gate.unlock();
   // From here on the thread only leaves; the wait just lets it finish before the box goes.

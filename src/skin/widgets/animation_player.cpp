@@ -10,6 +10,7 @@
 #include "skin/core/gdi_handles.h"
 #include "skin/core/memory_dc.h"
 #include "text/thread_start.h"
+#include "text/sent_messages.h"
 
 struct PlayerShared {
   // Fixed before the thread starts.
@@ -147,20 +148,6 @@ void copyPanel(PlayerShared& shared, HDC panelDc) {
 
 }  // namespace
 
-bool waitForThreadDelivering(HANDLE thread, DWORD waitMs) {
-  const ULONGLONG deadline = GetTickCount64() + waitMs;
-  for (;;) {
-    const ULONGLONG now = GetTickCount64();
-    const DWORD left = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
-    const DWORD result = MsgWaitForMultipleObjects(1, &thread, FALSE, left, QS_SENDMESSAGE);
-    if (result == WAIT_OBJECT_0) return true;
-    if (result != WAIT_OBJECT_0 + 1) return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
-    // Delivers the sent messages only; posted ones stay queued.
-    MSG message;
-    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-  }
-}
-
 AnimationPlayer::AnimationPlayer(HWND host, const ByteSet& picture, const RECT& place, HDC panelDc)
     : shared_(std::make_shared<PlayerShared>()) {
   PlayerShared& shared = *shared_;
@@ -194,7 +181,7 @@ bool AnimationPlayer::stop(DWORD waitMs, bool restorePanel) {
     if (!restorePanel) shared.hostReleased = true;
   }
   SetEvent(shared.wake.get());
-  const bool ended = waitForThreadDelivering(thread_.get(), waitMs);
+  const bool ended = waitForObjectDelivering(thread_.get(), waitMs);
   if (!ended) {
     // It ends at its next check, holding its own reference to all it reads; from now on it may
     // not touch the host, which can go at any time.

@@ -47,7 +47,3 @@ class AnimationPlayer {
   std::shared_ptr<PlayerShared> shared_;
   KernelHandle thread_;
 };
-
-// Waits for the thread to end, at most `waitMs`, delivering the messages other threads send to the
-// calling thread meanwhile. True when it ended.
-bool waitForThreadDelivering(HANDLE thread, DWORD waitMs);
