@@ -11,6 +11,7 @@
 #include "skin/core/skin_text.h"
 #include "skin/core/window_geometry.h"
 #include "skin/core/paint_scope.h"
+#include "skin/core/docked_layout.h"
 
 namespace {
 
@@ -87,17 +88,7 @@ void layoutDockedWindows(int windowIndex, int containerIndex) {
   if (!record) return;
   RECT client{};
   GetClientRect(record->window, &client);
-  // Moving a docked window can reach this container again: work on a copy of the list.
-  const std::vector<DockedWindow> docked = record->dockedWindows;
-  for (const DockedWindow& dock : docked) {
-    if (!dock.window) continue;
-    if (dock.fullWidth) {
-      MoveWindow(dock.window, 2, dock.top, client.right - 4, client.bottom - dock.top, TRUE);
-    } else {
-      MoveWindow(dock.window, dock.left, dock.top, client.right - dock.left - 2,
-                 client.bottom - dock.top - 2, TRUE);
-    }
-  }
+  layOutDockedWindows(record->dockedWindows, client.right, client.bottom, 0);
 }
 
 namespace {

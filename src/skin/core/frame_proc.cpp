@@ -13,6 +13,7 @@
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
 #include "skin/core/work_area.h"
+#include "skin/core/docked_layout.h"
 
 namespace {
 
@@ -160,16 +161,7 @@ void resizeDockedWindows(int windowIndex) {
   if (!record) return;
   RECT client{};
   GetClientRect(record->window, &client);
-  const int w = client.right, h = client.bottom;
-  // Moving a docked window can send messages back here: work on a copy of the list.
-  const auto docked = record->dockedWindows;
-  for (const DockedWindow& entry : docked) {
-    if (!entry.window) continue;
-    if (entry.fullWidth)
-      MoveWindow(entry.window, 2, entry.top, w - 4, h - entry.top - 4, TRUE);
-    else
-      MoveWindow(entry.window, entry.left, entry.top, w - entry.left - 2, h - entry.top - 2, TRUE);
-  }
+  layOutDockedWindows(record->dockedWindows, client.right, client.bottom, 4);
 }
 
 LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
