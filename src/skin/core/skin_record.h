@@ -93,6 +93,9 @@ struct SkinWindowRecord {
   bool hoverTimerOn = false;
   bool destroying = false;  // WM_DESTROY has arrived: nothing may draw on the window any more
   // Message boxes only: window rectangle at drag start, close button hovered, caption dragging.
+  // The system's move loop does the dragging itself, so nothing in the skin reads the two drag
+  // fields: they are kept as the box's state as its procedure saw it, for whoever inspects the
+  // record (a debugger, a test).
   RECT dragStartRect{};
   bool closeHovered = false;
   bool captionDragging = false;

@@ -16,6 +16,8 @@ inline constexpr const char* kBackgroundBrush = "Kj_dxjb";   // last brush hande
 inline constexpr const char* kBackgroundBitmap = "Kj_wtjb";  // the bitmap behind that brush
 // On a toolbar the same property holds its image list (not owned: the toolbar's own).
 inline constexpr const char* kToolbarImages = "Kj_wtjb";
+// On a skinned top-level window, its back buffer's first and current bitmaps, published on the
+// window for whoever inspects it. The record's BufferDc owns both; the skin itself reads neither.
 inline constexpr const char* kInitialBackBitmap = "Ck_Ycjdx";
 inline constexpr const char* kBackBitmap = "Ck_wtjbdx";
 inline constexpr const char* kCoveredControl = "Mngd_zct";  // on a scroll cover
