@@ -87,8 +87,6 @@ void removeProp(HWND window, const char* name) {
   if (window) mirror().remove(window, name);
 }
 
-void forgetProps(HWND window) { mirror().forget(window); }
-
 WNDPROC subclassWindow(HWND window, WNDPROC procedure) {
   // The previous procedure can legitimately read as 0 only on failure; clear the error first.
   SetLastError(0);
@@ -104,6 +102,6 @@ LRESULT callPreviousProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   const LRESULT result = previous ? CallWindowProcA(previous, window, message, wParam, lParam)
                                   : DefWindowProcA(window, message, wParam, lParam);
   // The last the skin sees of a window: the system drops its properties now.
-  if (message == WM_NCDESTROY) forgetProps(window);
+  if (message == WM_NCDESTROY) mirror().forget(window);
   return result;
 }

@@ -36,8 +36,6 @@ inline constexpr const char* kWidgetBackgroundDc = "Wxk_Cj";
 [[nodiscard]] LONG_PTR readProp(HWND window, const char* name);
 void writeProp(HWND window, const char* name, LONG_PTR value);
 void removeProp(HWND window, const char* name);
-// The window is gone (its WM_NCDESTROY has been handled): its mirrored properties are dropped.
-void forgetProps(HWND window);
 template <typename T>
 [[nodiscard]] T readPropAs(HWND window, const char* name) {
   return reinterpret_cast<T>(readProp(window, name));
