@@ -8,11 +8,11 @@
 
 #include "app/batch_resolve.h"
 #include "app/controls.h"
-#include "skin/core/window_geometry.h"
 #include "app/globals.h"
 #include "app/gui_call.h"
 #include "app/list_view.h"
 #include "app/single_parse.h"
+#include "skin/core/window_geometry.h"
 #include "text/cutting.h"
 #include "text/encoding.h"
 #include "text/html_references.h"
@@ -63,17 +63,12 @@ struct PageScan {
   BatchPage found;
 };
 
-unsigned __stdcall pageScanMain(void* parameter) {
-  const std::unique_ptr<std::shared_ptr<PageScan>> owned(
-      static_cast<std::shared_ptr<PageScan>*>(parameter));
-  PageScan& scan = **owned;
-  try {
-    scan.found = scanBatchPage(std::move(scan.body), scan.kind, scan.origin);
-  } catch (...) {
-    scan.found = BatchPage{};  // out of memory: no items rather than an ended program
-  }
-  return 0;
+void scanPage(PageScan& scan) {
+  scan.found = scanBatchPage(std::move(scan.body), scan.kind, scan.origin);
 }
+
+// Out of memory: no items, and the program goes on.
+void scanFailed(PageScan& scan) { scan.found = BatchPage{}; }
 
 // The items of the page, found on a thread of its own while this thread keeps answering: a page
 // may be as large as the answer limit, and the matcher takes its time over one. Nothing when the
@@ -83,12 +78,8 @@ std::optional<BatchPage> scanPagePumping(ByteSet body, int kind, const Text& ori
   scan->body = std::move(body);
   scan->kind = kind;
   scan->origin = origin;
-  auto* start = new std::shared_ptr<PageScan>(scan);
-  const KernelHandle thread = startThread(ThreadRole::pageScan, pageScanMain, start);
-  if (!thread) {
-    delete start;
-    return std::nullopt;
-  }
+  const KernelHandle thread = startSharedThread<scanPage, scanFailed>(ThreadRole::pageScan, scan);
+  if (!thread) return std::nullopt;
   if (waitForThreadPumping(thread.get(), INFINITE, QS_ALLINPUT) != ThreadWaitEnd::finished)
     return std::nullopt;
   return std::move(scan->found);

@@ -272,32 +272,27 @@ DownloadOutcome transfer(Run& run) {
   return DownloadOutcome{DownloadResult::ok, 0, run.done, wideToGbk(finalPath), finalPath};
 }
 
-unsigned __stdcall taskThreadMain(void* parameter) {
-  // The thread holds its own reference: the run outlives an end() that gave up waiting.
-  std::shared_ptr<Run> run(std::move(*static_cast<std::shared_ptr<Run>*>(parameter)));
-  delete static_cast<std::shared_ptr<Run>*>(parameter);
-
-  DownloadOutcome outcome;
-  try {
-    outcome = transfer(*run);
-  } catch (...) {
-    // Out of memory, or a callback that threw: the task fails (a partial file that can be continued
-    // is kept) and the queue goes on. Leaving the thread, the exception would end the whole
-    // program.
-    outcome = failed(DownloadResult::failedInternally, 0, run->done);
-  }
+// The task's end: its outcome kept and announced; only then may the next task be added.
+void endTask(Run& run, const DownloadOutcome& outcome) {
   {
-    std::lock_guard lock(run->mutex);
-    run->outcome = outcome;
+    std::lock_guard lock(run.mutex);
+    run.outcome = outcome;
   }
   try {
-    deliver(*run, downloadEvent::ended, static_cast<long long>(outcome.result), outcome.detail,
+    deliver(run, downloadEvent::ended, static_cast<long long>(outcome.result), outcome.detail,
             outcome.bytes, 0);
   } catch (...) {
     // The task has ended all the same.
   }
-  run->finished = true;  // only now may the next task be added
-  return 0;
+  run.finished = true;
+}
+
+void runTask(Run& run) { endTask(run, transfer(run)); }
+
+// Out of memory, or a callback that threw: the task fails (a partial file that can be continued
+// is kept) and the queue goes on.
+void taskFailed(Run& run) {
+  if (!run.finished) endTask(run, failed(DownloadResult::failedInternally, 0, run.done));
 }
 
 }  // namespace
@@ -343,12 +338,9 @@ bool DownloadManager::addTask(const DownloadTask& task) {
   run->retryDelaysMs = retryDelaysMs_;
   run->stopEvent.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
   if (!run->stopEvent) return false;
-  auto* parameter = new std::shared_ptr<Run>(run);
-  KernelHandle thread = startThread(ThreadRole::download, taskThreadMain, parameter);
-  if (!thread) {
-    delete parameter;
-    return false;
-  }
+  // The thread holds its own reference: the run outlives an end() that gave up waiting.
+  KernelHandle thread = startSharedThread<runTask, taskFailed>(ThreadRole::download, run);
+  if (!thread) return false;
   current_ = std::move(run);
   thread_ = std::move(thread);
   return true;

@@ -28,18 +28,12 @@ struct PageFetch {
 
 std::atomic<unsigned long> limitForTest{0};
 
-unsigned __stdcall pageFetchMain(void* parameter) {
-  const std::unique_ptr<std::shared_ptr<PageFetch>> start(
-      static_cast<std::shared_ptr<PageFetch>*>(parameter));
-  PageFetch& fetch = **start;
-  try {
-    fetch.wire = sendPlannedRequest(
-        fetch.plan, {1024, fetch.limitMs, [&fetch] { return fetch.abandoned.load(); }});
-  } catch (...) {
-    fetch.wire = WireResult{};  // no page rather than an ended program
-  }
-  return 0;
+void fetchPage(PageFetch& fetch) {
+  fetch.wire = sendPlannedRequest(
+      fetch.plan, {1024, fetch.limitMs, [&fetch] { return fetch.abandoned.load(); }});
 }
+
+void fetchFailed(PageFetch& fetch) { fetch.wire = WireResult{}; }  // no page, the program goes on
 
 // The request's result, or nothing when the thread could not be started, the limit passed or a
 // quit request ended the wait.
@@ -47,12 +41,9 @@ std::optional<WireResult> sendWhilePumping(RequestPlan plan) {
   auto fetch = std::make_shared<PageFetch>();
   fetch->plan = std::move(plan);
   if (const unsigned long limit = limitForTest.load()) fetch->limitMs = limit;
-  auto* start = new std::shared_ptr<PageFetch>(fetch);
-  const KernelHandle thread = startThread(ThreadRole::pageFetch, pageFetchMain, start);
-  if (!thread) {
-    delete start;
-    return std::nullopt;
-  }
+  const KernelHandle thread =
+      startSharedThread<fetchPage, fetchFailed>(ThreadRole::pageFetch, fetch);
+  if (!thread) return std::nullopt;
   // Sent messages too: other threads waiting on this window are answered as well.
   if (waitForThreadPumping(thread.get(), fetch->limitMs, QS_ALLINPUT) != ThreadWaitEnd::finished) {
     fetch->abandoned = true;  // the thread stops reading at its next read

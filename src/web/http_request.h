@@ -20,8 +20,8 @@ inline constexpr unsigned long defaultWireTimeoutMs = 60000;
 // Once the file is marked abandoned, reading the body stops early.
 void performRequest(MemoryFile& file, unsigned long wireTimeoutMs = defaultWireTimeoutMs);
 
-// What a request thread is started with; the thread owns it and deletes it when it is done. While
-// one exists it counts in runningRequestThreads().
+// What a request thread is started with; the thread holds a reference to it until it is done.
+// While one exists it counts in runningRequestThreads().
 struct RequestThreadStart {
   RequestThreadStart(MemoryFileHandle file, unsigned long wireTimeoutMs);
   ~RequestThreadStart();
@@ -32,8 +32,9 @@ struct RequestThreadStart {
   unsigned long wireTimeoutMs;
 };
 
-// Request thread entry: `start` is a RequestThreadStart made with new.
-unsigned __stdcall requestThreadMain(void* start);
+// A request thread's work, and what it leaves behind when the work throws.
+void runRequestThread(RequestThreadStart& start);
+void requestThreadFailed(RequestThreadStart& start);
 
 // Request threads started and not yet finished (including those whose caller stopped waiting).
 [[nodiscard]] int runningRequestThreads();

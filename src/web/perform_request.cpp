@@ -50,16 +50,14 @@ RequestThreadStart::RequestThreadStart(MemoryFileHandle f, unsigned long timeout
 
 RequestThreadStart::~RequestThreadStart() { --liveStarts; }
 
-unsigned __stdcall requestThreadMain(void* parameter) {
-  const std::unique_ptr<RequestThreadStart> start(static_cast<RequestThreadStart*>(parameter));
-  try {
-    if (start && start->file) performRequest(*start->file, start->wireTimeoutMs);
-  } catch (...) {
-    // An exception leaving a thread would end the whole program. An emptied file reads back as
-    // no answer (the block as sent would read back as a body holding the URL).
-    if (start && start->file) (void)start->file->write({});
-  }
-  return 0;
+void runRequestThread(RequestThreadStart& start) {
+  if (start.file) performRequest(*start.file, start.wireTimeoutMs);
+}
+
+void requestThreadFailed(RequestThreadStart& start) {
+  // An emptied file reads back as no answer (the block as sent would read back as a body holding
+  // the URL).
+  if (start.file) (void)start.file->write({});
 }
 
 int runningRequestThreads() { return liveStarts.load(); }

@@ -49,12 +49,9 @@ ByteSet timedFetch(Text& url, int method, std::string_view proxy, std::string_vi
 
   // Noted before the thread starts: its answer is never stamped earlier than this.
   const ULONGLONG startedAt = GetTickCount64();
-  auto* start = new RequestThreadStart(file, timeoutMs);
-  const KernelHandle thread = startThread(ThreadRole::request, requestThreadMain, start);
-  if (!thread) {
-    delete start;
-    return {};
-  }
+  const KernelHandle thread = startSharedThread<runRequestThread, requestThreadFailed>(
+      ThreadRole::request, std::make_shared<RequestThreadStart>(file, timeoutMs));
+  if (!thread) return {};
 
   // The mask the runner has always woken on (QS_ALLEVENTS, 0x4BF).
   const ThreadWaitEnd end = waitForThreadPumping(thread.get(), timeoutMs, QS_ALLEVENTS);

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "text/sent_messages.h"
 #include "text/thread_start.h"
 #include "workers/worker_run.h"
-#include "text/sent_messages.h"
 
 namespace {
 
@@ -15,14 +15,12 @@ struct RunThreadStart {
   int run;  // one-based run number; 0: the remainder
 };
 
-unsigned __stdcall runThreadMain(void* argument) {
-  const std::unique_ptr<RunThreadStart> start(static_cast<RunThreadStart*>(argument));
-  if (start->run == 0) {
-    start->batch->runRemainder();
+void runThread(RunThreadStart& start) {
+  if (start.run == 0) {
+    start.batch->runRemainder();
   } else {
-    start->batch->runChunk(start->run);
+    start.batch->runChunk(start.run);
   }
-  return 0;
 }
 
 // Starts one thread of the batch unless it has been stopped. The handle is added under the
@@ -31,10 +29,9 @@ unsigned __stdcall runThreadMain(void* argument) {
 bool startRunThread(const std::shared_ptr<WorkerRun>& batch, int run) {
   const std::lock_guard lock(batch->mutex);
   if (batch->gate.closed()) return true;
-  auto start = std::make_unique<RunThreadStart>(RunThreadStart{batch, run});
-  KernelHandle thread = startThread(ThreadRole::poolRun, runThreadMain, start.get());
+  KernelHandle thread = startSharedThread<runThread>(
+      ThreadRole::poolRun, std::make_shared<RunThreadStart>(RunThreadStart{batch, run}));
   if (!thread) return false;
-  start.release();
   batch->threads.push_back(std::move(thread));
   return true;
 }

@@ -19,11 +19,7 @@ struct CoordinatorStart {
   std::shared_ptr<WorkerRun> run;
 };
 
-unsigned __stdcall runWorkerPool(void* argument) {
-  const std::unique_ptr<CoordinatorStart> start(static_cast<CoordinatorStart*>(argument));
-  WorkerPool::execute(start->run);
-  return 0;
-}
+void coordinate(CoordinatorStart& start) { WorkerPool::execute(start.run); }
 
 void destroyPools() {
   for (const auto& pool : workerPools) pool->stop();
@@ -54,12 +50,13 @@ bool startBatchWork(WorkerRoutine routine, std::optional<int> userValue, int ite
       pool->prepare(job.routine, job.itemCount, job.threadCount, job.userValue);
   if (!run) return false;
   run->onStartFailed = onStartFailed;
-  auto start = std::make_unique<CoordinatorStart>(CoordinatorStart{pool, run});
-  if (!startThread(ThreadRole::poolCoordinator, runWorkerPool, start.get())) {
+  // The coordinator's handle is closed here at once.
+  if (!startSharedThread<coordinate>(
+          ThreadRole::poolCoordinator,
+          std::make_shared<CoordinatorStart>(CoordinatorStart{pool, run}))) {
     run->markFinished();
     return false;
   }
-  start.release();  // the coordinator owns it; its handle is closed here at once
   return true;
 }
 

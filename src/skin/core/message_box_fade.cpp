@@ -3,8 +3,8 @@
 #include <atomic>
 #include <mutex>
 
-#include "text/thread_start.h"
 #include "text/sent_messages.h"
+#include "text/thread_start.h"
 
 namespace {
 
@@ -27,11 +27,7 @@ struct FadeShared {
 
 namespace {
 
-unsigned __stdcall fadeInThread(void* parameter) {
-  // The thread owns one reference to the block for as long as it runs.
-  std::unique_ptr<std::shared_ptr<FadeShared>> owned(
-      static_cast<std::shared_ptr<FadeShared>*>(parameter));
-  FadeShared& shared = **owned;
+void fadeIn(FadeShared& shared) {
   for (const FadeStep& step : messageBoxFadeSteps()) {
     if (WaitForSingleObject(shared.wake.get(), static_cast<DWORD>(step.delayMs)) == WAIT_OBJECT_0)
       break;
@@ -39,10 +35,11 @@ unsigned __stdcall fadeInThread(void* parameter) {
     if (shared.stopped) break;
     SetLayeredWindowAttributes(shared.box, 0, step.alpha, LWA_ALPHA);
   }
-  owned.reset();
   --fadeThreads;
-  return 0;
 }
+
+// Only the lock can throw, and the fade simply ends there.
+void fadeEnded(FadeShared&) { --fadeThreads; }
 
 }  // namespace
 
@@ -56,12 +53,10 @@ MessageBoxFade::MessageBoxFade(HWND box) : shared_(std::make_shared<FadeShared>(
   shared_->box = box;
   shared_->wake.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
   if (shared_->wake) {
-    auto* parameter = new std::shared_ptr<FadeShared>(shared_);
     ++fadeThreads;
-    thread_ = startThread(ThreadRole::messageBoxFade, fadeInThread, parameter);
+    thread_ = startSharedThread<fadeIn, fadeEnded>(ThreadRole::messageBoxFade, shared_);
     if (thread_) return;
     --fadeThreads;
-    delete parameter;
   }
   // No fade: the box, still transparent, is shown at its full alpha at once rather than never.
   SetLayeredWindowAttributes(box, 0, messageBoxFadeSteps().back().alpha, LWA_ALPHA);
