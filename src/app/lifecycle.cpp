@@ -3,14 +3,15 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "app/controls.h"
 #include "app/batch_parse.h"
+#include "app/controls.h"
 #include "app/events.h"
 #include "app/main_window_skin.h"
 #include "app/quality_selection.h"
 #include "app/single_parse.h"
 #include "download/download_queue.h"
 #include "skin/core/skin_state.h"
+#include "skin/widgets/animation_player.h"
 #include "workers/worker_pool.h"
 
 namespace {
@@ -27,6 +28,10 @@ bool runModuleInitialisers() {
   // Last: GDI+, the program icon and the skin's defaults, before any window exists.
   skinModuleStart();
   return true;
+}
+
+void endModules() {
+  if (runningAnimationThreads() == 0) stopGdiplus(0, false);
 }
 
 void bindMainWindowEvents() {

@@ -5,6 +5,11 @@
 // Initialises the modules the window needs (common controls), in order. False on failure.
 [[nodiscard]] bool runModuleInitialisers();
 
+// Ends the modules that outlive the globals: GDI+, once nothing that draws with it is left (an
+// animation thread that has not ended yet keeps it running; the process ends it with the rest).
+// At exit, after the globals are released.
+void endModules();
+
 // Binds the main window's controls to their handlers.
 void bindMainWindowEvents();
 

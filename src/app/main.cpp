@@ -10,6 +10,8 @@
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   initGlobals();
+  // Run in the reverse order: the globals are released first, then the modules end.
+  std::atexit(endModules);
   std::atexit(releaseGlobals);
   if (!runModuleInitialisers()) return 1;
 

@@ -17,10 +17,12 @@ struct Store {
   std::map<COLORREF, std::unique_ptr<GdipBitmap>> checkMarks;
 };
 
-Store& store() {
-  static Store kept;
-  return kept;
-}
+// At namespace scope rather than made on first use: constructed before the program's start, it is
+// destroyed only after every exit handler the program registers, so the one that ends GDI+ (and
+// empties it first) still finds it.
+Store pictures;
+
+Store& store() { return pictures; }
 
 // Kept pictures are not paint-time objects: they leave the live-object count.
 std::unique_ptr<GdipBitmap> keep(std::unique_ptr<GdipBitmap> picture) {

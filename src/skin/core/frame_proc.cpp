@@ -2,6 +2,7 @@
 
 #include "skin/controls/parent_protocol.h"
 #include "skin/core/backgrounds.h"
+#include "skin/core/docked_layout.h"
 #include "skin/core/frame_effects.h"
 #include "skin/core/frame_geometry.h"
 #include "skin/core/frame_mouse.h"
@@ -13,7 +14,6 @@
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
 #include "skin/core/work_area.h"
-#include "skin/core/docked_layout.h"
 
 namespace {
 
@@ -185,9 +185,6 @@ LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     case WM_CLOSE:
       onCloseRequested(*record);
-      break;
-    case WM_QUIT:
-      stopGdiplus(skin.gdiplusToken, true);
       break;
     case WM_QUERYOPEN:
       record->minimized = false;

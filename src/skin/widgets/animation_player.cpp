@@ -9,8 +9,8 @@
 #include "graphics/gdip_image.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/memory_dc.h"
-#include "text/thread_start.h"
 #include "text/sent_messages.h"
+#include "text/thread_start.h"
 
 struct PlayerShared {
   // Fixed before the thread starts.
@@ -35,6 +35,8 @@ struct PlayerShared {
 namespace {
 
 constexpr int kDefaultDelay = 10;  // hundredths, for a picture that gives none (or 0)
+
+std::atomic<int> playerThreads{0};  // started and not yet at their end
 
 // Copies a memory DC of the place's size onto the host at the place. Caller holds the mutex.
 void showOnHost(PlayerShared& shared, HDC source) {
@@ -122,20 +124,22 @@ void play(PlayerShared& shared) {
   }
 }
 
-unsigned __stdcall playerMain(void* parameter) {
-  const std::unique_ptr<std::shared_ptr<PlayerShared>> owned(
-      static_cast<std::shared_ptr<PlayerShared>*>(parameter));
-  PlayerShared& shared = **owned;
-  try {
-    play(shared);
-  } catch (...) {
-    // Out of memory for a frame: the animation stops here; an exception leaving a thread would
-    // end the whole program.
-  }
-  // The last frame gives way to the panel, unless the host is going.
+// The last frame gives way to the panel, unless the host is going. Also where an animation ends
+// early (out of memory for a frame).
+void giveWayToPanel(PlayerShared& shared) {
   const std::lock_guard lock(shared.mutex);
   if (!shared.hostReleased && shared.panel.dc()) showOnHost(shared, shared.panel.dc());
-  return 0;
+}
+
+void playThenGiveWay(PlayerShared& shared) {
+  play(shared);
+  giveWayToPanel(shared);
+  --playerThreads;
+}
+
+void playFailed(PlayerShared& shared) {
+  giveWayToPanel(shared);
+  --playerThreads;
 }
 
 void copyPanel(PlayerShared& shared, HDC panelDc) {
@@ -158,9 +162,9 @@ AnimationPlayer::AnimationPlayer(HWND host, const ByteSet& picture, const RECT& 
   shared.panel.select(createDib32(shared.width(), shared.height()));
   copyPanel(shared, panelDc);
   if (!shared.wake || !shared.panel.dc()) return;
-  auto parameter = std::make_unique<std::shared_ptr<PlayerShared>>(shared_);
-  thread_ = startThread(ThreadRole::animation, playerMain, parameter.get());
-  if (thread_) (void)parameter.release();  // the thread owns it now
+  ++playerThreads;
+  thread_ = startSharedThread<playThenGiveWay, playFailed>(ThreadRole::animation, shared_);
+  if (!thread_) --playerThreads;
 }
 
 AnimationPlayer::~AnimationPlayer() { stop(200, false); }
@@ -191,6 +195,8 @@ bool AnimationPlayer::stop(DWORD waitMs, bool restorePanel) {
   thread_.reset();
   return ended;
 }
+
+int runningAnimationThreads() { return playerThreads.load(); }
 
 int AnimationPlayer::framesShown() const { return shared_->framesShown.load(); }
 

@@ -47,3 +47,6 @@ class AnimationPlayer {
   std::shared_ptr<PlayerShared> shared_;
   KernelHandle thread_;
 };
+
+// Animation threads started and not yet ended, whether or not their player still waits for them.
+[[nodiscard]] int runningAnimationThreads();

@@ -4,6 +4,7 @@
 #include "panel_fixture.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/pictures.h"
+#include "skin/widgets/animation_player.h"
 #include "support/wait.h"
 
 namespace {
@@ -116,11 +117,14 @@ TEST_F(AnimationTest, MovingPlaysOnAtTheNewPlaceAndClearsTheOld) {
 TEST_F(AnimationTest, DestroyingTheHostWhilePlayingEndsEveryThread) {
   for (int i = 0; i < 3; ++i) panel.addAnimation(banner(), 10 * i, 0, 40, 30);
   ASSERT_TRUE(waitForFrames(2));
+  EXPECT_EQ(runningAnimationThreads(), 3);
   // Repaints while the players copy the panel's image.
   for (int i = 0; i < 10; ++i) paintNow();
   DestroyWindow(host);
-  // Joined before the destruction returned: no thread left, every object released.
+  // Joined before the destruction returned: no thread left, every object released. The count the
+  // program's end reads before it ends GDI+ says so too.
   EXPECT_EQ(testsupport::processThreadCount(), threadsBefore);
+  EXPECT_EQ(runningAnimationThreads(), 0);
   EXPECT_EQ(SkinAccounting::now(), accountingBefore);
 }
 
@@ -132,8 +136,10 @@ TEST_F(AnimationTest, QuickReplacementsLeaveOnePlayer) {
               1);
   }
   EXPECT_EQ(testsupport::processThreadCount(), threadsBefore + 1);
+  EXPECT_EQ(runningAnimationThreads(), 1);
   panel.stopAnimation();
   EXPECT_EQ(testsupport::processThreadCount(), threadsBefore);
+  EXPECT_EQ(runningAnimationThreads(), 0);
 }
 
 TEST_F(AnimationTest, ProcessExitStopsThePlayersOfLiveHosts) {
