@@ -15,13 +15,13 @@
 
 #include "app/batch_resolve.h"
 #include "app/controls.h"
-#include "app/gui_call.h"
-#include "skin/core/window_geometry.h"
 #include "app/globals.h"
+#include "app/gui_call.h"
 #include "app/lifecycle.h"
 #include "app/list_view.h"
 #include "app/main_window.h"
 #include "site/demo_site.h"
+#include "skin/core/window_geometry.h"
 #include "support/cpu_time.h"
 
 namespace {

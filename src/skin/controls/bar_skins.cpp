@@ -4,9 +4,10 @@
 
 #include "skin/controls/basic_control_proc.h"
 #include "skin/core/kept_image.h"
+#include "skin/core/paint_scope.h"
+#include "skin/core/shared_answers.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"
-#include "skin/core/paint_scope.h"
 
 namespace {
 
@@ -116,7 +117,6 @@ LRESULT CALLBACK progressSkinProc(HWND window, UINT message, WPARAM wParam, LPAR
   const auto paint = [=] { paintProgressBar(windowIndex, index); };
   LRESULT answer = 0;
   if (answerBarPainting(window, message, wParam, lParam, paint, answer)) return answer;
-  if (message == WM_DESTROY) forgetKeptImages(window);
   // A progress bar asks for no hover notice.
   handleCommonControlMessage(ref, window, message, -1, [](bool) {});
   return callPreviousProc(window, message, wParam, lParam);

@@ -1,11 +1,12 @@
 #include "skin/controls/button_skin.h"
 
 #include "skin/controls/basic_control_proc.h"
+#include "skin/core/paint_scope.h"
+#include "skin/core/shared_answers.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/skin_text.h"
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
-#include "skin/core/paint_scope.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ LRESULT passOnAndRepaint(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 LRESULT CALLBACK buttonSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto ref = controlRef(window, &SkinWindowRecord::buttons);
   if (!ref) return callPreviousProc(window, message, wParam, lParam);
+  noteSharedSkinMessage(window, message);
   ButtonSkin& record = *ref.record;
   const int kind = record.kind;
   const UINT plainState = kind == kRadioButton ? kButtonPressed : 0;
@@ -125,12 +127,8 @@ LRESULT CALLBACK buttonSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
       }
       break;
-    case WM_ERASEBKGND: {
-      const auto dc = reinterpret_cast<HDC>(wParam);
-      SetBkMode(dc, TRANSPARENT);
-      return static_cast<LRESULT>(
-          SetTextColor(dc, static_cast<COLORREF>(readProp(window, prop::kTextColour))));
-    }
+    case WM_ERASEBKGND:
+      return answerEraseWithTextColour(window, wParam);
     case WM_NCPAINT:
       return 1;
     case WM_KEYDOWN:

@@ -10,14 +10,16 @@
 #include "skin/controls/basic_control_proc.h"
 #include "skin/controls/edit_skin.h"
 #include "skin/controls/parent_protocol.h"
+#include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
 #include "skin/core/decoded_pictures.h"
 #include "skin/core/gdi_handles.h"
+#include "skin/core/paint_scope.h"
 #include "skin/core/pictures.h"
 #include "skin/core/shapes.h"
+#include "skin/core/shared_answers.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"
-#include "skin/core/paint_scope.h"
 
 namespace {
 
@@ -143,22 +145,6 @@ void skinCombo(int windowIndex, HWND combo) {
   }
 }
 
-void presentControlKeyed(HWND control, HDC image, COLORREF key) {
-  SkinWindowRecord* owner = ownerRecordOf(control);
-  if (!owner || !owner->presentDc) return;
-  const HDC target = owner->presentDc.get();
-  const RECT place = controlRectInFrame(control);
-  for (HWND child = FindWindowExA(control, nullptr, nullptr, nullptr); child;
-       child = FindWindowExA(control, child, nullptr, nullptr)) {
-    if (!IsWindowVisible(child) || isTransparentWindow(child)) continue;
-    const RECT childPlace = controlRectInFrame(child);
-    ExcludeClipRect(target, childPlace.left, childPlace.top, childPlace.right, childPlace.bottom);
-  }
-  TransparentBlt(target, place.left, place.top, rectWidth(place), rectHeight(place), image, 0, 0,
-                 rectWidth(place), rectHeight(place), key);
-  SelectClipRgn(target, nullptr);
-}
-
 void paintComboBox(HWND combo, std::optional<bool> hovered, std::optional<bool> focused) {
   const auto ref = controlRef(combo, &SkinWindowRecord::combos);
   if (!ref) return;
@@ -175,7 +161,7 @@ void paintComboBox(HWND combo, std::optional<bool> hovered, std::optional<bool> 
       TransparentBlt(dc.get(), 0, 0, width, height, image.get(), 0, 0, width, height,
                      kSkinColourKey);
   }
-  presentControlKeyed(combo, image.get(), kSkinColourKey);
+  presentControl(combo, image.get(), {.area = PresentArea::Window, .key = kSkinColourKey});
 }
 
 LRESULT CALLBACK comboSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -14,8 +14,4 @@ void skinCombo(int windowIndex, HWND combo);
 void paintComboBox(HWND combo, std::optional<bool> hovered = std::nullopt,
                    std::optional<bool> focused = std::nullopt);
 
-// Copies a window-sized control image into the composite of its top-level window, leaving out
-// the pixels of the key colour and the visible children.
-void presentControlKeyed(HWND control, HDC image, COLORREF key);
-
 LRESULT CALLBACK comboSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -6,12 +6,14 @@
 #include "skin/controls/container_paint.h"
 #include "skin/controls/control_dispatch.h"
 #include "skin/controls/parent_protocol.h"
+#include "skin/core/backgrounds.h"
+#include "skin/core/docked_layout.h"
 #include "skin/core/fresh_backgrounds.h"
 #include "skin/core/kept_image.h"
+#include "skin/core/paint_scope.h"
+#include "skin/core/shared_answers.h"
 #include "skin/core/skin_text.h"
 #include "skin/core/window_geometry.h"
-#include "skin/core/paint_scope.h"
-#include "skin/core/docked_layout.h"
 
 namespace {
 
@@ -114,6 +116,7 @@ LRESULT paintDrawnContainer(HWND window, int windowIndex, int index) {
 LRESULT CALLBACK containerSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto ref = controlRef(window, &SkinWindowRecord::containers);
   if (!ref) return callPreviousProc(window, message, wParam, lParam);
+  noteSharedSkinMessage(window, message);
   LRESULT answer = 0;
   if (answerParentMessage(window, message, wParam, lParam, answer)) return answer;
   const int windowIndex = readIndexProp(window, prop::kOwnerIndex);
@@ -137,8 +140,7 @@ LRESULT CALLBACK containerSkinProc(HWND window, UINT message, WPARAM wParam, LPA
       // While the window is dragged its controls keep their last image; otherwise only an active
       // window has them drawn afresh.
       if (record.draw && !record.repaint && !ref.owner->moving) record.repaint = ref.owner->active;
-      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-      return 1;
+      return answerCoveredErase(wParam);
     case WM_SHOWWINDOW:
       if (wParam) {
         const LRESULT result = callPreviousProc(window, message, wParam, lParam);
@@ -150,9 +152,6 @@ LRESULT CALLBACK containerSkinProc(HWND window, UINT message, WPARAM wParam, LPA
     case WM_SETTEXT:
       // A new caption must be drawn even where an erase would only re-copy the last image.
       if (record.draw) record.repaint = true;
-      break;
-    case WM_WINDOWPOSCHANGING:
-      markParentContainerChanged(window);
       break;
     case WM_NCDESTROY: {
       const auto previous = readPropAs<WNDPROC>(window, prop::kPreviousProc);

@@ -22,30 +22,10 @@ int borderKindOf(HWND control) {
   return kBorderNone;
 }
 
-RECT clientAreaInWindow(HWND control) {
-  RECT windowRect{}, client{};
-  GetWindowRect(control, &windowRect);
-  GetClientRect(control, &client);
-  POINT origin{0, 0};
-  ClientToScreen(control, &origin);
-  OffsetRect(&client, origin.x - windowRect.left, origin.y - windowRect.top);
-  return client;
-}
+namespace {
 
-ARGB washColour() {
-  const int alpha = skin.transparentBackgrounds ? skin.washAlpha : 255;
-  return argbFromColour(0xFFFFFF, static_cast<BYTE>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha));
-}
-
-void washRect(GdipGraphics& graphics, REAL x, REAL y, REAL width, REAL height) {
-  if (const ARGB colour = washColour(); (colour >> 24) != 0)
-    fillRectSolid(graphics, x, y, width, height, colour);
-}
-
-void washRing(GdipGraphics& graphics, const RECT& window, const RECT& client) {
-  fillRing(graphics, window, client, washColour());
-}
-
+// Fills the ring between two rectangles (the inner one inside the outer one) with four strips:
+// under Wine a clipped fill or a pen outline costs several times more.
 void fillRing(GdipGraphics& graphics, const RECT& outer, const RECT& inner, ARGB colour) {
   if (((colour >> 24) & 0xFF) == 0) return;
   GdipSolidBrush brush;
@@ -59,6 +39,22 @@ void fillRing(GdipGraphics& graphics, const RECT& outer, const RECT& inner, ARGB
   fill(outer.left, inner.bottom, outer.right, outer.bottom);
   fill(outer.left, inner.top, inner.left, inner.bottom);
   fill(inner.right, inner.top, outer.right, inner.bottom);
+}
+
+}  // namespace
+
+ARGB washColour() {
+  const int alpha = skin.transparentBackgrounds ? skin.washAlpha : 255;
+  return argbFromColour(0xFFFFFF, static_cast<BYTE>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha));
+}
+
+void washRect(GdipGraphics& graphics, REAL x, REAL y, REAL width, REAL height) {
+  if (const ARGB colour = washColour(); (colour >> 24) != 0)
+    fillRectSolid(graphics, x, y, width, height, colour);
+}
+
+void washRing(GdipGraphics& graphics, const RECT& window, const RECT& client) {
+  fillRing(graphics, window, client, washColour());
 }
 
 void strokeFrame(GdipGraphics& graphics, const RECT& outer, int thickness, ARGB colour) {
@@ -112,32 +108,6 @@ void copyAroundClient(HWND control, HDC image) {
   BitBlt(target.get(), 0, 0, rectWidth(windowRect), rectHeight(windowRect), image, 0, 0, SRCCOPY);
 }
 
-void presentAroundClient(HWND control, HDC image) {
-  SkinWindowRecord* owner = ownerRecordOf(control);
-  if (!owner || !owner->presentDc) return;
-  const HDC composite = owner->presentDc.get();
-  const RECT place = controlRectInFrame(control);
-  RECT client = clientAreaInWindow(control);
-  OffsetRect(&client, place.left, place.top);
-  ExcludeClipRect(composite, client.left, client.top, client.right, client.bottom);
-  excludePresentedChildren(composite, control);
-  BitBlt(composite, place.left, place.top, rectWidth(place), rectHeight(place), image, 0, 0,
-         SRCCOPY);
-  SelectClipRgn(composite, nullptr);
-}
-
-void presentClientPart(HWND control, HDC image, const RECT& part) {
-  SkinWindowRecord* owner = ownerRecordOf(control);
-  if (!owner || !owner->presentDc) return;
-  const HDC composite = owner->presentDc.get();
-  const RECT place = controlRectInFrame(control);
-  const RECT client = clientAreaInWindow(control);
-  excludePresentedChildren(composite, control);
-  BitBlt(composite, place.left + client.left + part.left, place.top + client.top + part.top,
-         rectWidth(part), rectHeight(part), image, part.left, part.top, SRCCOPY);
-  SelectClipRgn(composite, nullptr);
-}
-
 void showAndPresent(HWND control, HDC image, HDC target, bool useWindowRect) {
   RECT size{};
   if (useWindowRect) {
@@ -146,5 +116,6 @@ void showAndPresent(HWND control, HDC image, HDC target, bool useWindowRect) {
     GetClientRect(control, &size);
   }
   if (target) BitBlt(target, 0, 0, rectWidth(size), rectHeight(size), image, 0, 0, SRCCOPY);
-  presentControl(control, image, false, useWindowRect);
+  presentControl(control, image,
+                 {.area = useWindowRect ? PresentArea::Window : PresentArea::Client});
 }

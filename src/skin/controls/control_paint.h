@@ -16,18 +16,12 @@ enum BorderKind : int { kBorderNone = 0, kBorderLine = 1, kBorderEdge = 2 };
 // extended styles; kBorderNone otherwise.
 [[nodiscard]] int borderKindOf(HWND control);
 
-// The client area inside the window rectangle, in window coordinates, as the system placed it.
-[[nodiscard]] RECT clientAreaInWindow(HWND control);
-
 // White at the wash alpha with transparent control backgrounds, else opaque white.
 [[nodiscard]] ARGB washColour();
 void washRect(GdipGraphics& graphics, REAL x, REAL y, REAL width, REAL height);
 // The wash over the ring between the window rectangle and the client area only.
 void washRing(GdipGraphics& graphics, const RECT& window, const RECT& client);
 
-// Fills the ring between two rectangles (the inner one inside the outer one) with four strips:
-// under Wine a clipped fill or a pen outline costs several times more.
-void fillRing(GdipGraphics& graphics, const RECT& outer, const RECT& inner, ARGB colour);
 // The pixels a pen of `thickness` draws for the rectangle outline whose outer edge is `outer`.
 void strokeFrame(GdipGraphics& graphics, const RECT& outer, int thickness, ARGB colour);
 
@@ -47,12 +41,7 @@ void drawGlyph(GdipGraphics& graphics, SkinPicture glyph, REAL x, REAL y);
 // out (a clip does what a colour key over the client area would, at a fraction of the cost).
 // Into the control's window DC, the covers over its scroll bars left out as well:
 void copyAroundClient(HWND control, HDC image);
-// Into the composite of the control's top-level window, its visible children left out as well:
-void presentAroundClient(HWND control, HDC image);
-
-// Copies part of a client-sized image into the composite of the control's top-level window, the
-// control's visible children left out.
-void presentClientPart(HWND control, HDC image, const RECT& part);
+// (Into the composite: presentControl with PresentArea::AroundClient.)
 
 // Copies a control's finished image (client-sized, or window-sized with useWindowRect) into its
 // own DC at (0, 0) and into its window's composite.

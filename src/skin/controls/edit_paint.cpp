@@ -45,7 +45,7 @@ void paintEditFrame(HWND edit, std::optional<bool> focused, std::optional<bool> 
     drawEditBorder(graphics, borderKindOf(edit), isFocused, isHovered, width, height);
   }
   copyAroundClient(edit, image.get());
-  presentAroundClient(edit, image.get());
+  presentControl(edit, image.get(), {.area = PresentArea::AroundClient});
 }
 
 void paintEditBackground(HWND edit, HDC dc) {

@@ -1,8 +1,8 @@
 #include "skin/controls/edit_skin.h"
 
 #include "skin/controls/basic_control_proc.h"
-#include "skin/controls/combo_skin.h"
 #include "skin/controls/scroll_cover.h"
+#include "skin/core/shared_answers.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"
 
@@ -84,20 +84,12 @@ void skinEdit(int windowIndex, HWND edit) {
   writeProp(edit, prop::kTextColour, 0);
 }
 
-void skinEditsAndCombos(int windowIndex, HWND parent) {
-  if (!skinRecordAt(windowIndex) || !skin.skinChildControls) return;
-  forEachChildOfClass(parent, "Edit", [&](HWND edit) { skinEdit(windowIndex, edit); });
-  forEachChildOfClass(parent, "ComboBox", [&](HWND combo) { skinCombo(windowIndex, combo); });
-}
-
 LRESULT CALLBACK editSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto ref = controlRef(window, &SkinWindowRecord::edits);
   if (!ref) return callPreviousProc(window, message, wParam, lParam);
+  noteSharedSkinMessage(window, message);
   EditSkin& record = *ref.record;
   switch (message) {
-    case WM_DESTROY:
-      deleteColourAnswer(window);
-      break;
     case WM_MOVE:
       invalidateIfTransparent(window);
       placeScrollCovers(window);
@@ -109,9 +101,6 @@ LRESULT CALLBACK editSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_WINDOWPOSCHANGED:
       // Placed after the control has laid itself out for its new size.
       return passOnThen(window, message, wParam, lParam, [&] { placeScrollCovers(window); });
-    case WM_WINDOWPOSCHANGING:
-      markParentContainerChanged(window);
-      break;
     case WM_MOUSEMOVE:
       onMouseMove(ref, window);
       break;

@@ -1,4 +1,4 @@
-// Edit boxes (and the combo boxes found beside them) drawn by the skin: the system still draws the
+// Edit boxes drawn by the skin: the system still draws the
 // text and the caret; the skin paints the background under them, a thin frame instead of the
 // system border, and covers over the scroll bars.
 #pragma once
@@ -7,7 +7,6 @@
 
 #include <optional>
 
-void skinEditsAndCombos(int windowIndex, HWND parent);
 // Registers one edit box under the window (once).
 void skinEdit(int windowIndex, HWND edit);
 

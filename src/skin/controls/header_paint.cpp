@@ -2,8 +2,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <memory>
-
 #include "graphics/gdip_brushes.h"
 #include "graphics/gdip_font.h"
 #include "graphics/gdip_image.h"
@@ -14,17 +12,12 @@
 #include "skin/controls/header_skin.h"
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
+#include "skin/core/font_description.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/skin_state.h"
-#include "skin/core/font_description.h"
 #include "skin/core/window_geometry.h"
 
 namespace {
-
-struct IconDeleter {
-  void operator()(HICON icon) const { DestroyIcon(icon); }
-};
-using OwnedIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
 
 // What the painter needs of one column.
 struct Column {
@@ -33,7 +26,7 @@ struct Column {
   int paintedWidth = 0;
   char text[260] = {};
   int format = 0;
-  OwnedIcon icon;
+  GdiIcon icon;
 };
 
 // The state a paint shows, copied from the record.
@@ -168,11 +161,9 @@ void paintHeader(HWND header, HDC dc) {
   if (!ref) return;
   HeaderLook look{ref.record->buttonsStyle, ref.record->hovered, ref.record->hotItem,
                   ref.record->pressedItem,  ref.record->font,    ref.record->imageList};
-  std::unique_ptr<WindowDc> own;
-  if (!dc) {
-    own = std::make_unique<WindowDc>(header);
-    dc = own->get();
-  }
+  // A header has no children: the clip leaves the DC as it is.
+  const ClippedTarget target(header, dc);
+  dc = target.get();
   if (!dc) return;
   const int count = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
   const int margin = static_cast<int>(SendMessageA(header, HDM_GETBITMAPMARGIN, 0, 0));

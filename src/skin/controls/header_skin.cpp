@@ -3,8 +3,9 @@
 #include <commctrl.h>
 
 #include "skin/controls/basic_control_proc.h"
-#include "skin/core/window_geometry.h"
 #include "skin/core/paint_scope.h"
+#include "skin/core/shared_answers.h"
+#include "skin/core/window_geometry.h"
 
 namespace {
 
@@ -74,9 +75,6 @@ LRESULT CALLBACK headerSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM
       record.hotItem = 0;
       record.hovered = false;
       paintHeader(window);
-      break;
-    case WM_DESTROY:
-      deleteColourAnswer(window);
       break;
     default:
       break;

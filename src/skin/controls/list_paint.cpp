@@ -10,9 +10,9 @@
 #include "skin/core/colours.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/kept_paint.h"
+#include "skin/core/paint_scope.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"
-#include "skin/core/paint_scope.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ LRESULT paintOverWash(HWND list, const SkinWindowRecord& owner, ListKind kind) {
     // The header is left out of the copies: it keeps its own pixels.
     BitBlt(clipPresentedChildren(list, paint.dc()), part.left, part.top, rectWidth(part),
            rectHeight(part), image.get(), part.left, part.top, SRCCOPY);
-    presentClientPart(list, image.get(), part);
+    presentControl(list, image.get(), {.area = PresentArea::ClientPart, .part = part});
     markClean(list);
   }
   return 0;
@@ -115,7 +115,7 @@ void paintListBorder(HWND list) {
       });
   if (!image) return;
   copyAroundClient(list, image.get());
-  presentAroundClient(list, image.get());
+  presentControl(list, image.get(), {.area = PresentArea::AroundClient});
 }
 
 LRESULT paintListControl(HWND list, WPARAM wParam, LPARAM lParam) {

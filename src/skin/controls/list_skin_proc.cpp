@@ -6,6 +6,7 @@
 #include "skin/controls/list_skin.h"
 #include "skin/controls/scroll_cover.h"
 #include "skin/core/kept_image.h"
+#include "skin/core/shared_answers.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"
 
@@ -80,12 +81,9 @@ LRESULT CALLBACK listSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM l
   if (swallowedWhileUndrawn(window, message)) return 0;
   const auto ref = controlRef(window, &SkinWindowRecord::lists);
   if (!ref) return callPreviousProc(window, message, wParam, lParam);
+  noteSharedSkinMessage(window, message);
   ListSkin& record = *ref.record;
   switch (message) {
-    case WM_DESTROY:
-      deleteColourAnswer(window);
-      forgetKeptImages(window);
-      break;
     case WM_MOVE:
       if (skin.transparentBackgrounds) InvalidateRect(window, nullptr, TRUE);
       break;
@@ -103,9 +101,6 @@ LRESULT CALLBACK listSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       placeScrollCovers(window);
       return result;
     }
-    case WM_WINDOWPOSCHANGING:
-      markParentContainerChanged(window);
-      break;
     case WM_MOUSEMOVE:
       onMouseMove(ref, window);
       break;

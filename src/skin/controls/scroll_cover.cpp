@@ -1,10 +1,10 @@
 #include "skin/controls/scroll_cover.h"
 
 #include "skin/core/kept_image.h"
+#include "skin/core/paint_scope.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
-#include "skin/core/paint_scope.h"
 
 namespace {
 

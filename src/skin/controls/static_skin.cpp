@@ -1,15 +1,16 @@
-#include "skin/core/backgrounds.h"
 #include "skin/controls/static_skin.h"
 
 #include <algorithm>
 
 #include "graphics/gdip_image.h"
 #include "skin/controls/basic_control_proc.h"
+#include "skin/core/backgrounds.h"
 #include "skin/core/gdi_handles.h"
+#include "skin/core/paint_scope.h"
+#include "skin/core/shared_answers.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/skin_text.h"
 #include "skin/core/window_geometry.h"
-#include "skin/core/paint_scope.h"
 
 namespace {
 
@@ -117,6 +118,17 @@ void paintBlank(HWND control) {
   }
 }
 
+// A static that shows nothing of its own: no image, or a text of spaces only.
+bool staticShowsNothing(HWND control) {
+  const auto ref = controlRef(control, &SkinWindowRecord::statics);
+  const int kind = ref ? ref.record->staticKind : staticKindOf(control);
+  if (kind == kTextStatic) {
+    const Text text = windowText(control);
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+  }
+  return !staticIcon(control) && !(kind == kBitmapStatic && staticBitmap(control));
+}
+
 }  // namespace
 
 void skinStatics(int windowIndex, HWND parent, int extraWidth) {
@@ -133,16 +145,6 @@ void skinStatics(int windowIndex, HWND parent, int extraWidth) {
     if (record.staticKind == kTextStatic && extraWidth != 0) widen(control, extraWidth);
     record.previousProc = registerControl(control, staticSkinProc, index, windowIndex);
   });
-}
-
-bool staticShowsNothing(HWND control) {
-  const auto ref = controlRef(control, &SkinWindowRecord::statics);
-  const int kind = ref ? ref.record->staticKind : staticKindOf(control);
-  if (kind == kTextStatic) {
-    const Text text = windowText(control);
-    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
-  }
-  return !staticIcon(control) && !(kind == kBitmapStatic && staticBitmap(control));
 }
 
 void paintStatic(HWND control) {
@@ -171,10 +173,8 @@ void paintStatic(HWND control) {
 LRESULT CALLBACK staticSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto ref = controlRef(window, &SkinWindowRecord::statics);
   if (!ref) return callPreviousProc(window, message, wParam, lParam);
+  noteSharedSkinMessage(window, message);
   switch (message) {
-    case WM_DESTROY:
-      deleteColourAnswer(window);
-      break;
     case WM_MOVE:
       InvalidateRect(window, nullptr, TRUE);
       break;
@@ -192,15 +192,8 @@ LRESULT CALLBACK staticSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM
         paintStatic(window);
       }
       return 0;
-    case WM_ERASEBKGND: {
-      const auto dc = reinterpret_cast<HDC>(wParam);
-      SetBkMode(dc, TRANSPARENT);
-      return static_cast<LRESULT>(
-          SetTextColor(dc, static_cast<COLORREF>(readProp(window, prop::kTextColour))));
-    }
-    case WM_WINDOWPOSCHANGING:
-      markParentContainerChanged(window);
-      break;
+    case WM_ERASEBKGND:
+      return answerEraseWithTextColour(window, wParam);
     default:
       break;
   }

@@ -13,7 +13,4 @@ void skinStatics(int windowIndex, HWND parent, int extraWidth = 0);
 // behind it.
 void paintStatic(HWND control);
 
-// A static that shows nothing of its own: no image, or a text of spaces only.
-[[nodiscard]] bool staticShowsNothing(HWND control);
-
 LRESULT CALLBACK staticSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -13,16 +13,18 @@
 #include "graphics/gdip_string_format.h"
 #include "skin/controls/basic_control_proc.h"
 #include "skin/controls/container_skin.h"
+#include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
 #include "skin/core/decoded_pictures.h"
 #include "skin/core/gdi_handles.h"
+#include "skin/core/paint_scope.h"
 #include "skin/core/path_paint.h"
 #include "skin/core/pictures.h"
 #include "skin/core/shapes.h"
+#include "skin/core/shared_answers.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/skin_text.h"
 #include "skin/core/window_geometry.h"
-#include "skin/core/paint_scope.h"
 
 namespace {
 
@@ -120,12 +122,10 @@ void greyOut(GdipBitmap& image) {
 
 // The icon of the button's image, drawn at (x, y); false when there is none.
 bool drawImage(GdipGraphics& graphics, HIMAGELIST images, int image, bool enabled, REAL x, REAL y) {
-  const HICON icon = ImageList_GetIcon(images, image, ILD_TRANSPARENT);
+  const GdiIcon icon(ImageList_GetIcon(images, image, ILD_TRANSPARENT));
   if (!icon) return false;
   GdipBitmap bitmap;
-  const bool made = bitmap.createFromHicon(icon);
-  DestroyIcon(icon);
-  if (!made) return false;
+  if (!bitmap.createFromHicon(icon.get())) return false;
   if (!enabled) greyOut(bitmap);
   graphics.drawImageRectRect(bitmap, x, y, static_cast<REAL>(bitmap.width()),
                              static_cast<REAL>(bitmap.height()));
@@ -275,7 +275,7 @@ void paintToolbar(HWND toolbar) {
   const int count = static_cast<int>(SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0));
   const int hot = static_cast<int>(SendMessageA(toolbar, TB_GETHOTITEM, 0, 0));
   for (int i = 0; i < count; ++i) paintToolbarButton(toolbar, i, image.get(), i == hot);
-  presentControl(toolbar, image.get(), true);
+  presentControl(toolbar, image.get(), {.toolbar = true});
   {
     const WindowDc dc = clippedWindowDc(toolbar);
     if (dc) BitBlt(dc.get(), 0, 0, client.right, client.bottom, image.get(), 0, 0, SRCCOPY);
@@ -286,6 +286,7 @@ void paintToolbar(HWND toolbar) {
 LRESULT CALLBACK toolbarSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const ToolbarRef ref = toolbarRef(window);
   if (!ref) return callPreviousProc(window, message, wParam, lParam, prop::kToolbarPreviousProc);
+  noteSharedSkinMessage(window, message);
   ToolbarSkin& record = *ref.record;
   switch (message) {
     case WM_MOVE:
@@ -313,11 +314,7 @@ LRESULT CALLBACK toolbarSkinProc(HWND window, UINT message, WPARAM wParam, LPARA
         const SkinWindowRecord& owner = *ref.owner;
         record.dirty = (owner.sizing && owner.moving) || (owner.active && !owner.moving);
       }
-      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-      return 1;
-    case WM_WINDOWPOSCHANGING:
-      markParentContainerChanged(window);
-      break;
+      return answerCoveredErase(wParam);
     case WM_MOUSEMOVE:
       record.dirty = true;
       if (!record.mouseTracked) {

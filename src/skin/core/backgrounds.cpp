@@ -107,6 +107,25 @@ void forEachVisibleOpaqueChild(HWND window, Visit visit) {
   }
 }
 
+// The composite of a skinned window with a control's visible, non-transparent children left out
+// for the scope (they present their own images); the clip is taken off again at its end.
+class CompositeClip {
+ public:
+  CompositeClip(HDC composite, HWND control) : dc_(composite) {
+    forEachVisibleOpaqueChild(control, [this](HWND child) { leaveOut(controlRectInFrame(child)); });
+  }
+  ~CompositeClip() { SelectClipRgn(dc_, nullptr); }
+  CompositeClip(const CompositeClip&) = delete;
+  CompositeClip& operator=(const CompositeClip&) = delete;
+  [[nodiscard]] HDC dc() const { return dc_; }
+  void leaveOut(const RECT& place) {
+    ExcludeClipRect(dc_, place.left, place.top, place.right, place.bottom);
+  }
+
+ private:
+  HDC dc_;
+};
+
 }  // namespace
 
 DcSurface::DcSurface(HDC dc) {
@@ -154,21 +173,31 @@ RegisteredDc captureBackground(HWND window, const RECT& rect) {
   return dc;
 }
 
-void excludePresentedChildren(HDC composite, HWND window) {
-  forEachVisibleOpaqueChild(window, [composite](HWND child) {
-    const RECT place = controlRectInFrame(child);
-    ExcludeClipRect(composite, place.left, place.top, place.right, place.bottom);
-  });
-}
-
-void presentControl(HWND window, HDC dc, bool toolbar, bool useWindowRect) {
-  SkinWindowRecord* owner = skinRecordAt(presentOwnerIndex(window, toolbar));
+void presentControl(HWND window, HDC image, const PresentOptions& options) {
+  SkinWindowRecord* owner = skinRecordAt(presentOwnerIndex(window, options.toolbar));
   if (!owner || !owner->presentDc) return;
-  const HDC target = owner->presentDc.get();
-  const RECT place = useWindowRect ? controlRectInFrame(window) : controlClientRectInFrame(window);
-  excludePresentedChildren(target, window);
-  BitBlt(target, place.left, place.top, rectWidth(place), rectHeight(place), dc, 0, 0, SRCCOPY);
-  SelectClipRgn(target, nullptr);
+  const RECT place = options.area == PresentArea::Client ? controlClientRectInFrame(window)
+                                                         : controlRectInFrame(window);
+  RECT part{0, 0, rectWidth(place), rectHeight(place)};
+  int x = place.left, y = place.top;
+  CompositeClip clip(owner->presentDc.get(), window);
+  if (options.area == PresentArea::AroundClient) {
+    RECT client = clientAreaInWindow(window);
+    OffsetRect(&client, place.left, place.top);
+    clip.leaveOut(client);
+  } else if (options.area == PresentArea::ClientPart) {
+    const RECT client = clientAreaInWindow(window);
+    part = options.part;
+    x += client.left + part.left;
+    y += client.top + part.top;
+  }
+  const int width = rectWidth(part), height = rectHeight(part);
+  if (options.key) {
+    TransparentBlt(clip.dc(), x, y, width, height, image, part.left, part.top, width, height,
+                   *options.key);
+  } else {
+    BitBlt(clip.dc(), x, y, width, height, image, part.left, part.top, SRCCOPY);
+  }
 }
 
 HDC clipPresentedChildren(HWND window, HDC dc) {
@@ -235,20 +264,6 @@ void markParentContainerChanged(HWND window) {
   if (!owner) return;
   if (ContainerSkin* container = recordAt(owner->containers, findRecord(owner->containers, parent)))
     container->backgroundChanged = true;
-}
-
-bool answerSharedSkinMessage(HWND window, UINT message, WPARAM wParam, LRESULT& answer) {
-  switch (message) {
-    case WM_ERASEBKGND:
-      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-      answer = 1;
-      return true;
-    case WM_WINDOWPOSCHANGING:
-      markParentContainerChanged(window);
-      return false;
-    default:
-      return false;
-  }
 }
 
 void invalidateTransparentChildren(HWND window) {

@@ -9,8 +9,8 @@
 
 #include "graphics/gdip_graphics.h"
 #include "graphics/gdip_image.h"
-#include "skin/core/memory_dc.h"
 #include "skin/core/gdi_handles.h"
+#include "skin/core/memory_dc.h"
 
 // A registered memory DC holding the skin background behind `rect` (in the window's own
 // coordinates), with the fill of a surrounding container laid over it. Empty when the window
@@ -44,12 +44,23 @@ template <typename Draw>
   return image;
 }
 
+// Which part of a window its finished image covers, and so where the image goes in the composite.
+enum class PresentArea {
+  Client,        // the client area, placed inside equal opposite borders
+  Window,        // the whole window rectangle
+  AroundClient,  // the window rectangle less the client area as the system placed it
+  ClientPart,    // `part` of the client area as the system placed it (the image holds the area)
+};
+struct PresentOptions {
+  PresentArea area = PresentArea::Client;
+  RECT part{};                  // ClientPart only: in client coordinates, in the image alike
+  std::optional<COLORREF> key;  // pixels of this colour leave the composite as it was
+  bool toolbar = false;         // the window is registered as a toolbar of its owner
+};
+
 // Copies a control's finished image into its top-level window's composite, leaving out the
-// visible children that have presented themselves already.
-void presentControl(HWND window, HDC dc, bool toolbar = false, bool useWindowRect = false);
-// Leaves a control's visible, non-transparent children out of the composite: they present their
-// own images.
-void excludePresentedChildren(HDC composite, HWND window);
+// visible children that have presented themselves already (they present their own images).
+void presentControl(HWND window, HDC image, const PresentOptions& options = {});
 
 // Clips the window's visible, non-transparent children out of `dc`, a DC of the window that the
 // caller holds (a paint DC, say), and returns it.
@@ -76,12 +87,6 @@ void paintFromPresentCopy(HWND window, bool toolbar, HDC dc = nullptr);
 
 // A child is about to move: its container must take a fresh background.
 void markParentContainerChanged(HWND window);
-
-// What the skin's window procedures answer alike for a window its painter covers whole: an erase
-// only sets the DC transparent and reports the background erased (answer 1), and a window about
-// to move marks its container for a fresh background. True when the message is answered, with
-// `answer` set; the move is still passed on.
-bool answerSharedSkinMessage(HWND window, UINT message, WPARAM wParam, LRESULT& answer);
 
 // Children painted from their parent's composite follow it.
 void invalidateTransparentChildren(HWND window);

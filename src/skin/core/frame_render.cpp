@@ -20,6 +20,7 @@
 #include "skin/core/frame_geometry.h"
 #include "skin/core/fresh_backgrounds.h"
 #include "skin/core/gdi_handles.h"
+#include "skin/core/path_paint.h"
 #include "skin/core/shapes.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
@@ -75,25 +76,10 @@ void paintBackground(GdipGraphics& graphics, int width, int height) {
 }
 
 void drawOutlines(GdipGraphics& graphics, int width, int height) {
-  GdipPath outer;
-  outer.create();
-  addRoundRect(outer, 0, 0, toReal(width - 1), toReal(height - 1), 7);
-  GdipPen dark;
-  dark.create(argbFromColour(kBlack, 180), 2);
-  graphics.drawPath(dark, outer);
-  GdipPath inner;
-  inner.create();
-  addRoundRect(inner, 1, 1, toReal(width - 3), toReal(height - 3), 6);
-  GdipPen light;
-  light.create(argbFromColour(kWhite, 180), 1);
-  graphics.drawPath(light, inner);
-}
-
-// Vertical gradient from (x, top) to (x, bottom).
-GdipLinearGradientBrush verticalGradient(REAL x, REAL top, REAL bottom, ARGB from, ARGB to) {
-  GdipLinearGradientBrush brush;
-  brush.create(makePointF(x, top), makePointF(x, bottom), from, to);
-  return brush;
+  outlinePath(graphics, roundRectPath(0, 0, toReal(width - 1), toReal(height - 1), 7),
+              argbFromColour(kBlack, 180), 2);
+  outlinePath(graphics, roundRectPath(1, 1, toReal(width - 3), toReal(height - 3), 6),
+              argbFromColour(kWhite, 180));
 }
 
 void restoreFromCaption(const SkinWindowRecord& record, int x, int y, int width, int height) {
@@ -120,11 +106,8 @@ const CaptionButton* buttonAt(const SkinWindowRecord& record, int b) {
 
 // The top-rounded shape of a button, or the close button's shape with its rounded top-right
 // corner.
-void addButtonShape(GdipPath& path, bool close, REAL x, REAL y, REAL w, REAL h) {
-  if (close)
-    addTopRightRoundShape(path, x, y, w, h, 5);
-  else
-    addTopRoundShape(path, x, y, w, h, 1);
+GdipPath buttonShape(bool close, REAL x, REAL y, REAL w, REAL h) {
+  return close ? topRightRoundPath(x, y, w, h, 5) : topRoundPath(x, y, w, h, 1);
 }
 
 void paintButtonHover(GdipGraphics& graphics, const SkinWindowRecord& record, int b, int alpha) {
@@ -136,43 +119,25 @@ void paintButtonHover(GdipGraphics& graphics, const SkinWindowRecord& record, in
   if (alpha <= 0) return;
   const bool close = button.kind == kCaptionClose;
   const REAL fx = toReal(x), fy = toReal(y), fw = toReal(w), fh = toReal(h);
-  GdipPath shape;
-  shape.create();
-  addTopRoundShape(shape, fx, fy, fw, fh, 1);
-  const auto shade =
-      verticalGradient(fx, fy, fy + fh + 1, argbFromColour(kBlack, static_cast<BYTE>(alpha / 5)),
-                       argbFromColour(kWhite, 0));
-  graphics.fillPath(shade, shape);
-
-  GdipPath tint;
-  tint.create();
-  addButtonShape(tint, close, fx, fy, fw, fh);
-  const auto tintBrush =
-      verticalGradient(fx, fy, fy + fh + 1,
-                       argbFromColour(close ? kRed : skin.accentColour, static_cast<BYTE>(alpha)),
-                       argbFromColour(kWhite, 0));
-  graphics.fillPath(tintBrush, tint);
-
-  GdipPath highlight;
-  highlight.create();
-  addButtonShape(highlight, close, fx, fy, fw - 1, toReal(static_cast<int>(h * 0.8)));
-  const auto shine =
-      verticalGradient(fx, fy, fy + fh + 1, argbFromColour(kWhite, static_cast<BYTE>(alpha * 0.8)),
-                       argbFromColour(kWhite, 0));
-  GdipPen pen;
-  pen.createFromBrush(shine, 1);
-  graphics.drawPath(pen, highlight);
+  // Every layer fades downwards over the button's height and one pixel more.
+  const PointF top = makePointF(fx, fy), bottom = makePointF(fx, fy + fh + 1);
+  fillGradient(graphics, topRoundPath(fx, fy, fw, fh, 1), top, bottom,
+               argbFromColour(kBlack, static_cast<BYTE>(alpha / 5)), argbFromColour(kWhite, 0));
+  fillGradient(graphics, buttonShape(close, fx, fy, fw, fh), top, bottom,
+               argbFromColour(close ? kRed : skin.accentColour, static_cast<BYTE>(alpha)),
+               argbFromColour(kWhite, 0));
+  outlineGradient(graphics, buttonShape(close, fx, fy, fw - 1, toReal(static_cast<int>(h * 0.8))),
+                  top, bottom, argbFromColour(kWhite, static_cast<BYTE>(alpha * 0.8)),
+                  argbFromColour(kWhite, 0));
 }
 
 void drawSeparator(GdipGraphics& graphics, const SkinWindowRecord& record, REAL hitX, int alpha) {
   const REAL x = toReal(static_cast<int>(hitX - 2));
   const REAL top = toReal(record.stripY);
-  const auto fade =
-      verticalGradient(x, top, top + toReal(record.stripHeight - 3),
-                       argbFromColour(kBlack, static_cast<BYTE>(alpha)), argbFromColour(kBlack, 0));
-  GdipPen pen;
-  pen.createFromBrush(fade, 1);
-  graphics.drawLine(pen, x, top + 1, x, top + toReal(record.stripHeight - 4));
+  strokeGradientLine(graphics, makePointF(x, top + 1),
+                     makePointF(x, top + toReal(record.stripHeight - 4)), makePointF(x, top),
+                     makePointF(x, top + toReal(record.stripHeight - 3)),
+                     argbFromColour(kBlack, static_cast<BYTE>(alpha)), argbFromColour(kBlack, 0));
 }
 
 void paintButtonSeparators(GdipGraphics& graphics, const SkinWindowRecord& record, int b) {
@@ -189,17 +154,13 @@ void paintPressedButton(const SkinWindowRecord& record, const CaptionButton& but
     DcSurface surface(record.backBuffer.dc());
     GdipGraphics& graphics = surface.graphics();
     const REAL fx = toReal(x), fy = toReal(y), fw = toReal(w), fh = toReal(h);
+    const PointF top = makePointF(fx, fy), bottom = makePointF(fx, fy + fh);
     if (button.kind == kCaptionClose) {
-      const auto fill =
-          verticalGradient(fx, fy, fy + fh, argbFromColour(kRed, 255), argbFromColour(kWhite, 30));
-      GdipPath shape;
-      shape.create();
-      addTopRightRoundShape(shape, fx, fy, fw, fh, 5);
-      graphics.fillPath(fill, shape);
+      fillGradient(graphics, buttonShape(true, fx, fy, fw, fh), top, bottom,
+                   argbFromColour(kRed, 255), argbFromColour(kWhite, 30));
     } else {
-      const auto fill =
-          verticalGradient(fx, fy, fy + fh, argbFromColour(kBlack, 80), argbFromColour(kWhite, 5));
-      graphics.fillRectangle(fill, fx, fy, fw, fh);
+      fillRectGradient(graphics, fx, fy, fw, fh, top, bottom, argbFromColour(kBlack, 80),
+                       argbFromColour(kWhite, 5));
     }
     drawGlyph(graphics, glyph, fx, fy, fw - 1, fh);
   }
@@ -291,9 +252,8 @@ void paintCaptionButton(int windowIndex, int b, GdipGraphics* graphics, bool inR
   const int x = bounds.left, y = bounds.top, w = bounds.right, h = bounds.bottom;
   const REAL fx = toReal(x), fy = toReal(y), fw = toReal(w), fh = toReal(h);
   paintButtonHover(*graphics, *record, b, alpha);
-  const auto sheen =
-      verticalGradient(fx, fy, fy + fh, argbFromColour(kWhite, 50), argbFromColour(kBlack, 0));
-  graphics->fillRectangle(sheen, fx - 1, fy, fw + 1, fh - 1);
+  fillRectGradient(*graphics, fx - 1, fy, fw + 1, fh - 1, makePointF(fx, fy),
+                   makePointF(fx, fy + fh), argbFromColour(kWhite, 50), argbFromColour(kBlack, 0));
   drawGlyph(*graphics, glyph, fx, fy, fw, fh);
   paintButtonSeparators(*graphics, *record, b);
   if (!inRender) {

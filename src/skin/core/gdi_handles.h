@@ -1,5 +1,5 @@
 // Owners of the GDI handles the skin makes: objects (bitmaps, brushes, regions, pens, fonts),
-// window DCs, objects selected into a DC for one scope, and memory DCs with their bitmap.
+// icons, window DCs, objects selected into a DC for one scope, and memory DCs with their bitmap.
 #pragma once
 
 #include <windows.h>
@@ -27,6 +27,14 @@ struct MemoryDcTraits {
   static void close(Handle handle) noexcept { DeleteDC(handle); }
 };
 using GdiMemoryDc = UniqueHandle<MemoryDcTraits>;
+
+// An icon the skin made or loaded (not a shared one from LoadIcon), destroyed with its owner.
+struct IconTraits {
+  using Handle = HICON;
+  static Handle empty() noexcept { return nullptr; }
+  static void close(Handle handle) noexcept { DestroyIcon(handle); }
+};
+using GdiIcon = UniqueHandle<IconTraits>;
 
 // A DC of a window (GetDC), released with the owner.
 class WindowDc {

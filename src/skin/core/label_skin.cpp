@@ -2,16 +2,17 @@
 
 #include <string>
 
+#include "graphics/gdip_object.h"
 #include "skin/controls/container_skin.h"
 #include "skin/controls/control_common.h"
 #include "skin/core/backgrounds.h"
-#include "graphics/gdip_object.h"
 #include "skin/core/colours.h"
 #include "skin/core/kept_paint.h"
+#include "skin/core/paint_scope.h"
+#include "skin/core/shared_answers.h"
 #include "skin/core/skin_text.h"
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
-#include "skin/core/paint_scope.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ void setLabelWideText(HWND label, const std::wstring& text) {
 LRESULT CALLBACK labelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto ref = controlRef(window, &SkinWindowRecord::labels);
   if (!ref) return callPreviousProc(window, message, wParam, lParam);
+  noteSharedSkinMessage(window, message);
   LabelSkin& record = *ref.record;
   switch (message) {
     case WM_MOVE:
@@ -135,18 +137,11 @@ LRESULT CALLBACK labelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     }
     case WM_ERASEBKGND:
-      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
       if (!record.needsRepaint)
         record.needsRepaint = ref.owner->moving ? ref.owner->sizing : ref.owner->active;
-      return 1;
+      return answerCoveredErase(wParam);
     case WM_SHOWWINDOW:
       if (wParam) record.needsRepaint = true;
-      break;
-    case WM_DESTROY:
-      forgetKeptImages(window);
-      break;
-    case WM_WINDOWPOSCHANGING:
-      markParentContainerChanged(window);
       break;
     default:
       break;

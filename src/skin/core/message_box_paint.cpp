@@ -11,6 +11,7 @@
 #include "skin/core/gdi_handles.h"
 #include "skin/core/message_box_setup.h"
 #include "skin/core/path_glow_text.h"
+#include "skin/core/path_paint.h"
 #include "skin/core/shapes.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
@@ -29,31 +30,6 @@ SIZE windowSize(HWND window) {
   return {rectWidth(rect), rectHeight(rect)};
 }
 
-void fillRect(GdipGraphics& graphics, ARGB colour, REAL x, REAL y, REAL w, REAL h) {
-  GdipSolidBrush brush;
-  brush.create(colour);
-  graphics.fillRectangle(brush, x, y, w, h);
-}
-
-void fillVertical(GdipGraphics& graphics, const GdipPath* path, REAL x, REAL y, REAL w, REAL h,
-                  ARGB top, ARGB bottom) {
-  GdipLinearGradientBrush brush;
-  brush.create(PointF(x, y), PointF(x, y + h), top, bottom);
-  if (path)
-    graphics.fillPath(brush, *path);
-  else
-    graphics.fillRectangle(brush, x, y, w, h);
-}
-
-void outlineRound(GdipGraphics& graphics, ARGB colour, REAL x, REAL y, REAL w, REAL h, REAL r) {
-  GdipPath path;
-  path.create();
-  addRoundRect(path, x, y, w, h, r);
-  GdipPen pen;
-  pen.create(colour, 1);
-  graphics.drawPath(pen, path);
-}
-
 // Theme, pale wash and caption band: what lies under the icon, the title and the close button.
 void paintBackground(GdipGraphics& graphics, int width, int height) {
   const REAL w = static_cast<REAL>(width), h = static_cast<REAL>(height);
@@ -62,16 +38,16 @@ void paintBackground(GdipGraphics& graphics, int width, int height) {
     GdipImage theme;
     if (theme.loadFromBytes(skin.themePicture)) graphics.drawImage(theme, 0, 0);
   }
-  fillRect(graphics, argbFromColour(skin.themeColour, 220), 0, 0, w, h);
-  fillRect(graphics, argbFromColour(0xFFFFFF, 100), 0, 0, w, h);
-  fillVertical(graphics, nullptr, 0, 0, w, kBandHeight, argbFromColour(0xFFFFFF, 100),
-               argbFromColour(0x000000, 20));
+  fillRectSolid(graphics, 0, 0, w, h, argbFromColour(skin.themeColour, 220));
+  fillRectSolid(graphics, 0, 0, w, h, argbFromColour(0xFFFFFF, 100));
+  fillRectGradient(graphics, 0, 0, w, kBandHeight, PointF(0, 0), PointF(0, kBandHeight),
+                   argbFromColour(0xFFFFFF, 100), argbFromColour(0x000000, 20));
 }
 
 void paintBorder(GdipGraphics& graphics, int width, int height) {
   const REAL w = static_cast<REAL>(width), h = static_cast<REAL>(height);
-  outlineRound(graphics, argbFromColour(0x000000, 120), 0, 0, w - 1, h - 1, 5);
-  outlineRound(graphics, argbFromColour(0xFFFFFF, 180), 1, 1, w - 3, h - 3, 3);
+  outlinePath(graphics, roundRectPath(0, 0, w - 1, h - 1, 5), argbFromColour(0x000000, 120));
+  outlinePath(graphics, roundRectPath(1, 1, w - 3, h - 3, 3), argbFromColour(0xFFFFFF, 180));
 }
 
 void paintTitle(GdipGraphics& graphics, HWND box, int width) {
@@ -97,13 +73,12 @@ void drawCloseButton(SkinWindowRecord& record, const RECT& b, bool hovered) {
   graphics.setClipRect(x, y, w, h);
   if (hovered) {
     graphics.setSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    GdipPath face;
-    face.create();
-    addRoundRect(face, x, y, w, h, 5);
-    fillVertical(graphics, &face, x, y, w, h, argbFromColour(0xFFFFFF, 10),
+    const GdipPath face = roundRectPath(x, y, w, h, 5);
+    fillGradient(graphics, face, PointF(x, y), PointF(x, y + h), argbFromColour(0xFFFFFF, 10),
                  argbFromColour(kPureRed, 200));
-    outlineRound(graphics, argbFromColour(0x000000, 100), x, y, w, h, 5);
-    outlineRound(graphics, argbFromColour(0xFFFFFF, 130), x + 1, y + 1, w - 2, h - 2, 3);
+    outlinePath(graphics, face, argbFromColour(0x000000, 100));
+    outlinePath(graphics, roundRectPath(x + 1, y + 1, w - 2, h - 2, 3),
+                argbFromColour(0xFFFFFF, 130));
   }
   if (!record.captionButtons.empty()) {
     const CaptionButton& button = record.captionButtons.front();

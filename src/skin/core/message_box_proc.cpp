@@ -7,10 +7,10 @@
 #include "skin/core/message_box_hook.h"
 #include "skin/core/message_box_paint.h"
 #include "skin/core/message_box_setup.h"
+#include "skin/core/paint_scope.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
-#include "skin/core/paint_scope.h"
 
 namespace {
 

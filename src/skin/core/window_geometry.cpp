@@ -49,6 +49,16 @@ RECT controlClientRectInFrame(HWND window) {
   return RECT{rect.left + borderX, rect.top + borderY, rect.right - borderX, rect.bottom - borderY};
 }
 
+RECT clientAreaInWindow(HWND window) {
+  RECT windowRect{}, client{};
+  GetWindowRect(window, &windowRect);
+  GetClientRect(window, &client);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  OffsetRect(&client, origin.x - windowRect.left, origin.y - windowRect.top);
+  return client;
+}
+
 RECT clientRectInWindow(HWND window) {
   RECT windowRect{}, client{};
   GetWindowRect(window, &windowRect);

@@ -10,6 +10,8 @@
 [[nodiscard]] RECT controlRectInFrame(HWND window);
 // The same, moved inward by the window's border widths (scroll bars not counted as border).
 [[nodiscard]] RECT controlClientRectInFrame(HWND window);
+// The client area inside the window rectangle, in window coordinates, as the system placed it.
+[[nodiscard]] RECT clientAreaInWindow(HWND window);
 // The client rectangle placed in the window rectangle, assuming equal opposite borders.
 [[nodiscard]] RECT clientRectInWindow(HWND window);
 // The window rectangle in its parent's client coordinates; empty for a skinned top-level window.

@@ -3,46 +3,11 @@
 #include <string>
 
 #include "skin/core/decoded_pictures.h"
-#include "text/unique_handle.h"
+#include "skin/core/gdi_handles.h"
 
 namespace {
 
-struct IconTraits {
-  using Handle = HICON;
-  static Handle empty() noexcept { return nullptr; }
-  static void close(Handle icon) noexcept { DestroyIcon(icon); }
-};
-using IconHandle = UniqueHandle<IconTraits>;
-
-void drawImage(GdipGraphics& graphics, const GdipImage& image, bool gray, const RectF& rect) {
-  if (!gray) {
-    graphics.drawImageRectRect(image, rect.X, rect.Y, rect.Width, rect.Height);
-    return;
-  }
-  GdipBitmap grayImage;
-  if (grayCopy(image, grayImage))
-    graphics.drawImageRectRect(grayImage, rect.X, rect.Y, rect.Width, rect.Height);
-}
-
-void drawIconFile(GdipGraphics& graphics, HDC dc, const std::string& file, bool gray,
-                  const RectF& rect) {
-  const int width = static_cast<int>(rect.Width), height = static_cast<int>(rect.Height);
-  const IconHandle icon(static_cast<HICON>(
-      LoadImageA(nullptr, file.c_str(), IMAGE_ICON, width, height, LR_LOADFROMFILE)));
-  if (!icon) return;
-  if (gray) {
-    GdipBitmap bitmap;
-    if (bitmap.createFromHicon(icon.get())) drawImage(graphics, bitmap, true, rect);
-    return;
-  }
-  DrawIconEx(dc, static_cast<int>(rect.X), static_cast<int>(rect.Y), icon.get(), width, height, 0,
-             nullptr, DI_NORMAL);
-  // The graphics may be drawing on the same pixels.
-  GdiFlush();
-}
-
-}  // namespace
-
+// A copy of the image whose red, green and blue are each (r + g + b) / 3, alpha unchanged.
 bool grayCopy(const GdipImage& source, GdipBitmap& gray) {
   const int width = static_cast<int>(source.width()), height = static_cast<int>(source.height());
   if (width <= 0 || height <= 0 || !gray.create(width, height, PixelFormat32bppARGB)) return false;
@@ -66,6 +31,35 @@ bool grayCopy(const GdipImage& source, GdipBitmap& gray) {
   }
   return gray.unlockBits(data);
 }
+
+void drawImage(GdipGraphics& graphics, const GdipImage& image, bool gray, const RectF& rect) {
+  if (!gray) {
+    graphics.drawImageRectRect(image, rect.X, rect.Y, rect.Width, rect.Height);
+    return;
+  }
+  GdipBitmap grayImage;
+  if (grayCopy(image, grayImage))
+    graphics.drawImageRectRect(grayImage, rect.X, rect.Y, rect.Width, rect.Height);
+}
+
+void drawIconFile(GdipGraphics& graphics, HDC dc, const std::string& file, bool gray,
+                  const RectF& rect) {
+  const int width = static_cast<int>(rect.Width), height = static_cast<int>(rect.Height);
+  const GdiIcon icon(static_cast<HICON>(
+      LoadImageA(nullptr, file.c_str(), IMAGE_ICON, width, height, LR_LOADFROMFILE)));
+  if (!icon) return;
+  if (gray) {
+    GdipBitmap bitmap;
+    if (bitmap.createFromHicon(icon.get())) drawImage(graphics, bitmap, true, rect);
+    return;
+  }
+  DrawIconEx(dc, static_cast<int>(rect.X), static_cast<int>(rect.Y), icon.get(), width, height, 0,
+             nullptr, DI_NORMAL);
+  // The graphics may be drawing on the same pixels.
+  GdiFlush();
+}
+
+}  // namespace
 
 void drawButtonPicture(GdipGraphics& graphics, HDC dc, const ButtonPicture& picture,
                        const RectF& rect) {

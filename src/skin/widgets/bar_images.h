@@ -9,9 +9,6 @@
 #include "graphics/gdip_graphics.h"
 #include "graphics/gdip_image.h"
 
-// A copy of the image whose red, green and blue are each (r + g + b) / 3, alpha unchanged.
-bool grayCopy(const GdipImage& source, GdipBitmap& gray);
-
 struct ButtonPicture {
   std::string_view bytes;
   std::string_view file;  // used instead of the bytes when not empty

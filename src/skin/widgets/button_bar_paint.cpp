@@ -12,6 +12,7 @@
 #include "skin/core/colours.h"
 #include "skin/core/decoded_pictures.h"
 #include "skin/core/gdi_handles.h"
+#include "skin/core/path_paint.h"
 #include "skin/core/pictures.h"
 #include "skin/core/shapes.h"
 #include "skin/core/skin_state.h"
@@ -39,22 +40,6 @@ Box boxOf(const RectF& r) {
           static_cast<REAL>(static_cast<int>(r.Height))};
 }
 
-void fillWithGradient(GdipGraphics& graphics, const GdipPath& path, PointF from, PointF to,
-                      ARGB first, ARGB second) {
-  GdipLinearGradientBrush brush;
-  brush.create(from, to, first, second);
-  graphics.fillPath(brush, path);
-}
-
-void outlineRound(GdipGraphics& graphics, REAL x, REAL y, REAL w, REAL h, ARGB colour) {
-  GdipPath path;
-  path.create();
-  addRoundRect(path, x, y, w, h, kCorner);
-  GdipPen pen;
-  pen.create(colour, 1);
-  graphics.drawPath(pen, path);
-}
-
 // A soft dark band under the button: the ring between a taller radius-8 shape and the button.
 void bottomShadow(GdipGraphics& graphics, const Box& b, int centreAlpha) {
   GdipPath outer, inner;
@@ -64,12 +49,7 @@ void bottomShadow(GdipGraphics& graphics, const Box& b, int centreAlpha) {
   addRoundRect(inner, b.x, b.y, b.w - 1, b.h - 1, kCorner);
   graphics.setClipPath(outer, Gdiplus::CombineModeReplace);
   graphics.setClipPath(inner, Gdiplus::CombineModeXor);
-  GdipPathGradientBrush brush;
-  brush.createFromPath(outer);
-  brush.setCentreColour(black(centreAlpha));
-  brush.setSurroundColours({white(0)});
-  brush.setFocusScales(0.8f, 0.8f);
-  graphics.fillPath(brush, outer);
+  fillGlow(graphics, outer, black(centreAlpha), 0.8f, white(0));
   graphics.resetClip();
 }
 
@@ -78,12 +58,9 @@ void splitDivider(GdipGraphics& graphics, const Box& b, int splitOffset) {
   const REAL top = b.y + 0.1f * b.h, bottom = b.y + 0.9f * b.h;
   const std::pair<REAL, COLORREF> lines[] = {{x, 0x000000}, {x + 1, 0xFFFFFF}};
   for (const auto& [lineX, colour] : lines) {
-    GdipLinearGradientBrush brush;
-    brush.create(makePointF(lineX, top), makePointF(lineX, bottom), argbFromColour(colour, 100),
-                 argbFromColour(colour, 10));
-    GdipPen pen;
-    pen.createFromBrush(brush, 1);
-    graphics.drawLine(pen, lineX, top, lineX, bottom);
+    const PointF from = makePointF(lineX, top), to = makePointF(lineX, bottom);
+    strokeGradientLine(graphics, from, to, from, to, argbFromColour(colour, 100),
+                       argbFromColour(colour, 10));
   }
 }
 
@@ -95,15 +72,15 @@ void glassLook(GdipGraphics& graphics, const Box& b, int layout, int a) {
     GdipPath body;
     body.create();
     addRoundRect(body, b.x + 1, b.y + 1, b.w - 3, b.h - 3, kCorner);
-    fillWithGradient(graphics, body, makePointF(b.x + 1, b.y + 1),
-                     makePointF(b.x + 1, b.y + b.h - 2), white(a), white(a / 10));
+    fillGradient(graphics, body, makePointF(b.x + 1, b.y + 1), makePointF(b.x + 1, b.y + b.h - 2),
+                 white(a), white(a / 10));
   } else {
     GdipPath tab;
     tab.create();
     addTopRoundShape(tab, b.x + 1, b.y + 1, b.w - 3,
                      static_cast<REAL>(static_cast<int>((b.h - 2) / 2)), kCorner);
-    fillWithGradient(graphics, tab, makePointF(b.x + 1, b.y + 1),
-                     makePointF(b.x + 1, b.y + 1 + b.h / 2), white(a), white(a / 20));
+    fillGradient(graphics, tab, makePointF(b.x + 1, b.y + 1),
+                 makePointF(b.x + 1, b.y + 1 + b.h / 2), white(a), white(a / 20));
     GdipPath glow;
     glow.create();
     glow.addArc(b.x + 1, b.y + 0.65f * b.h, b.w - 3, 0.65f * b.h, 180, 180);
@@ -115,24 +92,24 @@ void glassLook(GdipGraphics& graphics, const Box& b, int layout, int a) {
     graphics.fillPath(brush, glow);
   }
   bottomShadow(graphics, b, a);
-  outlineRound(graphics, b.x, b.y, b.w - 1, b.h - 1, black(a));
-  outlineRound(graphics, b.x + 1, b.y + 1, b.w - 3, b.h - 3, white(a));
+  outlinePath(graphics, roundRectPath(b.x, b.y, b.w - 1, b.h - 1, kCorner), black(a));
+  outlinePath(graphics, roundRectPath(b.x + 1, b.y + 1, b.w - 3, b.h - 3, kCorner), white(a));
 }
 
 void checkedOrPressedLook(GdipGraphics& graphics, const Box& b, bool pressed, bool vertical) {
-  outlineRound(graphics, b.x, b.y, b.w - 1, b.h - 1, black(120));
+  outlinePath(graphics, roundRectPath(b.x, b.y, b.w - 1, b.h - 1, kCorner), black(120));
   if (!vertical) bottomShadow(graphics, b, 250);
-  outlineRound(graphics, b.x + 1, b.y + 1, b.w - 3, b.h - 3, white(150));
+  outlinePath(graphics, roundRectPath(b.x + 1, b.y + 1, b.w - 3, b.h - 3, kCorner), white(150));
   GdipPath gloss;
   gloss.create();
   if (pressed) {
     addTopRoundShape(gloss, b.x + 1, b.y + 1, b.w - 3, b.h - 2, kCorner);
-    fillWithGradient(graphics, gloss, makePointF(b.x + 1, b.y + 1),
-                     makePointF(b.x + 1, b.y + b.h - 1), white(0), white(100));
+    fillGradient(graphics, gloss, makePointF(b.x + 1, b.y + 1), makePointF(b.x + 1, b.y + b.h - 1),
+                 white(0), white(100));
   } else {
     addRoundRect(gloss, b.x + 1, b.y + 1, b.w - 3, b.h, kCorner);
-    fillWithGradient(graphics, gloss, makePointF(b.x + 1, b.y + 1),
-                     makePointF(b.x + 1, b.y + b.h + 2), white(100), white(10));
+    fillGradient(graphics, gloss, makePointF(b.x + 1, b.y + 1), makePointF(b.x + 1, b.y + b.h + 2),
+                 white(100), white(10));
   }
 }
 
@@ -222,9 +199,7 @@ void paintButtonLayers(ButtonBarRecord& bar, int index, GdipGraphics& graphics,
 
 void fillBack(const ButtonBarRecord& bar, GdipGraphics& graphics, REAL x, REAL y, REAL w, REAL h) {
   if (bar.backColour == 0) return;
-  GdipSolidBrush brush;
-  brush.create(argbFromColour(bar.backColour, bar.backAlpha));
-  graphics.fillRectangle(brush, x, y, w, h);
+  fillRectSolid(graphics, x, y, w, h, argbFromColour(bar.backColour, bar.backAlpha));
 }
 
 void separators(const ButtonBarRecord& bar, GdipGraphics& graphics) {

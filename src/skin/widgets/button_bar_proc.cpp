@@ -2,9 +2,10 @@
 // of the bar with its host.
 #include "skin/core/backgrounds.h"
 #include "skin/core/gdi_handles.h"
+#include "skin/core/paint_scope.h"
+#include "skin/core/shared_answers.h"
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
-#include "skin/core/paint_scope.h"
 #include "skin/widgets/button_bar_record.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // panel with its host.
 #include "skin/core/backgrounds.h"
 #include "skin/core/paint_scope.h"
+#include "skin/core/shared_answers.h"
 #include "skin/core/window_props.h"
 #include "skin/widgets/panel_record.h"
 

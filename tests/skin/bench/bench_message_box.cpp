@@ -6,8 +6,8 @@
 
 #include "bench_common.h"
 #include "bench_sections.h"
-#include "skin/core/message_box_paint.h"
 #include "skin/core/message_box_hook.h"
+#include "skin/core/message_box_paint.h"
 #include "skin/core/pictures.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "skin/support/controls_test_window.h"
 #include "skin/controls/combo_skin.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
+#include "skin/support/controls_test_window.h"
 #include "support/wait.h"
 
 namespace {

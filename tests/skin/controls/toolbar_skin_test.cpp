@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "skin/support/controls_test_window.h"
 #include "skin/controls/toolbar_skin.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_props.h"
+#include "skin/support/controls_test_window.h"
 
 namespace {
 

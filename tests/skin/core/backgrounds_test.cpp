@@ -4,8 +4,10 @@
 
 #include "skin/controls/container_skin.h"
 #include "skin/core/backgrounds.h"
+#include "skin/core/colours.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/window_geometry.h"
+#include "skin/core/window_props.h"
 #include "skin/support/skin_test_support.h"
 
 namespace {
@@ -70,7 +72,7 @@ TEST_F(BackgroundsTest, PresentWritesIntoTheCompositeAndLeavesVisibleChildrenOut
   RECT all{0, 0, 200, 150};
   FillRect(image.get(), &all, green);
   DeleteObject(green);
-  presentControl(group, image.get(), false, true);
+  presentControl(group, image.get(), {.area = PresentArea::Window});
 
   EXPECT_EQ(pixelAt(composite, 20 + 5, 30 + 5), 0x00FF00u);
   EXPECT_EQ(pixelAt(composite, 20 + 199, 30 + 149), 0x00FF00u);
@@ -79,8 +81,80 @@ TEST_F(BackgroundsTest, PresentWritesIntoTheCompositeAndLeavesVisibleChildrenOut
 
   // Once hidden, the child no longer holds its place.
   ShowWindow(child, SW_HIDE);
-  presentControl(group, image.get(), false, true);
+  presentControl(group, image.get(), {.area = PresentArea::Window});
   EXPECT_EQ(pixelAt(composite, 20 + 60, 30 + 60), 0x00FF00u);
+}
+
+// Each area puts the image where that part of the control lies in the composite, and nothing
+// anywhere else. The control is a bordered window at (40, 50), 60 x 40: its client area starts one
+// pixel in. The image is green, or green with a key-coloured left half.
+TEST_F(BackgroundsTest, EachPresentAreaLandsOnItsPartOfTheControl) {
+  const HWND control = frame.addChild("Static", WS_BORDER, 40, 50, 60, 40, "");
+  writeProp(control, prop::kOwnerIndex, frame.index());
+  SkinWindowRecord* record = skinRecordAt(frame.index());
+  ASSERT_NE(record, nullptr);
+  const HDC composite = record->presentDc.get();
+  RECT client{};
+  GetClientRect(control, &client);
+  ASSERT_EQ(client.right, 58);
+  ASSERT_EQ(client.bottom, 38);
+
+  constexpr COLORREF kGreen = 0x00FF00;
+  struct Case {
+    const char* name;
+    PresentOptions options;
+    bool keyedLeftHalf;
+    std::vector<POINT> green;      // composite pixels the image must cover
+    std::vector<POINT> untouched;  // composite pixels that keep the skin
+  };
+  const Case cases[] = {
+      {"window",
+       {.area = PresentArea::Window},
+       false,
+       {{40, 50}, {99, 89}, {70, 70}},
+       {{39, 50}, {100, 89}, {70, 90}}},
+      {"client",
+       {.area = PresentArea::Client},
+       false,
+       {{41, 51}, {98, 88}},
+       {{40, 50}, {99, 89}, {99, 70}}},
+      {"around the client",
+       {.area = PresentArea::AroundClient},
+       false,
+       {{40, 50}, {99, 89}, {40, 70}, {70, 89}},
+       {{41, 51}, {70, 70}, {98, 88}}},
+      {"part of the client",
+       {.area = PresentArea::ClientPart, .part = RECT{10, 5, 30, 25}},
+       false,
+       {{51, 56}, {70, 75}},
+       {{50, 56}, {51, 55}, {71, 75}, {70, 76}}},
+      {"keyed",
+       {.area = PresentArea::Window, .key = kSkinColourKey},
+       true,
+       {{70, 50}, {99, 89}},
+       {{40, 50}, {69, 89}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The skin's pattern back in the composite before each case.
+    BitBlt(composite, 0, 0, 320, 240, record->backBuffer.dc(), 0, 0, SRCCOPY);
+    for (const POINT p : c.untouched)
+      ASSERT_EQ(pixelAt(composite, p.x, p.y), patternColour(p.x, p.y));
+    RegisteredDc image(createRegisteredDc(60, 40));
+    const HBRUSH green = CreateSolidBrush(kGreen);
+    const HBRUSH key = CreateSolidBrush(kSkinColourKey);
+    RECT all{0, 0, 60, 40}, left{0, 0, 30, 40};
+    FillRect(image.get(), &all, green);
+    if (c.keyedLeftHalf) FillRect(image.get(), &left, key);
+    DeleteObject(green);
+    DeleteObject(key);
+
+    presentControl(control, image.get(), c.options);
+    for (const POINT p : c.green)
+      EXPECT_EQ(pixelAt(composite, p.x, p.y), kGreen) << p.x << "," << p.y;
+    for (const POINT p : c.untouched)
+      EXPECT_EQ(pixelAt(composite, p.x, p.y), patternColour(p.x, p.y)) << p.x << "," << p.y;
+  }
 }
 
 TEST_F(BackgroundsTest, ClippedWindowDcLeavesVisibleChildrenOut) {

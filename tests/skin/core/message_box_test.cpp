@@ -11,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "skin/support/box_script.h"
 #include "skin/controls/button_skin.h"
 #include "skin/core/message_box_fade.h"
 #include "skin/core/message_box_hook.h"
@@ -20,6 +19,7 @@
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_props.h"
+#include "skin/support/box_script.h"
 #include "skin/support/skin_test_support.h"
 #include "support/wait.h"
 #include "text/thread_start.h"

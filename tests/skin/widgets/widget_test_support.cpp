@@ -1,8 +1,8 @@
 #include "skin/widgets/widget_test_support.h"
 
+#include "graphics/gdip_brushes.h"
 #include "graphics/gdip_graphics.h"
 #include "graphics/gdip_image.h"
-#include "graphics/gdip_brushes.h"
 #include "skin/core/colours.h"
 #include "skin/support/skin_test_support.h"
 
