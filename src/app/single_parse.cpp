@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include "app/controls.h"
-#include "skin/core/window_geometry.h"
 #include "app/list_view.h"
 #include "app/row_titles.h"
 #include "download/download_queue.h"
+#include "skin/core/window_geometry.h"
 #include "text/cutting.h"
 #include "text/delay.h"
 #include "text/encoding.h"

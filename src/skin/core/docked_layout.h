@@ -12,15 +12,5 @@
 // Lays the docked windows out in a client area of width x height. `fullWidthBottom` is the margin
 // a full-width window keeps at the bottom (the frame keeps 4, a container none). The list is
 // taken by value: moving a window can reach its host again and change the host's own list.
-inline void layOutDockedWindows(std::vector<DockedWindow> docked, int width, int height,
-                                int fullWidthBottom) {
-  for (const DockedWindow& dock : docked) {
-    if (!dock.window) continue;
-    if (dock.fullWidth) {
-      MoveWindow(dock.window, 2, dock.top, width - 4, height - dock.top - fullWidthBottom, TRUE);
-    } else {
-      MoveWindow(dock.window, dock.left, dock.top, width - dock.left - 2, height - dock.top - 2,
-                 TRUE);
-    }
-  }
-}
+void layOutDockedWindows(std::vector<DockedWindow> docked, int width, int height,
+                         int fullWidthBottom);

@@ -1,6 +1,6 @@
 #include "skin/core/fresh_backgrounds.h"
 
-#include "skin/widgets/widget_repaint.h"
+#include "skin/core/skin_registry.h"
 
 void markContainersForFreshBackground(SkinWindowRecord& record) {
   for (ContainerSkin& container : record.containers) {
@@ -13,5 +13,5 @@ void markControlsForFreshBackground(SkinWindowRecord& record) {
   markContainersForFreshBackground(record);
   for (ListSkin& list : record.lists) list.dirty = true;
   for (LabelSkin& label : record.labels) label.needsRepaint = true;
-  markWidgetsForRepaint(record.window);
+  markWidgetsForFreshBackground(record.window);
 }

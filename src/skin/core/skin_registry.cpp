@@ -16,9 +16,15 @@ std::vector<std::unique_ptr<SkinWindowRecord>>& table() {
   return records;
 }
 
+// Registered and read on the GUI thread only, like the rest of the table.
 std::vector<HWND>& widgetHosts() {
   static std::vector<HWND> hosts;
   return hosts;
+}
+
+std::vector<WidgetRepaint>& widgetRepaints() {
+  static std::vector<WidgetRepaint> repaints;
+  return repaints;
 }
 
 template <typename Record>
@@ -136,9 +142,16 @@ void unskinFrame(HWND window) {
 
 void clearSkinWindows() { table().clear(); }
 
-void registerWidgetHost(HWND host) {
+void registerWidgetHost(HWND host, WidgetRepaint repaint) {
   auto& hosts = widgetHosts();
   if (host && std::find(hosts.begin(), hosts.end(), host) == hosts.end()) hosts.push_back(host);
+  auto& repaints = widgetRepaints();
+  if (repaint && std::find(repaints.begin(), repaints.end(), repaint) == repaints.end())
+    repaints.push_back(repaint);
+}
+
+void markWidgetsForFreshBackground(HWND topLevel) {
+  for (const WidgetRepaint repaint : widgetRepaints()) repaint(topLevel);
 }
 
 void forgetWidgetHost(HWND host) {

@@ -33,6 +33,12 @@ void unskinFrame(HWND window);
 // Frees every record (process exit).
 void clearSkinWindows();
 
-// Host windows of the skin widgets: their "Hw_FuID" is recomputed after a renumbering.
-void registerWidgetHost(HWND host);
+// Host windows of the skin widgets: their "Hw_FuID" is recomputed after a renumbering. The widgets
+// keep records of their own; a host registers with how to mark those of a top-level window for a
+// fresh background (the same function for every host of a kind).
+using WidgetRepaint = void (*)(HWND topLevel);
+void registerWidgetHost(HWND host, WidgetRepaint repaint);
+// Marks the widgets inside the top-level window for a fresh background, through the functions the
+// hosts registered with.
+void markWidgetsForFreshBackground(HWND topLevel);
 void forgetWidgetHost(HWND host);

@@ -4,6 +4,7 @@
 #include "skin/core/skin_registry.h"
 #include "skin/core/window_props.h"
 #include "skin/widgets/button_bar_record.h"
+#include "skin/widgets/widget_repaint.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ int ButtonBar::attach(HWND host, int buttonWidth, int buttonHeight, const BarOpt
   ButtonBarRecord& bar = *bars.back();
   writeProp(host, prop::kOwnerIndex, ownerFrameIndexOf(host));
   writeProp(host, prop::kIndex, index);
-  registerWidgetHost(host);
+  registerWidgetHost(host, markWidgetsForRepaint);
   bar.host = host;
   bar.tooltip.create(host, false);
   RECT client{};

@@ -7,6 +7,7 @@
 #include "skin/core/skin_state.h"
 #include "skin/core/window_props.h"
 #include "skin/widgets/panel_record.h"
+#include "skin/widgets/widget_repaint.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ int SkinPanel::attach(HWND host, const PanelOptions& options) {
   PanelRecord& panel = *panels.back();
   writeProp(host, prop::kOwnerIndex, ownerFrameIndexOf(host));
   writeProp(host, prop::kWidgetIndex, index);
-  registerWidgetHost(host);
+  registerWidgetHost(host, markWidgetsForRepaint);
   panel.host = host;
   panel.shape = options.shape;
   panel.shadowSides = options.shadowSides;
