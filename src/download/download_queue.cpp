@@ -63,7 +63,6 @@ void startRun(UINT progressPeriod) {
 
 bool downloadRunUnderway() { return 按钮3 && !IsWindowEnabled(按钮3); }
 
-const TextArray& queuedTitles() { return titles; }
 const TextArray& failedDownloads() { return failures; }
 
 void rememberVideoId(const Text& link, const Text& videoId) { videoIds[trimmed(link)] = videoId; }

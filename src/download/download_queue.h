@@ -32,8 +32,6 @@ void forgetVideoIds();
 // Number of links whose video id is remembered.
 [[nodiscard]] std::size_t rememberedVideoIdCount();
 
-// Titles of the queued links (element i belongs to link i + 1 of `downloadLinks`), GUI thread.
-[[nodiscard]] const TextArray& queuedTitles();
 // The tasks of the current run that failed, as "title: reason", GUI thread. Emptied at every start.
 [[nodiscard]] const TextArray& failedDownloads();
 // Records how the task at `queuePosition` ended (called by the progress timer after event 4).

@@ -148,6 +148,11 @@ std::basic_string<typename Form::Char> safeTitle(
   return name;
 }
 
+// True when a file or folder exists at the path.
+bool pathExists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 }  // namespace
 
 Text safeFileTitle(std::string_view title, std::string_view fallback) {
@@ -162,12 +167,6 @@ std::wstring fileTitleFor(const Text& title, const std::wstring& wideTitle, cons
   if (wideTitle.empty() || gbkHoldsAll(wideTitle)) return gbkToWide(safeFileTitle(title, fallback));
   return safeWideFileTitle(wideTitle, gbkToWide(fallback));
 }
-
-bool pathExists(const std::wstring& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-bool pathExists(const Text& path) { return pathExists(gbkToWide(path)); }
 
 std::wstring freeFilePath(const std::wstring& path) {
   const auto isFree = [](const std::wstring& candidate) { return !pathExists(candidate); };

@@ -36,7 +36,3 @@ inline constexpr std::size_t maxTitleBytes = 96;
 
 // Suffix of the file a transfer writes until it is complete.
 inline constexpr std::string_view partialSuffix = ".part";
-
-// True when a file or folder exists at the path.
-[[nodiscard]] bool pathExists(const std::wstring& path);
-[[nodiscard]] bool pathExists(const Text& path);

@@ -4,6 +4,9 @@
 
 using namespace Gdiplus;
 
+namespace {
+
+// GUID text in braces, as StringFromGUID2 writes it, and back; an unreadable text gives GUID_NULL.
 std::string guidText(const GUID& guid) {
   WCHAR text[40] = {};
   if (!StringFromGUID2(guid, text, 40)) return {};
@@ -16,8 +19,6 @@ GUID guidFromText(std::string_view text) {
   if (FAILED(CLSIDFromString(wide.c_str(), &guid))) return GUID_NULL;
   return guid;
 }
-
-namespace {
 
 // The class id of the first installed encoder of the format; false when there is none.
 bool findEncoder(std::string_view formatGuid, CLSID& encoder) {

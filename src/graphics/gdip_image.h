@@ -81,7 +81,3 @@ class GdipBitmap : public GdipImage {
     return static_cast<Gdiplus::GpBitmap*>(handle_);
   }
 };
-
-// GUID text in braces, as StringFromGUID2 writes it, and back; an unreadable text gives GUID_NULL.
-[[nodiscard]] std::string guidText(const GUID& guid);
-[[nodiscard]] GUID guidFromText(std::string_view text);

@@ -1,11 +1,17 @@
 #include "text/sent_messages.h"
 
+namespace {
+
+// Delivers the messages other threads have sent to the calling thread, waiting at most `waitMs`
+// for one to arrive.
 void deliverSentMessages(unsigned long waitMs) {
   MsgWaitForMultipleObjects(0, nullptr, FALSE, waitMs, QS_SENDMESSAGE);
   // Peeking delivers every pending sent message; PM_QS_SENDMESSAGE keeps posted ones out of it.
   MSG message;
   PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
 }
+
+}  // namespace
 
 bool waitForObjectDelivering(HANDLE object, DWORD waitMs) {
   const ULONGLONG deadline = GetTickCount64() + waitMs;

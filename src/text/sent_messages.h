@@ -8,10 +8,6 @@
 
 #include <mutex>
 
-// Delivers the messages other threads have sent to the calling thread, waiting at most `waitMs`
-// for one to arrive.
-void deliverSentMessages(unsigned long waitMs);
-
 // Waits for `object` (a thread, an event) to be signalled, at most `waitMs`, delivering sent
 // messages meanwhile. True when it was signalled.
 bool waitForObjectDelivering(HANDLE object, DWORD waitMs);
