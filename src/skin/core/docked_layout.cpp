@@ -1,7 +1,7 @@
 #include "skin/core/docked_layout.h"
 
 void layOutDockedWindows(std::vector<DockedWindow> docked, int width, int height,
-                                int fullWidthBottom) {
+                         int fullWidthBottom) {
   for (const DockedWindow& dock : docked) {
     if (!dock.window) continue;
     if (dock.fullWidth) {

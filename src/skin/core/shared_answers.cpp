@@ -21,8 +21,8 @@ LRESULT answerCoveredErase(WPARAM dc) {
 
 LRESULT answerEraseWithTextColour(HWND window, WPARAM dc) {
   SetBkMode(reinterpret_cast<HDC>(dc), TRANSPARENT);
-  return static_cast<LRESULT>(SetTextColor(reinterpret_cast<HDC>(dc),
-                                           static_cast<COLORREF>(readProp(window, prop::kTextColour))));
+  return static_cast<LRESULT>(SetTextColor(
+      reinterpret_cast<HDC>(dc), static_cast<COLORREF>(readProp(window, prop::kTextColour))));
 }
 
 bool answerSharedSkinMessage(HWND window, UINT message, WPARAM wParam, LRESULT& answer) {
