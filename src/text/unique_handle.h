@@ -37,13 +37,16 @@ class UniqueHandle {
   Handle handle_ = Traits::empty();
 };
 
-// Kernel objects closed with CloseHandle whose failure value is null (threads, events, timers).
-struct KernelHandleTraits {
-  using Handle = HANDLE;
+// The traits of a kind whose empty value is null and whose handles `Close` frees.
+template <typename H, auto Close>
+struct NullEmptyTraits {
+  using Handle = H;
   static Handle empty() noexcept { return nullptr; }
-  static void close(Handle handle) noexcept { CloseHandle(handle); }
+  static void close(Handle handle) noexcept { Close(handle); }
 };
-using KernelHandle = UniqueHandle<KernelHandleTraits>;
+
+// Kernel objects closed with CloseHandle whose failure value is null (threads, events, timers).
+using KernelHandle = UniqueHandle<NullEmptyTraits<HANDLE, CloseHandle>>;
 
 // Files from CreateFile, whose failure value is INVALID_HANDLE_VALUE.
 struct FileHandleTraits {

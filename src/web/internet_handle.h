@@ -6,9 +6,4 @@
 
 #include "text/unique_handle.h"
 
-struct InternetHandleTraits {
-  using Handle = HINTERNET;
-  static Handle empty() noexcept { return nullptr; }
-  static void close(Handle handle) noexcept { InternetCloseHandle(handle); }
-};
-using InternetHandle = UniqueHandle<InternetHandleTraits>;
+using InternetHandle = UniqueHandle<NullEmptyTraits<HINTERNET, InternetCloseHandle>>;

@@ -8,33 +8,17 @@
 
 #include "text/unique_handle.h"
 
-template <typename T>
-struct GdiObjectTraits {
-  using Handle = T;
-  static Handle empty() noexcept { return nullptr; }
-  static void close(Handle handle) noexcept { DeleteObject(handle); }
-};
-using GdiBitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
-using GdiBrush = UniqueHandle<GdiObjectTraits<HBRUSH>>;
-using GdiRegion = UniqueHandle<GdiObjectTraits<HRGN>>;
-using GdiFont = UniqueHandle<GdiObjectTraits<HFONT>>;
+using GdiBitmap = UniqueHandle<NullEmptyTraits<HBITMAP, DeleteObject>>;
+using GdiBrush = UniqueHandle<NullEmptyTraits<HBRUSH, DeleteObject>>;
+using GdiRegion = UniqueHandle<NullEmptyTraits<HRGN, DeleteObject>>;
+using GdiFont = UniqueHandle<NullEmptyTraits<HFONT, DeleteObject>>;
 
 // A memory DC from CreateCompatibleDC, deleted with its owner (whatever is selected into it is
 // the caller's to put back first, as SelectedObject does).
-struct MemoryDcTraits {
-  using Handle = HDC;
-  static Handle empty() noexcept { return nullptr; }
-  static void close(Handle handle) noexcept { DeleteDC(handle); }
-};
-using GdiMemoryDc = UniqueHandle<MemoryDcTraits>;
+using GdiMemoryDc = UniqueHandle<NullEmptyTraits<HDC, DeleteDC>>;
 
 // An icon the skin made or loaded (not a shared one from LoadIcon), destroyed with its owner.
-struct IconTraits {
-  using Handle = HICON;
-  static Handle empty() noexcept { return nullptr; }
-  static void close(Handle handle) noexcept { DestroyIcon(handle); }
-};
-using GdiIcon = UniqueHandle<IconTraits>;
+using GdiIcon = UniqueHandle<NullEmptyTraits<HICON, DestroyIcon>>;
 
 // A DC of a window (GetDC), released with the owner.
 class WindowDc {

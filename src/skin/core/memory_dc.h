@@ -20,10 +20,5 @@ bool releaseMemoryDc(HDC dc);
 // A new registered memory DC holding a createDib32 bitmap of the size; null when none can be made.
 [[nodiscard]] HDC createRegisteredDc(int width, int height);
 
-struct RegisteredDcTraits {
-  using Handle = HDC;
-  static Handle empty() noexcept { return nullptr; }
-  static void close(Handle dc) noexcept { releaseMemoryDc(dc); }
-};
 // Owns a registered memory DC: released through the registry at the end of its scope.
-using RegisteredDc = UniqueHandle<RegisteredDcTraits>;
+using RegisteredDc = UniqueHandle<NullEmptyTraits<HDC, releaseMemoryDc>>;
