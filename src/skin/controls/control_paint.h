@@ -37,11 +37,11 @@ struct Box {
 void drawGlyph(GdipGraphics& graphics, SkinPicture glyph, REAL x, REAL y);
 
 // A frame painter's image holds the ring around the client area; the client area itself belongs
-// to what the system draws there. These copy a window-sized image with the client area clipped
-// out (a clip does what a colour key over the client area would, at a fraction of the cost).
-// Into the control's window DC, the covers over its scroll bars left out as well:
+// to what the system draws there. This copies a window-sized image into the control's window DC
+// with the client area clipped out (a clip does what a colour key over the client area would, at
+// a fraction of the cost) and the covers over its scroll bars left out as well. Its copy into the
+// composite is presentControl with PresentArea::AroundClient.
 void copyAroundClient(HWND control, HDC image);
-// (Into the composite: presentControl with PresentArea::AroundClient.)
 
 // Copies a control's finished image (client-sized, or window-sized with useWindowRect) into its
 // own DC at (0, 0) and into its window's composite.
