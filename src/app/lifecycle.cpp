@@ -9,7 +9,7 @@
 #include "app/main_window_skin.h"
 #include "app/quality_selection.h"
 #include "app/single_parse.h"
-#include "download/download_queue.h"
+#include "app/download_queue.h"
 #include "skin/core/skin_state.h"
 #include "skin/widgets/animation_player.h"
 #include "workers/worker_pool.h"

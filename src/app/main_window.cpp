@@ -9,7 +9,7 @@
 #include "app/keys.h"
 #include "app/lifecycle.h"
 #include "app/list_view.h"
-#include "download/progress_display.h"
+#include "app/progress_display.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "app/controls.h"
 #include "app/list_view.h"
 #include "app/row_titles.h"
-#include "download/download_queue.h"
+#include "app/download_queue.h"
 #include "skin/core/window_geometry.h"
 #include "text/cutting.h"
 #include "text/delay.h"

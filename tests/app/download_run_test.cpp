@@ -12,7 +12,7 @@
 #include "app/list_view.h"
 #include "app/main_window.h"
 #include "download/download_files.h"
-#include "download/download_queue.h"
+#include "app/download_queue.h"
 #include "download_window_fixture.h"
 #include "freeze_watch.h"
 #include "site/media.h"

@@ -5,7 +5,7 @@
 #include "app/controls.h"
 #include "app/list_view.h"
 #include "app/single_parse.h"
-#include "download/download_queue.h"
+#include "app/download_queue.h"
 #include "download_window_fixture.h"
 #include "site/media.h"
 #include "site/pages.h"

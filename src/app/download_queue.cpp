@@ -1,4 +1,4 @@
-#include "download/download_queue.h"
+#include "app/download_queue.h"
 
 #include <windows.h>
 #include <commctrl.h>

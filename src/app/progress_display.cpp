@@ -1,4 +1,4 @@
-#include "download/progress_display.h"
+#include "app/progress_display.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -10,7 +10,7 @@
 
 #include "app/controls.h"
 #include "app/globals.h"
-#include "download/download_queue.h"
+#include "app/download_queue.h"
 #include "skin/core/message_box_hook.h"
 
 namespace {
