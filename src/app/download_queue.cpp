@@ -89,9 +89,8 @@ void prepareCurrentTask() {
                         : Text();
   const auto id = videoIds.find(link);
   const Text fallback = id == videoIds.end() ? Text() : id->second;
-  downloadTask.wideLocalFile =
+  downloadTask.localFile =
       gbkToWide(downloadFolder) + L"\\" + fileTitleFor(title, wideTitle, fallback) + L".flv";
-  downloadTask.localFile = wideToGbk(downloadTask.wideLocalFile);
 }
 
 void onBatchDownloadClicked() {

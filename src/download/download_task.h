@@ -41,12 +41,9 @@ class LocalFileName {
 };
 
 struct DownloadTask {
-  int kind = 1;    // 0x1000: download
-  Text source;     // address to fetch
-  Text localFile;  // file written (the manager never overwrites another file)
-  // The same file under its full UTF-16 name when its title holds characters code page 936 lacks;
-  // when set, it is the file written and `localFile` only its code page 936 form.
-  std::wstring wideLocalFile;
+  int kind = 1;                         // 0x1000: download
+  Text source;                          // address to fetch
+  LocalFileName localFile;              // file written (the manager never overwrites another file)
   Text userName = "anonymous";          // FTP sources only
   Text password = "guest@velvora.com";  // FTP sources only
   int flag6 = 1;                        // passed on unchanged
