@@ -11,7 +11,6 @@
 #include "app/list_view.h"
 #include "app/row_titles.h"
 #include "app/single_parse.h"
-#include "text/cutting.h"
 #include "text/delay.h"
 #include "web/timed_fetch.h"
 #include "workers/worker_pool.h"
@@ -31,18 +30,18 @@ void countFinishedItem() {
 
 // Resolves the item and lists its row; false when the batch was stopped meanwhile.
 bool resolveAndList(int item) {
-  // The batch arrays are read through the gate too: after a stop, a later parse may replace them.
-  Text videoId;
+  // The batch's records are read through the gate too: after a stop, a later parse may replace
+  // them.
+  MvRecord record;
   Text site;
   const bool open = runControlUpdate([&] {
     if (item < 1 || item > static_cast<int>(batchItems.size())) return;
-    const Text& entry = batchItems[static_cast<std::size_t>(item - 1)];
-    videoId = batchKind == 1 ? textAfterLast(entry, "/") : entry;
+    record = batchItems[static_cast<std::size_t>(item - 1)];
     site = batchSite;
   });
   if (!open) return false;
 
-  Text url = site + Text(videoInfoPath) + videoId;
+  Text url = site + Text(videoInfoPath) + record.videoId;
   const ByteSet videoInfo = timedFetch(url);
   const std::optional<QualityLink> choice = bestQualityLink(videoInfo);
   if (!choice) return true;
@@ -51,14 +50,10 @@ bool resolveAndList(int item) {
   if (!runControlUpdate([&] { row = listAppendRow(超级列表框1, choice->caption); })) return false;
   pumpingDelay(500);
   return runControlUpdate([&] {
-    // Fewer titles than items: the row gets an empty title rather than a read past the array.
-    const auto index = static_cast<std::size_t>(item - 1);
-    const Text title = index < batchTitles.size() ? batchTitles[index] : Text();
-    const std::wstring wideTitle =
-        index < batchWideTitles.size() ? batchWideTitles[index] : std::wstring();
     if (row < 0) return;
     // The row's title record is the GUI thread's: written there.
-    runOnGuiThread([&] { listSetTitle(超级列表框1, row, title, wideTitle); });
+    runOnGuiThread(
+        [&] { listSetTitle(超级列表框1, row, record.title.gbk(), record.title.wide()); });
     listSetCell(超级列表框1, row, 2, choice->link);
   });
 }
