@@ -8,8 +8,7 @@
 #include "app/controls.h"
 #include "app/globals.h"
 #include "app/gui_call.h"
-#include "app/list_view.h"
-#include "app/row_titles.h"
+#include "app/row_records.h"
 #include "app/single_parse.h"
 #include "text/delay.h"
 #include "web/timed_fetch.h"
@@ -46,15 +45,17 @@ bool resolveAndList(int item) {
   const std::optional<QualityLink> choice = bestQualityLink(videoInfo);
   if (!choice) return true;
 
+  // The rows' records are the GUI thread's: every change to them is made there.
+  const MvTitle title = std::move(record.title);
+  record.quality = choice->caption;
   int row = -1;
-  if (!runControlUpdate([&] { row = listAppendRow(超级列表框1, choice->caption); })) return false;
+  if (!runControlUpdate([&] {
+        runOnGuiThread([&] { row = listAppendRecordRow(超级列表框1, std::move(record)); });
+      }))
+    return false;
   pumpingDelay(500);
   return runControlUpdate([&] {
-    if (row < 0) return;
-    // The row's title record is the GUI thread's: written there.
-    runOnGuiThread(
-        [&] { listSetTitle(超级列表框1, row, record.title.gbk(), record.title.wide()); });
-    listSetCell(超级列表框1, row, 2, choice->link);
+    if (row >= 0) runOnGuiThread([&] { listFillRecordRow(超级列表框1, row, title, choice->link); });
   });
 }
 

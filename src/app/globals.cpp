@@ -1,11 +1,11 @@
 #include "app/globals.h"
 
+#include "app/row_records.h"
 #include "skin/core/message_box_hook.h"
 #include "skin/core/skin_registry.h"
 #include "web/process_window.h"
 
-std::vector<int> selectedRows;
-TextArray downloadLinks;
+std::vector<MvRecord> downloadLinks;
 Text downloadFolder;
 int queuePosition = 0;
 std::atomic<int> taskFinished{0};
@@ -22,7 +22,6 @@ ButtonBar pageBar;
 void initGlobals() {
   // The web layer's boxes are the skin's.
   setMessageBoxShow(skinnedMessageBox);
-  selectedRows.clear();
   downloadLinks.clear();
   downloadFolder.clear();
   queuePosition = 0;
@@ -45,8 +44,7 @@ void releaseGlobals() {
   downloadTask = DownloadTask{};
   // Frees the memory now rather than at static destruction, so nothing of the run outlives the
   // exit processing.
-  std::vector<int>().swap(selectedRows);
-  TextArray().swap(downloadLinks);
+  std::vector<MvRecord>().swap(downloadLinks);
   Text().swap(downloadFolder);
   Text().swap(currentLink);
   std::vector<MvRecord>().swap(batchItems);
@@ -62,4 +60,5 @@ void releaseGlobals() {
   logoPanel = SkinPanel{};
   pageBar = ButtonBar{};
   clearSkinWindows();
+  clearRowRecords();
 }

@@ -14,10 +14,9 @@
 #include "skin/widgets/skin_panel.h"
 #include "text/types.h"
 
-// Rows of the batch list being downloaded, in selection order.
-extern std::vector<int> selectedRows;
-// Links queued for download (one-based in the program's rules: element 0 is link 1).
-extern TextArray downloadLinks;
+// The videos queued for download, one record per task, in download order (one-based in the
+// program's rules: element 0 is task 1). The links restored at start-up have their link only.
+extern std::vector<MvRecord> downloadLinks;
 // Folder the videos are saved into.
 extern Text downloadFolder;
 // One-based index of the task now downloading (0: none).
