@@ -104,11 +104,12 @@ TEST_F(RowRecordsDownloadTest, ABatchRowsRecordNamesItsMvAndItsTaskIsMadeFromIt)
     const MvRecord* record = listRowRecord(超级列表框1, row);
     ASSERT_NE(record, nullptr);
     const int id = std::stoi(record->videoId);
-    EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end());
+    ASSERT_NE(std::find(ids.begin(), ids.end(), id), ids.end());
     EXPECT_EQ(record->page, mvAddress(id));
-    EXPECT_EQ(record->quality, listCell(超级列表框1, row, 0));
-    EXPECT_EQ(record->title.gbk(), listCell(超级列表框1, row, 1));
-    EXPECT_EQ(record->link, listCell(超级列表框1, row, 2));
+    // The MV's own best quality, title and link, as its row shows them.
+    const BatchRow shown{record->quality, record->title.gbk(), record->link};
+    EXPECT_EQ(shown, expectedRows({id}).front());
+    EXPECT_EQ(shown, listRows(超级列表框1)[static_cast<std::size_t>(row)]);
   }
   // The last row chosen first, then the first.
   const MvRecord first = *listRowRecord(超级列表框1, rowCount - 1);
