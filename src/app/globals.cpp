@@ -31,6 +31,7 @@ void initGlobals() {
   downloadTask = DownloadTask{};
   downloadManager.end();
   batchItems.clear();
+  clearRowRecords();
   batchProgress = {};
   tabPanel = SkinPanel{};
   logoPanel = SkinPanel{};

@@ -26,5 +26,5 @@ void listFillRecordRow(HWND list, int row, const MvTitle& title, const Text& lin
 
 // Lets the records of deleted rows go; called for every WM_NOTIFY from a list view.
 void rowRecordsTrackNotification(const NMHDR& header);
-// Lets every record go (at exit, after the lists are gone).
+// Lets every record go (at start and at exit, while no list holds one).
 void clearRowRecords();
