@@ -59,25 +59,25 @@ void onBatchThreadFailed() { runOnGuiThread(endBatchWorkFailed); }
 struct PageScan {
   ByteSet body;
   int kind = 0;
-  Text origin;
-  BatchPage found;
+  Text address;
+  std::vector<MvRecord> found;
 };
 
 void scanPage(PageScan& scan) {
-  scan.found = scanBatchPage(std::move(scan.body), scan.kind, scan.origin);
+  scan.found = scanBatchPage(std::move(scan.body), scan.kind, scan.address);
 }
 
 // Out of memory: no items, and the program goes on.
-void scanFailed(PageScan& scan) { scan.found = BatchPage{}; }
+void scanFailed(PageScan& scan) { scan.found.clear(); }
 
 // The items of the page, found on a thread of its own while this thread keeps answering: a page
 // may be as large as the answer limit, and the matcher takes its time over one. Nothing when the
 // thread could not be started or a quit request ended the wait.
-std::optional<BatchPage> scanPagePumping(ByteSet body, int kind, const Text& origin) {
+std::optional<std::vector<MvRecord>> scanPagePumping(ByteSet body, int kind, const Text& address) {
   auto scan = std::make_shared<PageScan>();
   scan->body = std::move(body);
   scan->kind = kind;
-  scan->origin = origin;
+  scan->address = address;
   const KernelHandle thread = startSharedThread<scanPage, scanFailed>(ThreadRole::pageScan, scan);
   if (!thread) return std::nullopt;
   if (waitForThreadPumping(thread.get(), INFINITE, QS_ALLINPUT) != ThreadWaitEnd::finished)
@@ -140,7 +140,8 @@ BatchPage fanclubItems(std::string_view page, std::string_view origin) {
   return decoded(fanclubCut(page, origin));
 }
 
-BatchPage scanBatchPage(ByteSet utf8Page, int kind, std::string_view origin) {
+std::vector<MvRecord> scanBatchPage(ByteSet utf8Page, int kind, std::string_view address) {
+  const Text origin = siteOrigin(address);
   const Text page = utf8ToGbk(utf8Page);
   // The full titles come from the page with the characters code page 936 lacks kept as
   // references: the same page but for those, so its titles pair with the items by index. Most
@@ -148,14 +149,22 @@ BatchPage scanBatchPage(ByteSet utf8Page, int kind, std::string_view origin) {
   Text keeping = utf8ToGbkKeepingOthers(utf8Page);
   ByteSet().swap(utf8Page);  // a page may be as large as the answer limit
   if (keeping == page) Text().swap(keeping);
-  BatchPage result = cutPage(page, kind, origin);
-  const TextArray keptTitles =
-      keeping.empty() ? result.titles : cutPage(keeping, kind, origin).titles;
-  result.wideTitles.reserve(result.titles.size());
-  for (std::size_t i = 0; i < result.titles.size(); ++i)
-    result.wideTitles.push_back(i < keptTitles.size() ? decodeCharacterReferencesWide(keptTitles[i])
-                                                      : std::wstring());
-  return decoded(std::move(result));
+  BatchPage cut = cutPage(page, kind, origin);
+  const TextArray keptTitles = keeping.empty() ? cut.titles : cutPage(keeping, kind, origin).titles;
+  cut = decoded(std::move(cut));
+  std::vector<MvRecord> records;
+  records.reserve(cut.items.size());
+  for (std::size_t i = 0; i < cut.items.size(); ++i) {
+    const Text& item = cut.items[i];
+    // A playlist lists video ids; a fan-club page links each MV's own page, named by the id.
+    records.push_back(
+        {.videoId = cut.kind == 1 ? textAfterLast(item, "/") : item,
+         .page = cut.kind == 1 ? item : Text(address),
+         .title = MvTitle(cut.titles[i], i < keptTitles.size()
+                                             ? decodeCharacterReferencesWide(keptTitles[i])
+                                             : std::wstring())});
+  }
+  return records;
 }
 
 void onBatchParseClicked() {
@@ -185,20 +194,15 @@ void onBatchParseClicked() {
     return;
   }
 
-  const Text origin = siteOrigin(address);
-  std::optional<BatchPage> scanned = scanPagePumping(std::move(body), kind, origin);
+  std::optional<std::vector<MvRecord>> scanned = scanPagePumping(std::move(body), kind, address);
   if (mainWindowGone(window)) return;
   if (!scanned) {
     endBatchWorkFailed();
     return;
   }
-  BatchPage found = std::move(*scanned);
   // Written before the pool starts, while no other batch runs; the pool threads only read them.
-  batchKind = found.kind;
-  batchItems = std::move(found.items);
-  batchTitles = std::move(found.titles);
-  batchWideTitles = std::move(found.wideTitles);
-  batchSite = origin;
+  batchItems = std::move(*scanned);
+  batchSite = siteOrigin(address);
   const int count = static_cast<int>(batchItems.size());
   batchProgress.itemCount = count;
   SendMessageA(进度条1, PBM_SETRANGE32, 0, count);

@@ -3,10 +3,10 @@
 // (app/batch_resolve.h). GUI thread.
 #pragma once
 
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/mv_record.h"
 #include "text/types.h"
 
 inline constexpr const char* batchParsingText = "  ----  链接分析中......  ----  ";
@@ -25,7 +25,6 @@ struct BatchPage {
   int kind = 0;      // 1 = fan-club page, 2 = playlist page
   TextArray items;   // video ids (playlist) or absolute MV page links (fan club)
   TextArray titles;  // one per item; a playlist with fewer titles than ids gets empty ones
-  std::vector<std::wstring> wideTitles;  // the same titles whole (scanBatchPage only)
 };
 
 // The kind an address names by its exact-case markers: 2 when it contains "playlist", else 1
@@ -38,10 +37,11 @@ struct BatchPage {
 // absolute with `origin`. An anchor without a link part is skipped.
 [[nodiscard]] BatchPage fanclubItems(std::string_view page, std::string_view origin);
 
-// The items of a playlist (`kind` 2) or fan-club page (`kind` 1) as it came (UTF-8): the page is
-// read in code page 936, and each title is also kept whole in UTF-16, with the characters code
-// page 936 lacks.
-[[nodiscard]] BatchPage scanBatchPage(ByteSet utf8Page, int kind, std::string_view origin);
+// The MVs of the playlist (`kind` 2) or fan-club page (`kind` 1) at `address`, as it came (UTF-8),
+// one record each: the video id, the page (the MV's own for a fan-club item, the playlist for a
+// playlist item) and the title, read in code page 936 and also kept whole in UTF-16.
+[[nodiscard]] std::vector<MvRecord> scanBatchPage(ByteSet utf8Page, int kind,
+                                                  std::string_view address);
 
 // Click handler of `按钮1`.
 void onBatchParseClicked();

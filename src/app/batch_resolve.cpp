@@ -8,10 +8,8 @@
 #include "app/controls.h"
 #include "app/globals.h"
 #include "app/gui_call.h"
-#include "app/list_view.h"
-#include "app/row_titles.h"
+#include "app/row_records.h"
 #include "app/single_parse.h"
-#include "text/cutting.h"
 #include "text/delay.h"
 #include "web/timed_fetch.h"
 #include "workers/worker_pool.h"
@@ -31,35 +29,33 @@ void countFinishedItem() {
 
 // Resolves the item and lists its row; false when the batch was stopped meanwhile.
 bool resolveAndList(int item) {
-  // The batch arrays are read through the gate too: after a stop, a later parse may replace them.
-  Text videoId;
+  // The batch's records are read through the gate too: after a stop, a later parse may replace
+  // them.
+  MvRecord record;
   Text site;
   const bool open = runControlUpdate([&] {
     if (item < 1 || item > static_cast<int>(batchItems.size())) return;
-    const Text& entry = batchItems[static_cast<std::size_t>(item - 1)];
-    videoId = batchKind == 1 ? textAfterLast(entry, "/") : entry;
+    record = batchItems[static_cast<std::size_t>(item - 1)];
     site = batchSite;
   });
   if (!open) return false;
 
-  Text url = site + Text(videoInfoPath) + videoId;
+  Text url = site + Text(videoInfoPath) + record.videoId;
   const ByteSet videoInfo = timedFetch(url);
   const std::optional<QualityLink> choice = bestQualityLink(videoInfo);
   if (!choice) return true;
 
+  // The rows' records are the GUI thread's: every change to them is made there.
+  const MvTitle title = std::move(record.title);
+  record.quality = choice->caption;
   int row = -1;
-  if (!runControlUpdate([&] { row = listAppendRow(超级列表框1, choice->caption); })) return false;
+  if (!runControlUpdate([&] {
+        runOnGuiThread([&] { row = listAppendRecordRow(超级列表框1, std::move(record)); });
+      }))
+    return false;
   pumpingDelay(500);
   return runControlUpdate([&] {
-    // Fewer titles than items: the row gets an empty title rather than a read past the array.
-    const auto index = static_cast<std::size_t>(item - 1);
-    const Text title = index < batchTitles.size() ? batchTitles[index] : Text();
-    const std::wstring wideTitle =
-        index < batchWideTitles.size() ? batchWideTitles[index] : std::wstring();
-    if (row < 0) return;
-    // The row's title record is the GUI thread's: written there.
-    runOnGuiThread([&] { listSetTitle(超级列表框1, row, title, wideTitle); });
-    listSetCell(超级列表框1, row, 2, choice->link);
+    if (row >= 0) runOnGuiThread([&] { listFillRecordRow(超级列表框1, row, title, choice->link); });
   });
 }
 

@@ -3,7 +3,7 @@
 // `超级列表框1`, counts the item and, for the last item, announces completion and re-enables
 // `按钮1`. Runs on pool threads, several at a time.
 //
-// Every access to the main window's controls and to the batch arrays goes through the pool's
+// Every access to the main window's controls and to the batch's records goes through the pool's
 // update gate (workers/worker_pool.h): appending a row is one list message, so each thread gets
 // its own row index; once the window is being destroyed nothing is touched any more. The count
 // lives in the batch's own record on the GUI thread (`batchProgress`, app/globals.h); each item

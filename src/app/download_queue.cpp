@@ -3,25 +3,21 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <map>
-
 #include "app/controls.h"
 #include "app/globals.h"
 #include "app/list_view.h"
-#include "app/row_titles.h"
+#include "app/row_records.h"
 #include "download/download_files.h"
-#include "download/file_names.h"
 #include "skin/core/label_skin.h"
 #include "text/cutting.h"
-#include "text/encoding.h"
 
 namespace {
 
-// GUI thread only: written by the start handlers and the single parse, read by the timers.
-TextArray titles;
-std::vector<std::wstring> wideTitles;  // the same titles whole, from the rows' records
+// GUI thread only: written by the start handlers, read by the timers.
 TextArray failures;
-std::map<Text, Text> videoIds;
+// A run from the single-parse list names a video whose page has no title after its id; a batch
+// row without a title is saved as "video", as it always was.
+bool untitledByVideoId = false;
 // The task at `queuePosition` was refused by the manager (it never started).
 bool taskRefused = false;
 
@@ -30,11 +26,16 @@ constexpr const char* refusedTaskText = "下载任务未能启动";
 
 Text trimmed(const Text& text) { return Text(trimBlanks(text)); }
 
+// The record of the task at `queuePosition`, or nullptr.
+const MvRecord* currentTask() {
+  if (queuePosition < 1 || queuePosition > static_cast<int>(downloadLinks.size())) return nullptr;
+  return &downloadLinks[static_cast<std::size_t>(queuePosition - 1)];
+}
+
 // Names the task at `queuePosition` among the failed ones.
 void noteFailure(const Text& reason) {
-  const Text title = queuePosition >= 1 && queuePosition <= static_cast<int>(titles.size())
-                         ? titles[queuePosition - 1]
-                         : currentLink;
+  const MvRecord* task = currentTask();
+  const Text title = task ? task->title.gbk() : currentLink;
   failures.push_back((title.empty() ? currentLink : title) + "：" + reason);
 }
 
@@ -65,80 +66,56 @@ bool downloadRunUnderway() { return 按钮3 && !IsWindowEnabled(按钮3); }
 
 const TextArray& failedDownloads() { return failures; }
 
-void rememberVideoId(const Text& link, const Text& videoId) { videoIds[trimmed(link)] = videoId; }
-
-void forgetVideoIds() { videoIds.clear(); }
-
-std::size_t rememberedVideoIdCount() { return videoIds.size(); }
-
 void prepareCurrentTask() {
-  if (queuePosition < 1 || queuePosition > static_cast<int>(titles.size())) return;
-  const Text& title = titles[queuePosition - 1];
-  const std::wstring wideTitle = queuePosition <= static_cast<int>(wideTitles.size())
-                                     ? wideTitles[queuePosition - 1]
-                                     : std::wstring();
+  const MvRecord* task = currentTask();
+  if (!task) return;
   // A title code page 936 holds is shown and named as it always was; another one whole.
-  const bool whole = !wideTitle.empty() && !gbkHoldsAll(wideTitle);
-  if (whole) {
-    setLabelWideText(标签4, wideTitle);
+  if (task->title.needsWide()) {
+    setLabelWideText(标签4, task->title.wide());
   } else {
-    SetWindowTextA(标签4, title.c_str());
+    SetWindowTextA(标签4, task->title.gbk().c_str());
   }
-  const Text link = queuePosition <= static_cast<int>(downloadLinks.size())
-                        ? trimmed(downloadLinks[queuePosition - 1])
-                        : Text();
-  const auto id = videoIds.find(link);
-  const Text fallback = id == videoIds.end() ? Text() : id->second;
-  downloadTask.wideLocalFile =
-      gbkToWide(downloadFolder) + L"\\" + fileTitleFor(title, wideTitle, fallback) + L".flv";
-  downloadTask.localFile = wideToGbk(downloadTask.wideLocalFile);
+  downloadTask.localFile =
+      videoFileOf(task->title, downloadFolder, untitledByVideoId ? task->videoId : Text());
 }
 
 void onBatchDownloadClicked() {
   SendMessageA(进度条1, PBM_SETRANGE32, 0, 100);
   if (downloadRunUnderway())
     return;  // one run at a time: a second start would be refused by the manager
-  selectedRows = listSelectedRows(超级列表框1);
-  if (selectedRows.empty()) return;
+  const std::vector<int> rows = listSelectedRows(超级列表框1);
+  if (rows.empty()) return;
   downloadLinks.clear();
-  titles.clear();
-  wideTitles.clear();
   Text fileText;
-  for (int row : selectedRows) {
-    const Text link = listCell(超级列表框1, row, 2);
+  for (int row : rows) {
+    // A row not filled yet has no link: it keeps its line in the file and is not queued.
+    const MvRecord* record = listRowRecord(超级列表框1, row);
+    const Text link = record ? record->link : Text();
     fileText += link + "\r\n";
-    if (link.empty()) continue;
-    downloadLinks.push_back(link);
-    // Titles follow the links, so a row without a link cannot shift the names of the others.
-    titles.push_back(listCell(超级列表框1, row, 1));
-    wideTitles.push_back(listRowTitle(超级列表框1, row));
+    if (!link.empty()) downloadLinks.push_back(*record);
   }
+  untitledByVideoId = false;
   writeWholeFile(linksFilePath(), fileText);
   startRun(50);
 }
 
 void onSingleResultDoubleClicked() {
   if (downloadRunUnderway()) return;
-  selectedRows = listSelectedRows(超级列表框2);
-  if (selectedRows.empty()) return;
-  const int row = selectedRows.front();
-  const Text link = listCell(超级列表框2, row, 2);
+  const std::vector<int> rows = listSelectedRows(超级列表框2);
+  if (rows.empty()) return;
+  const MvRecord* record = listRowRecord(超级列表框2, rows.front());
   // A row whose link is not filled in yet (the parse adds it a moment after the row): the files
   // keep the last start's links and nothing starts.
-  if (trimmed(link).empty()) return;
-  downloadLinks.clear();
-  titles.clear();
-  wideTitles.clear();
-  writeWholeFile(linksFilePath(), link);
-  downloadLinks.push_back(link);
-  titles.push_back(listCell(超级列表框2, row, 1));
-  wideTitles.push_back(listRowTitle(超级列表框2, row));
+  if (!record || trimmed(record->link).empty()) return;
+  downloadLinks.assign(1, *record);
+  untitledByVideoId = true;
+  writeWholeFile(linksFilePath(), record->link);
   startRun(100);
 }
 
 bool startCurrentDownload() {
   if (queuePosition < 1 || queuePosition > static_cast<int>(downloadLinks.size())) return false;
-  currentLink = trimmed(downloadLinks[queuePosition - 1]);
+  currentLink = trimmed(downloadLinks[static_cast<std::size_t>(queuePosition - 1)].link);
   downloadTask.kind = downloadKind;
   downloadTask.source = currentLink;
   downloadTask.rateLimit = 0;
@@ -179,7 +156,8 @@ bool currentTaskRefused() { return taskRefused; }
 void restorePendingDownloads() {
   const Text linksFile = readSetting(linksFileKey);
   if (!linksFile.empty()) {
-    for (Text& line : readNonEmptyLines(linksFile)) downloadLinks.push_back(std::move(line));
+    for (Text& line : readNonEmptyLines(linksFile))
+      downloadLinks.push_back({.link = std::move(line)});
   }
   downloadFolder = readSetting(folderKey);
 }

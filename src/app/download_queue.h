@@ -3,8 +3,6 @@
 // the restore of the pending links at start-up. GUI thread, except `onDownloadEvent`.
 #pragma once
 
-#include <cstddef>
-
 #include "text/types.h"
 
 // `按钮3`: downloads every selected row of `超级列表框1`, in selection order.
@@ -12,9 +10,8 @@ void onBatchDownloadClicked();
 // Double-click on `超级列表框2`: downloads the first selected row.
 void onSingleResultDoubleClicked();
 
-// Starts the link at `queuePosition`, saving it under the title queued with it. False when there
-// is no such link or the manager refused the task (then the task is noted as failed and marked
-// finished, so the queue goes on).
+// Starts the task at `queuePosition`, from its record. False when there is no such task or the
+// manager refused it (then the task is noted as failed and marked finished, so the queue goes on).
 bool startCurrentDownload();
 
 // The manager's event callback (its thread): event 3 stores the total length, event 4 marks the
@@ -24,13 +21,6 @@ int onDownloadEvent(int event, long long a2, long long a3, long long a4, long lo
 // Reloads `downloadLinks` from the links file named in the settings file and `downloadFolder` from
 // the settings file. Nothing is downloaded.
 void restorePendingDownloads();
-
-// The video id a parsed link came from: the file name of a video whose page has no title.
-void rememberVideoId(const Text& link, const Text& videoId);
-// Forgets every remembered video id: a new parse replaces the rows they belong to.
-void forgetVideoIds();
-// Number of links whose video id is remembered.
-[[nodiscard]] std::size_t rememberedVideoIdCount();
 
 // The tasks of the current run that failed, as "title: reason", GUI thread. Emptied at every start.
 [[nodiscard]] const TextArray& failedDownloads();
@@ -42,5 +32,5 @@ void noteTaskEnded();
 
 // True while a download run is under way (`按钮3` is disabled for it).
 [[nodiscard]] bool downloadRunUnderway();
-// Starts the title of task `queuePosition` in `标签4` and its local path in the task record.
+// Shows the title of task `queuePosition` in `标签4` and sets its local file in `downloadTask`.
 void prepareCurrentTask();

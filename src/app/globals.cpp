@@ -1,11 +1,11 @@
 #include "app/globals.h"
 
+#include "app/row_records.h"
 #include "skin/core/message_box_hook.h"
 #include "skin/core/skin_registry.h"
 #include "web/process_window.h"
 
-std::vector<int> selectedRows;
-TextArray downloadLinks;
+std::vector<MvRecord> downloadLinks;
 Text downloadFolder;
 int queuePosition = 0;
 std::atomic<int> taskFinished{0};
@@ -13,10 +13,7 @@ Text currentLink;
 std::atomic<double> totalSize{0.0};
 DownloadTask downloadTask;
 DownloadManager downloadManager;
-int batchKind = 0;
-TextArray batchItems;
-TextArray batchTitles;
-std::vector<std::wstring> batchWideTitles;
+std::vector<MvRecord> batchItems;
 BatchProgress batchProgress;
 SkinPanel tabPanel;
 SkinPanel logoPanel;
@@ -25,7 +22,6 @@ ButtonBar pageBar;
 void initGlobals() {
   // The web layer's boxes are the skin's.
   setMessageBoxShow(skinnedMessageBox);
-  selectedRows.clear();
   downloadLinks.clear();
   downloadFolder.clear();
   queuePosition = 0;
@@ -34,10 +30,8 @@ void initGlobals() {
   totalSize = 0.0;
   downloadTask = DownloadTask{};
   downloadManager.end();
-  batchKind = 0;
   batchItems.clear();
-  batchTitles.clear();
-  batchWideTitles.clear();
+  clearRowRecords();
   batchProgress = {};
   tabPanel = SkinPanel{};
   logoPanel = SkinPanel{};
@@ -51,13 +45,10 @@ void releaseGlobals() {
   downloadTask = DownloadTask{};
   // Frees the memory now rather than at static destruction, so nothing of the run outlives the
   // exit processing.
-  std::vector<int>().swap(selectedRows);
-  TextArray().swap(downloadLinks);
+  std::vector<MvRecord>().swap(downloadLinks);
   Text().swap(downloadFolder);
   Text().swap(currentLink);
-  TextArray().swap(batchItems);
-  TextArray().swap(batchTitles);
-  std::vector<std::wstring>().swap(batchWideTitles);
+  std::vector<MvRecord>().swap(batchItems);
   batchProgress = {};
   queuePosition = 0;
   taskFinished = 0;
@@ -70,4 +61,5 @@ void releaseGlobals() {
   logoPanel = SkinPanel{};
   pageBar = ButtonBar{};
   clearSkinWindows();
+  clearRowRecords();
 }

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "app/mv_record.h"
 #include "download/download_manager.h"
 #include "download/download_task.h"
 #include "skin/widgets/button_bar.h"
 #include "skin/widgets/skin_panel.h"
 #include "text/types.h"
 
-// Rows of the batch list being downloaded, in selection order.
-extern std::vector<int> selectedRows;
-// Links queued for download (one-based in the program's rules: element 0 is link 1).
-extern TextArray downloadLinks;
+// The videos queued for download, one record per task, in download order (one-based in the
+// program's rules: element 0 is task 1). The links restored at start-up have their link only.
+extern std::vector<MvRecord> downloadLinks;
 // Folder the videos are saved into.
 extern Text downloadFolder;
 // One-based index of the task now downloading (0: none).
@@ -32,19 +32,14 @@ extern std::atomic<double> totalSize;
 extern DownloadTask downloadTask;
 // Runs one download task at a time on its own thread.
 extern DownloadManager downloadManager;
-// 1 = fan-club page, 2 = playlist page.
-extern int batchKind;
-// Per batch item: MV page link (fan club) or video id (playlist), and its title. Complete before
-// the worker threads start and only read by them.
-extern TextArray batchItems;
-extern TextArray batchTitles;
-// The same titles whole in UTF-16 (app/row_titles.h), paired by index the same way.
-extern std::vector<std::wstring> batchWideTitles;
+// One record per batch item: its video id, page and title. Complete before the worker threads
+// start and only read by them.
+extern std::vector<MvRecord> batchItems;
 // The batch under way and how many of its items have been resolved. GUI thread only: the pool
 // threads count their items through `runOnGuiThread` (app/gui_call.h), so every step and the
 // completion are one sequence there. The progress bar only shows the count.
 struct BatchProgress {
-  bool underway = false;  // from the click until the batch has ended; the arrays stay unchanged
+  bool underway = false;  // from the click until the batch has ended; the items stay unchanged
   int itemCount = 0;
   int finished = 0;
 };

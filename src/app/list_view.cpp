@@ -6,8 +6,6 @@
 #include <climits>
 #include <map>
 
-#include "app/row_titles.h"
-
 namespace {
 
 // Selection order per list, GUI thread only (it is changed from the lists' notifications).
@@ -29,9 +27,10 @@ void listDeleteAllRows(HWND list) {
   SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);  // the notification forgets the selection order
 }
 
-int listAppendRow(HWND list, const Text& firstCell) {
+int listAppendRow(HWND list, const Text& firstCell, LPARAM key) {
   LVITEMA item{};
-  item.mask = LVIF_TEXT;
+  item.mask = LVIF_TEXT | LVIF_PARAM;
+  item.lParam = key;
   item.iItem = INT_MAX;  // past the end: the list inserts at its end and returns the index
   item.pszText = const_cast<char*>(firstCell.c_str());
   return static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
@@ -114,7 +113,6 @@ void listSelectRow(HWND list, int row, bool selected) {
 void listScrollIntoView(HWND list, int row) { SendMessageA(list, LVM_ENSUREVISIBLE, row, FALSE); }
 
 void listTrackNotification(const NMHDR& header) {
-  rowTitlesTrackNotification(header);
   const HWND list = header.hwndFrom;
   switch (header.code) {
     case LVN_ITEMCHANGED: {

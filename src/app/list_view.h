@@ -15,8 +15,9 @@
 #include "text/types.h"
 
 void listDeleteAllRows(HWND list);
-// Appends a row whose first cell is `firstCell`; returns its zero-based index, or -1.
-[[nodiscard]] int listAppendRow(HWND list, const Text& firstCell);
+// Appends a row whose first cell is `firstCell` and which holds `key` (the item's lParam); returns
+// its zero-based index, or -1.
+[[nodiscard]] int listAppendRow(HWND list, const Text& firstCell, LPARAM key = 0);
 bool listSetCell(HWND list, int row, int column, const Text& text);
 [[nodiscard]] Text listCell(HWND list, int row, int column);
 // The cell in UTF-16: the list holds its texts so whatever its window's code page, and shows
@@ -29,6 +30,6 @@ bool listSetCellWide(HWND list, int row, int column, const std::wstring& text);
 void listSelectRow(HWND list, int row, bool selected);
 void listScrollIntoView(HWND list, int row);
 
-// Keeps the selection order and the rows' title records (app/row_titles.h) up to date; the owner
-// of the lists calls it for every WM_NOTIFY that comes from a list view.
+// Keeps the selection order up to date; the owner of the lists calls it for every WM_NOTIFY that
+// comes from a list view.
 void listTrackNotification(const NMHDR& header);

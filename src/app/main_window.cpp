@@ -10,6 +10,7 @@
 #include "app/lifecycle.h"
 #include "app/list_view.h"
 #include "app/progress_display.h"
+#include "app/row_records.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ void showPageWindows(int page) {
 void onNotify(const NMHDR& header) {
   if (header.hwndFrom == 超级列表框1 || header.hwndFrom == 超级列表框2)
     listTrackNotification(header);
+  // Also while the window is being destroyed, when the lists' handles may be forgotten already.
+  rowRecordsTrackNotification(header);
   if (header.hwndFrom == 选择夹1 && header.code == TCN_SELCHANGE) {
     const int page = currentPage();
     showPageWindows(page);

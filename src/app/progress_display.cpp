@@ -36,7 +36,7 @@ void showProgress() {
   SetWindowTextA(标签1, percentageText(done, total).c_str());
   SendMessageA(进度条1, PBM_SETPOS, progressPosition(done, total), 0);
   SetWindowTextA(标签2,
-                 sizesText(done, fileSizeOnDisk(downloadManager.wideLocalFilePath())).c_str());
+                 sizesText(done, fileSizeOnDisk(downloadManager.localFileName().wide())).c_str());
 }
 
 // While the task waits to retry, `标签3` says so (set only when the text changes, so it does not

@@ -4,8 +4,7 @@
 
 #include "app/controls.h"
 #include "app/list_view.h"
-#include "app/row_titles.h"
-#include "app/download_queue.h"
+#include "app/row_records.h"
 #include "skin/core/window_geometry.h"
 #include "text/cutting.h"
 #include "text/delay.h"
@@ -84,7 +83,6 @@ void onSingleParseClicked() {
   const HWND window = MainWindow;
   SetWindowTextA(分组框4, "链接解析中，请稍候...");
   listDeleteAllRows(超级列表框2);
-  forgetVideoIds();
 
   const Text videoId = textAfterLast(address, "/");
 
@@ -93,10 +91,10 @@ void onSingleParseClicked() {
   const ByteSet page =
       timedFetch(pageUrl, 0, {}, {}, {}, {}, std::nullopt, nullptr, 1, nullptr, true, &utf8Page);
   if (mainWindowGone(window)) return;
-  const Text title = decodeCharacterReferences(textBetween(page, ogTitleMarker, "\""));
-  // The same title whole, from the page before its conversion to code page 936.
-  const std::wstring wideTitle = decodeCharacterReferencesWide(
-      textBetween(utf8ToGbkKeepingOthers(utf8Page), ogTitleMarker, "\""));
+  // The title whole comes from the page before its conversion to code page 936.
+  const MvTitle title(decodeCharacterReferences(textBetween(page, ogTitleMarker, "\"")),
+                      decodeCharacterReferencesWide(
+                          textBetween(utf8ToGbkKeepingOthers(utf8Page), ogTitleMarker, "\"")));
 
   // The video info comes from the site the address belongs to.
   Text infoUrl = siteOrigin(address) + Text(videoInfoPath) + videoId;
@@ -109,12 +107,11 @@ void onSingleParseClicked() {
   }
 
   for (const QualityLink& link : links) {
-    const int row = listAppendRow(超级列表框2, link.caption);
+    const int row = listAppendRecordRow(
+        超级列表框2, {.videoId = videoId, .quality = link.caption, .page = address});
     pumpingDelay(500);
     if (mainWindowGone(window)) return;
-    listSetTitle(超级列表框2, row, title, wideTitle);
-    listSetCell(超级列表框2, row, 2, link.link);
-    rememberVideoId(link.link, videoId);
+    listFillRecordRow(超级列表框2, row, title, link.link);
   }
   SetWindowTextA(分组框4, "解析完毕！");
 }

@@ -222,8 +222,7 @@ void setWaiting(Run& run, std::optional<RetryWait> wait) {
 
 DownloadOutcome transfer(Run& run) {
   const DownloadTask& task = run.task;
-  const std::wstring local =
-      task.wideLocalFile.empty() ? gbkToWide(task.localFile) : task.wideLocalFile;
+  const std::wstring& local = task.localFile.wide();
   if ((task.kind & 0xFF00) != downloadKind || task.source.empty() || local.empty()) {
     return failed(DownloadResult::badTask, 0);
   }
@@ -352,9 +351,9 @@ long long DownloadManager::doneLength() const { return current_ ? current_->done
 
 long long DownloadManager::speed() { return current_ ? current_->sinceQuery.exchange(0) : 0; }
 
-Text DownloadManager::localFilePath() const { return wideToGbk(wideLocalFilePath()); }
+Text DownloadManager::localFilePath() const { return localFileName().gbk(); }
 
-std::wstring DownloadManager::wideLocalFilePath() const {
+LocalFileName DownloadManager::localFileName() const {
   if (!current_) return {};
   std::lock_guard lock(current_->mutex);
   return current_->writingPath;

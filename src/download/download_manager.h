@@ -76,7 +76,7 @@ class DownloadManager {
   // file afterwards); empty before the first task.
   [[nodiscard]] Text localFilePath() const;
   // The same under its full name (code page 936 may lack characters of a title).
-  [[nodiscard]] std::wstring wideLocalFilePath() const;
+  [[nodiscard]] LocalFileName localFileName() const;
   // How the last ended task ended.
   [[nodiscard]] DownloadOutcome lastOutcome() const;
   // The retry the current task waits for; empty while it transfers or when it has ended.

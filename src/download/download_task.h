@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "text/encoding.h"
 #include "text/types.h"
 
 // Called on the manager's thread as (event, and four values). The values are 64 bits wide so that
@@ -22,13 +23,27 @@ inline constexpr int ended = 4;
 
 inline constexpr int downloadKind = 0x1000;
 
+// The name of the file a task writes, whole in UTF-16: a title may hold characters code page 936
+// lacks. Its code page 936 form is derived from it; one given in code page 936 keeps its bytes.
+class LocalFileName {
+ public:
+  LocalFileName() = default;
+  LocalFileName(std::wstring wide) : wide_(std::move(wide)) {}
+  LocalFileName(const Text& gbk) : wide_(gbkToWide(gbk)) {}
+  LocalFileName(const char* gbk) : LocalFileName(Text(gbk)) {}
+
+  [[nodiscard]] const std::wstring& wide() const { return wide_; }
+  [[nodiscard]] Text gbk() const { return wideToGbk(wide_); }
+  [[nodiscard]] bool empty() const { return wide_.empty(); }
+
+ private:
+  std::wstring wide_;
+};
+
 struct DownloadTask {
-  int kind = 1;    // 0x1000: download
-  Text source;     // address to fetch
-  Text localFile;  // file written (the manager never overwrites another file)
-  // The same file under its full UTF-16 name when its title holds characters code page 936 lacks;
-  // when set, it is the file written and `localFile` only its code page 936 form.
-  std::wstring wideLocalFile;
+  int kind = 1;                         // 0x1000: download
+  Text source;                          // address to fetch
+  LocalFileName localFile;              // file written (the manager never overwrites another file)
   Text userName = "anonymous";          // FTP sources only
   Text password = "guest@velvora.com";  // FTP sources only
   int flag6 = 1;                        // passed on unchanged

@@ -11,6 +11,7 @@
 #include "app/lifecycle.h"
 #include "app/list_view.h"
 #include "app/main_window.h"
+#include "app/row_records.h"
 #include "download/download_files.h"
 #include "app/download_queue.h"
 #include "download_window_fixture.h"
@@ -28,18 +29,23 @@ using testsupport::readFile;
 // Names in the folder, sorted.
 const auto& filesIn = testsupport::folderEntries;
 
+TextArray linksOf(const std::vector<MvRecord>& queue) {
+  TextArray links;
+  for (const MvRecord& task : queue) links.push_back(task.link);
+  return links;
+}
+
 std::string mediaOf(int id, LinkKind kind) {
   return mediaBytes(id, kind, 0, static_cast<std::size_t>(mediaSize(*findDemoMv(id), kind)));
 }
 
 class DownloadRunTest : public DownloadWindowTest {
  protected:
-  // Fills 超级列表框1 with rows (title, link) and selects them in order.
+  // Fills 超级列表框1 with rows (title, link) as a batch does and selects them in order.
   void fillBatchList(const std::vector<std::pair<std::string, std::string>>& rows) {
     for (const auto& [title, link] : rows) {
-      const int row = listAppendRow(超级列表框1, "超清");
-      listSetCell(超级列表框1, row, 1, title);
-      listSetCell(超级列表框1, row, 2, link);
+      const int row = listAppendRecordRow(超级列表框1, {.quality = "超清"});
+      listFillRecordRow(超级列表框1, row, MvTitle(title), link);
     }
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) listSelectRow(超级列表框1, i, true);
     testsupport::pumpMessages();
@@ -102,7 +108,7 @@ TEST_F(DownloadRunTest, DoubleClickingARowDownloadsItIntoTheMvFolderAndRecordsBo
   const std::size_t requestsBefore = site.log().entries().size();
   window = createMainWindow(GetModuleHandleA(nullptr));
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(downloadLinks, TextArray{chosen});
+  EXPECT_EQ(linksOf(downloadLinks), TextArray{chosen});
   EXPECT_EQ(downloadFolder, programFolder() + "\\mv");
   testsupport::pumpFor(500);
   EXPECT_EQ(site.log().entries().size(), requestsBefore);

@@ -12,7 +12,7 @@
 #include "app/controls.h"
 #include "app/list_view.h"
 #include "app/main_window.h"
-#include "app/row_titles.h"
+#include "app/row_records.h"
 #include "batch_window_fixture.h"
 #include "download/download_files.h"
 #include "download/file_names.h"
@@ -100,7 +100,7 @@ TEST_F(OtherScriptsTest, ASingleParseListsShowsAndSavesTheFullTitle) {
     ASSERT_GT(rows, 0);
     for (int row = 0; row < rows; ++row) {
       EXPECT_EQ(listCellWide(超级列表框2, row, 1), title);
-      EXPECT_EQ(listRowTitle(超级列表框2, row), title);
+      EXPECT_EQ(listRowRecord(超级列表框2, row)->title.wide(), title);
       // The program's own texts keep the code page 936 form.
       EXPECT_EQ(listCell(超级列表框2, row, 1), wideToGbk(title));
     }
@@ -130,7 +130,8 @@ TEST_F(OtherScriptsTest, ABatchListsShowsAndSavesTheFullTitles) {
   for (int id : ids) expectedTitles.insert(wideTitle(id));
   for (int row = 0; row < rowCount; ++row) {
     listedTitles.insert(listCellWide(超级列表框1, row, 1));
-    EXPECT_EQ(listRowTitle(超级列表框1, row), listCellWide(超级列表框1, row, 1)) << row;
+    EXPECT_EQ(listRowRecord(超级列表框1, row)->title.wide(), listCellWide(超级列表框1, row, 1))
+        << row;
   }
   EXPECT_EQ(listedTitles, expectedTitles);
   // The rows as the code page 936 readers see them are the page's code page 936 titles.

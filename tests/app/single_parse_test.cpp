@@ -6,6 +6,7 @@
 #include "app/list_view.h"
 #include "app/single_parse.h"
 #include "app/download_queue.h"
+#include "app/row_records.h"
 #include "download_window_fixture.h"
 #include "site/media.h"
 #include "site/pages.h"
@@ -139,11 +140,12 @@ TEST_F(SingleParseTest, AnEmptyAddressDoesNothing) {
   EXPECT_TRUE(boxes.seen().empty());
 }
 
-// The video ids kept for naming files belong to the rows of the last parse only.
+// The records kept for the rows (video ids, pages, titles) belong to the rows of the last parse
+// only.
 TEST_F(SingleParseTest, EachParseKeepsTheVideoIdsOfItsOwnRowsOnly) {
   for (int id : {ids::allKinds, ids::plain, ids::hdAndHe}) {
     SCOPED_TRACE(id);
     ASSERT_TRUE(parse(mvAddress(id)));
-    EXPECT_EQ(rememberedVideoIdCount(), static_cast<std::size_t>(listRowCount(超级列表框2)));
+    EXPECT_EQ(listRecordCount(超级列表框2), static_cast<std::size_t>(listRowCount(超级列表框2)));
   }
 }

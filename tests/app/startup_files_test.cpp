@@ -52,8 +52,8 @@ TEST_F(StartupFilesTest, AHugeLinksFileGivesTheLinksOfItsStart) {
   ASSERT_NE(window, nullptr);
   EXPECT_LT(took, 5000u);
   ASSERT_EQ(downloadLinks.size(), linksFileLimitBytes / 16);  // lines of 16 bytes
-  EXPECT_EQ(downloadLinks.front(), "http://a/10000");
-  EXPECT_EQ(downloadLinks.back(),
+  EXPECT_EQ(downloadLinks.front().link, "http://a/10000");
+  EXPECT_EQ(downloadLinks.back().link,
             "http://a/" + std::to_string(10000 + linksFileLimitBytes / 16 - 1));
   EXPECT_EQ(downloadFolder, videoFolderPath());
   DestroyWindow(window);

@@ -46,8 +46,8 @@ long long plainTransfer(const DownloadTask& task) {
                                           nullptr, nullptr,
                                           INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0));
   if (!request.get() || !HttpSendRequestA(request.get(), nullptr, 0, nullptr, 0)) return -1;
-  FileHandle file(
-      CreateFileA(task.localFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  FileHandle file(CreateFileA(task.localFile.gbk().c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_ALWAYS, 0, nullptr));
   if (!file) return -1;
   std::string block(static_cast<std::size_t>(task.blockSize), '\0');
   long long bytes = 0;

@@ -55,12 +55,12 @@ TEST_F(DownloadManagerTest, WritesAFileUnderItsFullUtf16Name) {
   const std::wstring folderW = testsupport::widen(folder.path) + L"\\";
   const std::wstring name = L"\uBD04\uB0A0\uC758 \uB178\uB798 - \uAC00\uC218\uACBD.flv";
   DownloadTask task = taskFor(media(ids::korean, LinkKind::he), "");
-  task.wideLocalFile = folderW + name;
+  task.localFile = folderW + name;
   ASSERT_TRUE(manager.addTask(task));
   std::wstring seenWhileRunning;
   for (int i = 0; i < 2000 && seenWhileRunning.empty() && recorder.count(downloadEvent::ended) == 0;
        ++i) {
-    if (manager.doneLength() > 0) seenWhileRunning = manager.wideLocalFilePath();
+    if (manager.doneLength() > 0) seenWhileRunning = manager.localFileName().wide();
     Sleep(5);
   }
   ASSERT_TRUE(recorder.waitFor(downloadEvent::ended, 20000));
