@@ -16,6 +16,7 @@
 #include "download/http_answer.h"
 #include "download/partial_download.h"
 #include "text/encoding.h"
+#include "text/sent_messages.h"
 #include "text/thread_start.h"
 #include "text/unique_handle.h"
 #include "web/internet_handle.h"
@@ -29,10 +30,12 @@ struct DownloadManager::Run {
   std::atomic<bool> stopRequested{false};
   std::atomic<bool> finished{false};  // set after the ended-callback has returned
 
-  // Guards the members below and the delivery of events: end() takes it to silence the run, so no
-  // event can start after end() has returned.
+  // Guards the members below. The callback runs outside it (it may ask the manager anything); end()
+  // silences the run under it and then waits for an event already under way.
   mutable std::mutex mutex;
   bool silenced = false;
+  DWORD deliveringThread = 0;  // the task thread while a callback runs, else 0
+  KernelHandle deliveryIdle;   // set while no callback runs
   std::wstring writingPath;
   std::optional<RetryWait> waiting;
   DownloadOutcome outcome;
@@ -76,8 +79,22 @@ bool isTransientStatus(DWORD status) {
 }
 
 void deliver(Run& run, int event, long long a2, long long a3, long long a4, long long a5) {
-  std::lock_guard lock(run.mutex);
-  if (!run.silenced && run.task.callback) run.task.callback(event, a2, a3, a4, a5);
+  {
+    std::lock_guard lock(run.mutex);
+    if (run.silenced || !run.task.callback) return;
+    run.deliveringThread = GetCurrentThreadId();
+    ResetEvent(run.deliveryIdle.get());
+  }
+  // Cleared however the callback leaves (it may throw).
+  const struct Delivered {
+    Run& run;
+    ~Delivered() {
+      std::lock_guard lock(run.mutex);
+      run.deliveringThread = 0;
+      SetEvent(run.deliveryIdle.get());
+    }
+  } delivered{run};
+  run.task.callback(event, a2, a3, a4, a5);
 }
 
 // True when the stop came during the wait.
@@ -337,7 +354,8 @@ bool DownloadManager::addTask(const DownloadTask& task) {
   run->task = task;
   run->retryDelaysMs = retryDelaysMs_;
   run->stopEvent.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-  if (!run->stopEvent) return false;
+  run->deliveryIdle.reset(CreateEventA(nullptr, TRUE, TRUE, nullptr));
+  if (!run->stopEvent || !run->deliveryIdle) return false;
   // The thread holds its own reference: the run outlives an end() that gave up waiting.
   KernelHandle thread = startSharedThread<runTask, taskFailed>(ThreadRole::download, run);
   if (!thread) return false;
@@ -380,8 +398,16 @@ void DownloadManager::end(DWORD waitMs) {
   if (current_) {
     current_->stopRequested = true;
     SetEvent(current_->stopEvent.get());
-    std::lock_guard lock(current_->mutex);
-    current_->silenced = true;
+    bool underWay = false;
+    {
+      std::lock_guard lock(current_->mutex);
+      current_->silenced = true;
+      underWay =
+          current_->deliveringThread != 0 && current_->deliveringThread != GetCurrentThreadId();
+    }
+    // An event already under way is let finish, however long it takes, so none runs after this
+    // returns; its callback may be sending to this very thread meanwhile.
+    if (underWay) waitForObjectDelivering(current_->deliveryIdle.get(), INFINITE);
   }
   if (thread_) {
     WaitForSingleObject(thread_.get(), waitMs);

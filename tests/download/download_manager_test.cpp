@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "download/download_manager.h"
 #include "download/file_names.h"
@@ -276,4 +279,90 @@ TEST_F(DownloadManagerTest, ACallbackThatThrowsEndsItsTaskNotTheProgram) {
   ASSERT_TRUE(recorder.waitFor(downloadEvent::ended, 20000));
   for (int i = 0; i < 200 && manager.busy(); ++i) Sleep(10);
   EXPECT_EQ(dltest::readFile(folder.file("after.flv")), expectedBytes(ids::tiny, LinkKind::flv));
+}
+
+namespace {
+
+// What a program's callback does with the manager it reports to: asks it how the task ended, and
+// tells the GUI thread by a sent message.
+struct Reentry {
+  DownloadManager* manager = nullptr;
+  HWND window = nullptr;  // owned by the thread that ends the task; null: nothing is sent
+  KernelHandle sending{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+  std::atomic<int> outcomeSeen{-1};
+};
+Reentry* reentry = nullptr;
+
+int reentrantCallback(int event, long long, long long, long long, long long) {
+  if (event == downloadEvent::ended)
+    reentry->outcomeSeen = static_cast<int>(reentry->manager->lastOutcome().result);
+  if (event == downloadEvent::totalKnown && reentry->window) {
+    SetEvent(reentry->sending.get());
+    SendMessageA(reentry->window, WM_NULL, 0, 0);
+  }
+  return 0;
+}
+
+// Runs the scenario on a thread of its own; false when it has not ended within the limit. A
+// deadlocked scenario is left behind (with what it uses) so that it fails the test, not the run.
+bool endsWithin(std::function<void()> scenario, DWORD ms) {
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  std::thread thread([scenario = std::move(scenario), done] {
+    scenario();
+    *done = true;
+  });
+  for (DWORD waited = 0; waited < ms && !*done; waited += 10) Sleep(10);
+  if (!*done) {
+    thread.detach();
+    return false;
+  }
+  thread.join();
+  return true;
+}
+
+}  // namespace
+
+// The callback may call back into the manager: the ended event asks for the outcome it reports.
+TEST_F(DownloadManagerTest, ACallbackMayAskTheManagerForTheOutcome) {
+  auto* own = new DownloadManager;  // left behind when the scenario deadlocks
+  reentry = new Reentry;
+  reentry->manager = own;
+  DownloadTask task = taskFor(media(ids::tiny, LinkKind::he), folder.file("r.flv"));
+  task.callback = reentrantCallback;
+  const auto scenario = [&] {
+    ASSERT_TRUE(own->addTask(task));
+    for (int i = 0; i < 2000 && own->busy(); ++i) Sleep(10);
+  };
+  ASSERT_TRUE(endsWithin(scenario, 20000)) << "deadlocked";
+  EXPECT_EQ(reentry->outcomeSeen, static_cast<int>(DownloadResult::ok));
+  EXPECT_EQ(dltest::readFile(folder.file("r.flv")), expectedBytes(ids::tiny, LinkKind::he));
+  delete own;
+  delete reentry;
+}
+
+// A callback that sends to the GUI thread while that thread ends the task: end() answers the sent
+// message while it waits, and returns with no event after it.
+TEST_F(DownloadManagerTest, EndWhileTheCallbackSendsToTheEndingThreadReturns) {
+  SiteKnobs knobs = site.knobs();
+  knobs.mediaBytesPerSecond = 64 * 1024;
+  site.setKnobs(knobs);
+  auto* own = new DownloadManager;
+  reentry = new Reentry;
+  reentry->manager = own;
+  DownloadTask task = taskFor(media(ids::allKinds, LinkKind::he), folder.file("s.flv"));
+  task.callback = reentrantCallback;
+  const auto scenario = [&] {
+    reentry->window =
+        CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(reentry->window);
+    ASSERT_TRUE(own->addTask(task));
+    ASSERT_EQ(WaitForSingleObject(reentry->sending.get(), 10000), WAIT_OBJECT_0);
+    own->end();
+    EXPECT_FALSE(own->busy());
+    DestroyWindow(reentry->window);
+  };
+  ASSERT_TRUE(endsWithin(scenario, 20000)) << "deadlocked";
+  EXPECT_EQ(reentry->outcomeSeen, -1);
+  delete own;
+  delete reentry;
 }
