@@ -324,6 +324,8 @@ Text downloadResultText(const DownloadOutcome& outcome) {
     case DownloadResult::badTask:
       return "无效的下载任务";
     case DownloadResult::cannotCreateFile:
+      if (outcome.detail == ERROR_SHARING_VIOLATION || outcome.detail == ERROR_LOCK_VIOLATION)
+        return "文件正被占用";
       return "无法创建文件（错误 " + detail + "）";
     case DownloadResult::connectFailed:
       return "无法连接（错误 " + detail + "）";

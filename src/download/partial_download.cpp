@@ -81,6 +81,8 @@ PartialDownload::PartialDownload(std::wstring target)
 }
 
 PartialDownload::~PartialDownload() {
+  // A partial file this transfer could not open is another writer's: never ours to delete.
+  if (!file_) return;
   file_.reset();
   if (completed_) return;
   const bool continuable = record_ && length_ > 0 && length_ <= record_->total;

@@ -39,7 +39,8 @@ class PartialDownload {
   // meanwhile. Wide names throughout: a target named after a title may hold characters code page
   // 936 lacks, and its partial file and record sit beside it under the same name.
   explicit PartialDownload(std::wstring target);
-  // Keeps the partial file and its record when they can be continued, else removes both.
+  // Keeps the partial file and its record when they can be continued, else removes both; a partial
+  // file it could not open (another writer holds it) is left alone.
   ~PartialDownload();
   PartialDownload(const PartialDownload&) = delete;
   PartialDownload& operator=(const PartialDownload&) = delete;

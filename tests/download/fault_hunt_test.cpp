@@ -1,0 +1,65 @@
+// Faults that lost a user's bytes, reported a failure as success or held the queue, each against
+// the demo site or with real files held open by another handle: another writer's partial file, two
+// sources of one name, a complete partial file, bytes the disk never got, a cut chunked answer,
+// ranges handed out in pieces, a range of another version, and a stalled transfer.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "download/partial_download.h"
+#include "download_manager_fixture.h"
+
+using namespace demosite;
+
+namespace {
+
+std::string rangeFrom(unsigned long long start) { return "bytes=" + std::to_string(start) + "-"; }
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  const HANDLE file =
+      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+// A handle on a file as another program holds it.
+KernelHandle holdFile(const std::string& path, DWORD access, DWORD share) {
+  return KernelHandle(
+      CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr));
+}
+
+std::vector<std::string> rangesOf(const std::vector<SiteLogEntry>& entries) {
+  std::vector<std::string> ranges;
+  for (const SiteLogEntry& entry : entries) ranges.push_back(entry.range);
+  return ranges;
+}
+
+}  // namespace
+
+// Fault 1: a partial file another writer holds is that writer's: the task fails with its own
+// reason and deletes nothing, so the other writer's download survives.
+TEST_F(DownloadManagerTest, APartialFileHeldByAnotherWriterIsNeverDeleted) {
+  const std::string source = media(ids::plain, LinkKind::hc);
+  const long long size = sizeOf(ids::plain, LinkKind::hc);
+  const std::string good = expectedBytes(ids::plain, LinkKind::hc);
+  const std::string target = folder.file("占用.flv");
+  writeBytes(target + ".part", good.substr(0, 1000));
+  const std::string record = resumeRecordText(
+      {source, mediaEtag(ids::plain, LinkKind::hc, static_cast<unsigned long long>(size), 0), size});
+  writeBytes(target + ".resume", record);
+  {
+    // As another transfer holds its partial file: writing, others may read or delete it.
+    const KernelHandle other =
+        holdFile(target + ".part", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE);
+    ASSERT_TRUE(other);
+    const DownloadOutcome outcome = runTask(taskFor(source, target));
+    EXPECT_EQ(outcome.result, DownloadResult::cannotCreateFile);
+    EXPECT_EQ(outcome.detail, ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(downloadResultText(outcome), "文件正被占用");
+  }
+  EXPECT_TRUE(dltest::readFile(target + ".part") == good.substr(0, 1000));
+  EXPECT_TRUE(dltest::readFile(target + ".resume") == record);
+  EXPECT_TRUE(mediaRequests().empty());
+}
