@@ -144,6 +144,14 @@ std::optional<long long> acceptAnswer(Run& run, HINTERNET request, PartialDownlo
   if (status == 0) {
     end = transient(DownloadResult::connectFailed, GetLastError());
   } else if (status == 416) {
+    // Nothing past the end of a partial file that is already whole (a kill before its rename):
+    // it is finished as it stands, no byte fetched again.
+    const Text range = headerText(request, HTTP_QUERY_CONTENT_RANGE);
+    if (resume && file.length() == resume->total &&
+        (range.empty() || range == "bytes */" + std::to_string(resume->total))) {
+      end = Attempt{DownloadOutcome{DownloadResult::ok, 0, file.length(), {}}};
+      return std::nullopt;
+    }
     end = permanent(DownloadResult::httpError, status);
     end.startAgain = true;
   } else if (isTransientStatus(status)) {

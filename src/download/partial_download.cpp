@@ -84,7 +84,7 @@ PartialDownload::~PartialDownload() {
   // A partial file this transfer could not open is another writer's: never ours to delete.
   if (!file_) return;
   file_.reset();
-  if (completed_) return;
+  if (completed_ || keepWhole_) return;
   const bool continuable = record_ && length_ > 0 && length_ <= record_->total;
   if (!continuable) {
     DeleteFileW(partialPath_.c_str());
@@ -124,6 +124,7 @@ bool PartialDownload::append(const char* data, DWORD size) {
 std::wstring PartialDownload::complete() {
   file_.reset();
   std::wstring name = target_;
+  std::size_t refusals = 0;
   for (int attempt = 0; attempt < 16 && !name.empty(); ++attempt) {
     // Without MOVEFILE_REPLACE_EXISTING: a finished file of the same name is never replaced.
     if (MoveFileExW(partialPath_.c_str(), name.c_str(), MOVEFILE_COPY_ALLOWED)) {
@@ -131,8 +132,21 @@ std::wstring PartialDownload::complete() {
       DeleteFileW(recordPath_.c_str());
       return name;
     }
-    if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) return {};
-    name = freeFilePath(target_);
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+      name = freeFilePath(target_);
+      continue;
+    }
+    // A scanner or an indexer holding the file a moment refuses the rename: wait and try again.
+    const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+                      error == ERROR_LOCK_VIOLATION;
+    if (!held || refusals == renameRetryWaitsMs.size()) break;
+    Sleep(renameRetryWaitsMs[refusals++]);
+    SetLastError(error);
   }
+  // Every byte is here: the file stays for the user and for the next transfer, record or none.
+  const DWORD error = GetLastError();
+  keepWhole_ = true;
+  SetLastError(error);
   return {};
 }

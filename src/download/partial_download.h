@@ -14,6 +14,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ struct ResumeRecord {
 };
 
 inline constexpr std::string_view resumeSuffix = ".resume";
+
+// The waits before a refused rename of a complete partial file is tried again (1.5 s in all).
+inline constexpr std::array<DWORD, 4> renameRetryWaitsMs = {100, 200, 400, 800};
 
 [[nodiscard]] Text resumeRecordText(const ResumeRecord& record);
 // The record of the text; empty when the text is not a complete record of this format.
@@ -59,7 +63,9 @@ class PartialDownload {
   [[nodiscard]] bool startAgain(const std::optional<ResumeRecord>& record);
   [[nodiscard]] bool append(const char* data, DWORD size);
   // Gives the completed file its name: `target`, or the next free name when a finished file took
-  // it meanwhile (nothing is replaced). The record goes. The final path, or empty.
+  // it meanwhile (nothing is replaced). The record goes. A rename refused because another program
+  // holds the file is tried again after each of renameRetryWaitsMs. The final path, or empty (the
+  // complete partial file and its record are then kept).
   [[nodiscard]] std::wstring complete();
 
  private:
@@ -70,4 +76,5 @@ class PartialDownload {
   long long length_ = 0;
   std::optional<ResumeRecord> record_;
   bool completed_ = false;
+  bool keepWhole_ = false;  // every byte arrived but the rename was refused
 };

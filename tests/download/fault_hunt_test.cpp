@@ -26,8 +26,7 @@ void writeBytes(const std::string& path, const std::string& bytes) {
 
 // A handle on a file as another program holds it.
 KernelHandle holdFile(const std::string& path, DWORD access, DWORD share) {
-  return KernelHandle(
-      CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr));
+  return KernelHandle(CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr));
 }
 
 std::vector<std::string> rangesOf(const std::vector<SiteLogEntry>& entries) {
@@ -47,7 +46,8 @@ TEST_F(DownloadManagerTest, APartialFileHeldByAnotherWriterIsNeverDeleted) {
   const std::string target = folder.file("占用.flv");
   writeBytes(target + ".part", good.substr(0, 1000));
   const std::string record = resumeRecordText(
-      {source, mediaEtag(ids::plain, LinkKind::hc, static_cast<unsigned long long>(size), 0), size});
+      {source, mediaEtag(ids::plain, LinkKind::hc, static_cast<unsigned long long>(size), 0),
+       size});
   writeBytes(target + ".resume", record);
   {
     // As another transfer holds its partial file: writing, others may read or delete it.
@@ -62,4 +62,58 @@ TEST_F(DownloadManagerTest, APartialFileHeldByAnotherWriterIsNeverDeleted) {
   EXPECT_TRUE(dltest::readFile(target + ".part") == good.substr(0, 1000));
   EXPECT_TRUE(dltest::readFile(target + ".resume") == record);
   EXPECT_TRUE(mediaRequests().empty());
+}
+
+// Fault 3: a partial file that already holds the whole file is finished without its body being
+// fetched again; a rename refused while a scanner holds the file is retried, and when it stays
+// refused the task fails keeping the complete file.
+TEST_F(DownloadManagerTest, ACompletePartialFileIsFinishedWithoutFetchingItsBodyAgain) {
+  const std::string source = media(ids::plain, LinkKind::hc);
+  const long long size = sizeOf(ids::plain, LinkKind::hc);
+  const std::string good = expectedBytes(ids::plain, LinkKind::hc);
+  const std::string record = resumeRecordText(
+      {source, mediaEtag(ids::plain, LinkKind::hc, static_cast<unsigned long long>(size), 0),
+       size});
+  const std::string target = folder.file("完整.flv");
+  struct Case {
+    std::string name;
+    DWORD holdMs;  // how long a scanner holds the partial file (0: not at all, -1: throughout)
+    DownloadResult result;
+  };
+  const std::vector<Case> cases = {
+      {"nobody holds it", 0, DownloadResult::ok},
+      {"a scanner lets go after a moment", 300, DownloadResult::ok},
+      {"a scanner never lets go", INFINITE, DownloadResult::writeFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    site.log().clear();
+    writeBytes(target + ".part", good);
+    writeBytes(target + ".resume", record);
+    // A scanner reads and lets others read and write, but not rename.
+    KernelHandle scanner;
+    if (c.holdMs)
+      scanner = holdFile(target + ".part", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    std::thread letGo;
+    if (c.holdMs != INFINITE && c.holdMs) {
+      letGo = std::thread([&scanner, &c] {
+        Sleep(c.holdMs);
+        scanner.reset();
+      });
+    }
+    const DownloadOutcome outcome = runTask(taskFor(source, target));
+    if (letGo.joinable()) letGo.join();
+    scanner.reset();
+    EXPECT_EQ(outcome.result, c.result);
+    EXPECT_EQ(bytesServed(mediaRequests()), 0u) << "the body came again";
+    if (c.result == DownloadResult::ok) {
+      EXPECT_TRUE(dltest::readFile(target) == good);
+      EXPECT_EQ(dltest::folderEntries(folder.path), std::vector<std::string>{"完整.flv"});
+      DeleteFileA(target.c_str());
+    } else {
+      EXPECT_TRUE(dltest::readFile(target + ".part") == good);
+      EXPECT_TRUE(dltest::fileExists(target + ".resume"));
+      EXPECT_FALSE(dltest::fileExists(target));
+    }
+  }
 }
