@@ -24,6 +24,7 @@
 struct DownloadManager::Run {
   DownloadTask task;                 // copy owned by the run; read only after the start
   std::vector<DWORD> retryDelaysMs;  // read only after the start
+  Text answerValidator;              // task thread only: of the answer being read
   KernelHandle stopEvent;            // set by end(): wakes a retry wait and a rate-limit pause
   std::atomic<long long> done{0};
   std::atomic<long long> sinceQuery{0};
@@ -52,8 +53,9 @@ DownloadOutcome failed(DownloadResult result, long long detail, long long bytes 
 // How one attempt ended, and what may follow it.
 struct Attempt {
   DownloadOutcome outcome;
-  bool transient = false;   // worth a retry
-  bool startAgain = false;  // the partial file cannot be continued: again from zero
+  bool transient = false;       // worth a retry
+  bool startAgain = false;      // the partial file cannot be continued: again from zero
+  bool unconfirmedEnd = false;  // an answer without a length ended: maybe whole, maybe cut
   long long retryAfterSeconds = -1;
 };
 
@@ -133,7 +135,9 @@ Attempt receiveBody(Run& run, HINTERNET request, PartialDownload& file, long lon
   }
   // A connection closed before the announced end reads as a clean end: only the count tells.
   if (total >= 0 && run.done != total) return transient(DownloadResult::cutShort, 0, run.done);
-  return Attempt{DownloadOutcome{DownloadResult::ok, 0, run.done, {}}};
+  Attempt end{DownloadOutcome{DownloadResult::ok, 0, run.done, {}}};
+  end.unconfirmedEnd = total < 0;
+  return end;
 }
 
 // Takes the answer's status and headers: where the body goes and the file's full length. Empty
@@ -146,9 +150,10 @@ std::optional<long long> acceptAnswer(Run& run, HINTERNET request, PartialDownlo
   } else if (status == 416) {
     // Nothing past the end of a partial file that is already whole (a kill before its rename):
     // it is finished as it stands, no byte fetched again.
+    // The same for the end of an answer without a length (resume->total unknown).
     const Text range = headerText(request, HTTP_QUERY_CONTENT_RANGE);
-    if (resume && file.length() == resume->total &&
-        (range.empty() || range == "bytes */" + std::to_string(resume->total))) {
+    if (resume && (file.length() == resume->total || resume->total < 0) &&
+        (range.empty() || range == "bytes */" + std::to_string(file.length()))) {
       end = Attempt{DownloadOutcome{DownloadResult::ok, 0, file.length(), {}}};
       return std::nullopt;
     }
@@ -161,17 +166,17 @@ std::optional<long long> acceptAnswer(Run& run, HINTERNET request, PartialDownlo
   } else if (status == 206 && resume) {
     // Appended only when it continues exactly where the partial file ends, of the same file.
     const auto range = parseContentRange(headerText(request, HTTP_QUERY_CONTENT_RANGE));
-    if (range && range->first == file.length() && range->total == resume->total)
-      return resume->total;
+    if (range && range->first == file.length() &&
+        (range->total == resume->total || resume->total < 0))
+      return range->total;
     end = permanent(DownloadResult::httpError, status);
     end.startAgain = true;
   } else if (status == 200) {
     // The whole file: the partial file starts again from zero, whatever it held.
     const long long total = contentLength(request);
-    ResumeRecord record{run.task.source,
-                        rangeValidator(headerText(request, HTTP_QUERY_ETAG),
-                                       headerText(request, HTTP_QUERY_LAST_MODIFIED)),
-                        total};
+    run.answerValidator = rangeValidator(headerText(request, HTTP_QUERY_ETAG),
+                                         headerText(request, HTTP_QUERY_LAST_MODIFIED));
+    ResumeRecord record{run.task.source, run.answerValidator, total};
     if (!file.startAgain(record)) {
       end = permanent(DownloadResult::writeFailed, GetLastError());
     } else {
@@ -185,10 +190,12 @@ std::optional<long long> acceptAnswer(Run& run, HINTERNET request, PartialDownlo
   return std::nullopt;
 }
 
-// One request: over HTTP with a range when the partial file can be continued.
-Attempt attemptOnce(Run& run, PartialDownload& file) {
+// One request: over HTTP with a range when the partial file can be continued, or past the end of
+// an answer without a length (`probe`) to learn whether it was whole.
+Attempt attemptOnce(Run& run, PartialDownload& file, const std::optional<ResumeRecord>& probe) {
   const DownloadTask& task = run.task;
-  const std::optional<ResumeRecord> resume = file.resumeFor(task.source);
+  const std::optional<ResumeRecord> resume = probe ? probe : file.resumeFor(task.source);
+  run.answerValidator.clear();
   run.done = resume ? file.length() : 0;
 
   InternetHandle session(InternetOpenA("Qorvandu", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
@@ -264,9 +271,16 @@ DownloadOutcome transfer(Run& run) {
 
   std::size_t retries = 0;
   int startsAgain = 0;
+  // A chunked answer cut part-way reads as a clean end under WinInet: the end of an answer without
+  // a length is confirmed by asking for what lies past it (a 416 says there is nothing).
+  std::optional<ResumeRecord> probe;
   for (;;) {
-    Attempt attempt = attemptOnce(run, file);
-    if (attempt.outcome.result == DownloadResult::ok) break;
+    Attempt attempt = attemptOnce(run, file, probe);
+    if (attempt.outcome.result == DownloadResult::ok) {
+      if (!attempt.unconfirmedEnd || probe || run.answerValidator.empty()) break;
+      probe = ResumeRecord{task.source, run.answerValidator, -1};
+      continue;
+    }
     if (run.stopRequested) return failed(DownloadResult::stopped, 0, run.done);
     // A partial file the site will not continue is dropped and fetched again from zero, at once
     // (twice at most, so a site that keeps refusing ends the task).

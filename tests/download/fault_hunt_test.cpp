@@ -117,3 +117,27 @@ TEST_F(DownloadManagerTest, ACompletePartialFileIsFinishedWithoutFetchingItsBody
     }
   }
 }
+
+// Fault 5: an answer in chunks cut part-way is no finished file: the cut is found and the rest
+// fetched with a range; a whole chunked answer is confirmed without its body coming again.
+TEST_F(DownloadManagerTest, AChunkedAnswerCutPartWayIsContinuedNotReportedDone) {
+  const long long size = sizeOf(ids::plain, LinkKind::hd);
+  struct Case {
+    std::string fault;
+    std::vector<std::string> ranges;
+  };
+  const std::vector<Case> cases = {
+      {"media=chunked-cut-5000x1", {"", rangeFrom(5000)}},
+      {"media=chunkedx1", {"", rangeFrom(size)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    useFault(c.fault);
+    site.log().clear();
+    const std::string target = folder.file("分块.flv");
+    EXPECT_EQ(runTask(taskFor(media(ids::plain, LinkKind::hd), target)).result, DownloadResult::ok);
+    EXPECT_TRUE(dltest::readFile(target) == expectedBytes(ids::plain, LinkKind::hd));
+    EXPECT_EQ(rangesOf(mediaRequests()), c.ranges);
+    DeleteFileA(target.c_str());
+  }
+}
