@@ -25,7 +25,8 @@ struct DownloadManager::Run {
   DownloadTask task;                 // copy owned by the run; read only after the start
   std::vector<DWORD> retryDelaysMs;  // read only after the start
   Text answerValidator;              // task thread only: of the answer being read
-  KernelHandle stopEvent;            // set by end(): wakes a retry wait and a rate-limit pause
+  long long answerEnd = -1;  // task thread only: where its body ends in the file (-1: unknown)
+  KernelHandle stopEvent;    // set by end(): wakes a retry wait and a rate-limit pause
   std::atomic<long long> done{0};
   std::atomic<long long> sinceQuery{0};
   std::atomic<bool> stopRequested{false};
@@ -56,6 +57,7 @@ struct Attempt {
   bool transient = false;       // worth a retry
   bool startAgain = false;      // the partial file cannot be continued: again from zero
   bool unconfirmedEnd = false;  // an answer without a length ended: maybe whole, maybe cut
+  bool piece = false;           // a 206 ended where its Content-Range said, before the file's end
   long long retryAfterSeconds = -1;
 };
 
@@ -134,7 +136,15 @@ Attempt receiveBody(Run& run, HINTERNET request, PartialDownload& file, long lon
     honourRateLimit(run, startTick, received);
   }
   // A connection closed before the announced end reads as a clean end: only the count tells.
-  if (total >= 0 && run.done != total) return transient(DownloadResult::cutShort, 0, run.done);
+  const long long answerEnd = run.answerEnd >= 0 ? run.answerEnd : total;
+  if (answerEnd >= 0 && run.done != answerEnd)
+    return transient(DownloadResult::cutShort, 0, run.done);
+  if (answerEnd < total) {
+    // Servers that hand out a big file in pieces: progress, and the next piece is due.
+    Attempt piece = transient(DownloadResult::cutShort, 0, run.done);
+    piece.piece = true;
+    return piece;
+  }
   Attempt end{DownloadOutcome{DownloadResult::ok, 0, run.done, {}}};
   end.unconfirmedEnd = total < 0;
   return end;
@@ -167,8 +177,10 @@ std::optional<long long> acceptAnswer(Run& run, HINTERNET request, PartialDownlo
     // Appended only when it continues exactly where the partial file ends, of the same file.
     const auto range = parseContentRange(headerText(request, HTTP_QUERY_CONTENT_RANGE));
     if (range && range->first == file.length() &&
-        (range->total == resume->total || resume->total < 0))
+        (range->total == resume->total || resume->total < 0)) {
+      run.answerEnd = range->last + 1;
       return range->total;
+    }
     end = permanent(DownloadResult::httpError, status);
     end.startAgain = true;
   } else if (status == 200) {
@@ -196,6 +208,7 @@ Attempt attemptOnce(Run& run, PartialDownload& file, const std::optional<ResumeR
   const DownloadTask& task = run.task;
   const std::optional<ResumeRecord> resume = probe ? probe : file.resumeFor(task.source);
   run.answerValidator.clear();
+  run.answerEnd = -1;
   run.done = resume ? file.length() : 0;
 
   InternetHandle session(InternetOpenA("Qorvandu", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
@@ -275,7 +288,11 @@ DownloadOutcome transfer(Run& run) {
   // a length is confirmed by asking for what lies past it (a 416 says there is nothing).
   std::optional<ResumeRecord> probe;
   for (;;) {
+    const long long before = file.length();
     Attempt attempt = attemptOnce(run, file, probe);
+    // The retries count failures in a row: an attempt that added bytes was progress.
+    if (file.length() > before) retries = 0;
+    if (attempt.piece) continue;
     if (attempt.outcome.result == DownloadResult::ok) {
       if (!attempt.unconfirmedEnd || probe || run.answerValidator.empty()) break;
       probe = ResumeRecord{task.source, run.answerValidator, -1};

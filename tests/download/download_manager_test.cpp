@@ -130,9 +130,9 @@ TEST_F(DownloadManagerTest, NeverOverwritesAnotherFile) {
 }
 
 // Every failure ends the task with one event 4: a permanent one after its one request, a transient
-// one after its five retries. No finished file appears; a partial file is left only where bytes
-// came with a validator (the cut transfer), holding exactly the site's first bytes for a later
-// transfer to continue.
+// one after five retries in a row that brought nothing. No finished file appears; a partial file is
+// left only where bytes came with a validator (the cut transfer), holding exactly the site's first
+// bytes for a later transfer to continue.
 TEST_F(DownloadManagerTest, EveryFailureEndsWithEventFourAfterItsRetriesAndLeavesNoFinishedFile) {
   struct Case {
     std::string name;
@@ -154,8 +154,8 @@ TEST_F(DownloadManagerTest, EveryFailureEndsWithEventFourAfterItsRetriesAndLeave
       {"404", "media=404", good, "3.flv", DownloadResult::httpError, 404, 1, false},
       {"500", "media=500", good, "4.flv", DownloadResult::httpError, 500, 6, false},
       {"503", "media=503", good, "4b.flv", DownloadResult::httpError, 503, 6, false},
-      {"cut after 65536 bytes", "media=close-after-65536", good, "5.flv", DownloadResult::cutShort,
-       -1, 6, true},
+      {"cut after 65536 bytes, then at once", "media=close-after-65536x1,media=close-after-0", good,
+       "5.flv", DownloadResult::cutShort, -1, 6, true},
       {"folder missing", "", good, "missing\\6.flv", DownloadResult::cannotCreateFile, -1, 0,
        false},
       {"no source", "", "", "7.flv", DownloadResult::badTask, -1, 0, false},
@@ -163,9 +163,15 @@ TEST_F(DownloadManagerTest, EveryFailureEndsWithEventFourAfterItsRetriesAndLeave
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dltest::EventRecorder events;
-    if (!c.fault.empty())
-      useFault(c.fault);
-    else
+    if (!c.fault.empty()) {
+      std::vector<std::string> faults;
+      for (std::size_t at = 0; at != std::string::npos;) {
+        const std::size_t comma = c.fault.find(',', at);
+        faults.push_back(c.fault.substr(at, comma == std::string::npos ? comma : comma - at));
+        at = comma == std::string::npos ? comma : comma + 1;
+      }
+      useFaults(faults);
+    } else
       site.setKnobs({});
     site.log().clear();
     ASSERT_TRUE(manager.addTask(taskFor(c.source, folder.file(c.file))));
@@ -190,9 +196,9 @@ TEST_F(DownloadManagerTest, EveryFailureEndsWithEventFourAfterItsRetriesAndLeave
     EXPECT_FALSE(downloadResultText(outcome).empty());
     EXPECT_FALSE(dltest::fileExists(folder.file(c.file)));
     if (c.partialKept) {
-      // Each retry continued where the last one was cut.
+      // The bytes of the cut are kept; the retries that brought none used up the budget.
       const std::string partial = dltest::readFile(folder.file(c.file) + ".part");
-      EXPECT_EQ(partial.size(), 6u * 65536u);
+      EXPECT_EQ(partial.size(), 65536u);
       EXPECT_EQ(partial, expectedBytes(ids::allKinds, LinkKind::he).substr(0, partial.size()));
       EXPECT_EQ(bytesServed(mediaRequests()), partial.size());
       DeleteFileA((folder.file(c.file) + ".part").c_str());

@@ -141,3 +141,20 @@ TEST_F(DownloadManagerTest, AChunkedAnswerCutPartWayIsContinuedNotReportedDone) 
     DeleteFileA(target.c_str());
   }
 }
+
+// Fault 6: a site that hands out a big file in pieces (206 answers ending before the file does)
+// makes progress with each piece: the next one is asked for at once and no retry is used up.
+TEST_F(DownloadManagerTest, RangesAnsweredInPiecesAreProgressNotCuts) {
+  const long long size = sizeOf(ids::plain, LinkKind::hd);
+  SiteKnobs knobs;
+  knobs.rangePieceBytes = static_cast<unsigned long long>(size / 10);
+  knobs.faults = {*parseFaultRule("media=cut-at-0.05x1")};
+  site.setKnobs(knobs);
+  manager.setRetryDelays({10, 10});
+  const std::string target = folder.file("分段.flv");
+  EXPECT_EQ(runTask(taskFor(media(ids::plain, LinkKind::hd), target)).result, DownloadResult::ok);
+  EXPECT_TRUE(dltest::readFile(target) == expectedBytes(ids::plain, LinkKind::hd));
+  const auto requests = mediaRequests();
+  EXPECT_GE(requests.size(), 11u);
+  EXPECT_LE(bytesServed(requests), static_cast<unsigned long long>(size));
+}
