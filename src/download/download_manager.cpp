@@ -174,9 +174,13 @@ std::optional<long long> acceptAnswer(Run& run, HINTERNET request, PartialDownlo
     const auto after = parseRetryAfter(headerText(request, HTTP_QUERY_RETRY_AFTER));
     if (after && *after <= longestRetryAfterSeconds) end.retryAfterSeconds = *after;
   } else if (status == 206 && resume) {
-    // Appended only when it continues exactly where the partial file ends, of the same file.
+    // Appended only when it continues exactly where the partial file ends, of the same file: a
+    // server that ignores If-Range serves a range of whatever version it has now.
     const auto range = parseContentRange(headerText(request, HTTP_QUERY_CONTENT_RANGE));
-    if (range && range->first == file.length() &&
+    const bool byEtag = resume->validator.starts_with('"');
+    const Text validator = headerText(request, byEtag ? HTTP_QUERY_ETAG : HTTP_QUERY_LAST_MODIFIED);
+    const bool sameVersion = validator.empty() || validator == resume->validator;
+    if (range && sameVersion && range->first == file.length() &&
         (range->total == resume->total || resume->total < 0)) {
       run.answerEnd = range->last + 1;
       return range->total;

@@ -158,3 +158,22 @@ TEST_F(DownloadManagerTest, RangesAnsweredInPiecesAreProgressNotCuts) {
   EXPECT_GE(requests.size(), 11u);
   EXPECT_LE(bytesServed(requests), static_cast<unsigned long long>(size));
 }
+
+// Fault 7: a server that ignores If-Range answers a range of a changed file of the same size: the
+// 206 carries another validator, so it is dropped and the new file fetched whole.
+TEST_F(DownloadManagerTest, ARangeOfAnotherVersionIsDroppedNotAppended) {
+  manager.setRetryDelays({});
+  useFault("media=cut-at-0.4x1");
+  const std::string target = folder.file("另一版.flv");
+  ASSERT_EQ(runTask(taskFor(media(ids::plain, LinkKind::hd), target)).result,
+            DownloadResult::cutShort);
+  const std::string partial = dltest::readFile(target + ".part");
+  SiteKnobs knobs;
+  knobs.mediaVersion = 1;
+  knobs.ignoreIfRange = true;
+  site.setKnobs(knobs);
+  site.log().clear();
+  EXPECT_EQ(runTask(taskFor(media(ids::plain, LinkKind::hd), target)).result, DownloadResult::ok);
+  EXPECT_TRUE(dltest::readFile(target) == expectedBytes(ids::plain, LinkKind::hd, 1));
+  EXPECT_EQ(rangesOf(mediaRequests()), (std::vector<std::string>{rangeFrom(partial.size()), ""}));
+}
