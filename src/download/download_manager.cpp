@@ -276,8 +276,11 @@ DownloadOutcome transfer(Run& run) {
   if ((task.kind & 0xFF00) != downloadKind || task.source.empty() || local.empty()) {
     return failed(DownloadResult::badTask, 0);
   }
-  // The first name no finished file has; its partial file, when there is one, is continued.
-  const std::wstring target = freeFilePath(local);
+  // The first name no finished file has and no other source's partial file (titles that clean to
+  // one name); its partial file, when there is one, is continued.
+  const std::wstring target = freeFilePath(local, [&task](const std::wstring& candidate) {
+    return heldForAnotherSource(candidate, task.source);
+  });
   if (target.empty()) return failed(DownloadResult::cannotCreateFile, ERROR_FILE_EXISTS);
   PartialDownload file(target);
   if (!file.valid()) return failed(DownloadResult::cannotCreateFile, GetLastError());

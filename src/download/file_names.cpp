@@ -168,8 +168,13 @@ std::wstring fileTitleFor(const Text& title, const std::wstring& wideTitle, cons
   return safeWideFileTitle(wideTitle, gbkToWide(fallback));
 }
 
-std::wstring freeFilePath(const std::wstring& path) {
-  const auto isFree = [](const std::wstring& candidate) { return !pathExists(candidate); };
+std::wstring freeFilePath(const std::wstring& path) { return freeFilePath(path, nullptr); }
+
+std::wstring freeFilePath(const std::wstring& path,
+                          const std::function<bool(const std::wstring&)>& taken) {
+  const auto isFree = [&taken](const std::wstring& candidate) {
+    return !pathExists(candidate) && !(taken && taken(candidate));
+  };
   if (isFree(path)) return path;
   const std::size_t slash = path.find_last_of(L'\\');
   const std::size_t dot = path.rfind(L'.');

@@ -2,6 +2,7 @@
 // never lead out of the download folder, name a device or overwrite another file.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ inline constexpr std::size_t maxTitleBytes = 96;
 // no finished file has (empty when none up to 9999 is free). A partial file (path + partialSuffix)
 // does not take its name: the next transfer to that name continues it.
 [[nodiscard]] std::wstring freeFilePath(const std::wstring& path);
+// The same, a name also passed over when `taken` says so of it.
+[[nodiscard]] std::wstring freeFilePath(const std::wstring& path,
+                                        const std::function<bool(const std::wstring&)>& taken);
 // The same for a code page 936 path (characters 936 lacks come back as its default character).
 [[nodiscard]] Text freeFilePath(const Text& path);
 

@@ -65,6 +65,13 @@ std::optional<ResumeRecord> parseResumeRecord(std::string_view text) {
   return record;
 }
 
+bool heldForAnotherSource(const std::wstring& target, const Text& source) {
+  const std::wstring partial = target + gbkToWide(partialSuffix);
+  if (GetFileAttributesW(partial.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+  const auto record = parseResumeRecord(readSmallFile(target + gbkToWide(resumeSuffix)));
+  return record && record->source != source;
+}
+
 PartialDownload::PartialDownload(std::wstring target)
     : target_(std::move(target)),
       partialPath_(target_ + gbkToWide(partialSuffix)),

@@ -37,6 +37,10 @@ inline constexpr std::array<DWORD, 4> renameRetryWaitsMs = {100, 200, 400, 800};
 // The record of the text; empty when the text is not a complete record of this format.
 [[nodiscard]] std::optional<ResumeRecord> parseResumeRecord(std::string_view text);
 
+// True when `target` has a partial file whose record names another source than `source`: another
+// video's download under the same name, never to be emptied by this one.
+[[nodiscard]] bool heldForAnotherSource(const std::wstring& target, const Text& source);
+
 class PartialDownload {
  public:
   // Opens the partial file of `target` to continue it, or creates it; nobody else may write it

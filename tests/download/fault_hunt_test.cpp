@@ -64,6 +64,30 @@ TEST_F(DownloadManagerTest, APartialFileHeldByAnotherWriterIsNeverDeleted) {
   EXPECT_TRUE(mediaRequests().empty());
 }
 
+// Fault 2: two videos whose titles make one name: the second never truncates the first one's
+// partial file, it takes the next free name; the first continues its own afterwards.
+TEST_F(DownloadManagerTest, TwoSourcesOfOneNameNeverShareAPartialFile) {
+  manager.setRetryDelays({});
+  useFault("media:1012=cut-at-0.4x1");
+  const std::string target = folder.file("同名.flv");
+  const std::string first = media(ids::plain, LinkKind::hd);
+  ASSERT_EQ(runTask(taskFor(first, target)).result, DownloadResult::cutShort);
+  const std::string partial = dltest::readFile(target + ".part");
+  ASSERT_GT(partial.size(), 0u);
+
+  const DownloadOutcome second = runTask(taskFor(media(ids::tiny, LinkKind::he), target));
+  EXPECT_EQ(second.result, DownloadResult::ok);
+  EXPECT_EQ(second.path, folder.file("同名 (2).flv"));
+  EXPECT_TRUE(dltest::readFile(folder.file("同名 (2).flv")) ==
+              expectedBytes(ids::tiny, LinkKind::he));
+  EXPECT_TRUE(dltest::readFile(target + ".part") == partial);
+
+  site.log().clear();
+  EXPECT_EQ(runTask(taskFor(first, target)).result, DownloadResult::ok);
+  EXPECT_TRUE(dltest::readFile(target) == expectedBytes(ids::plain, LinkKind::hd));
+  EXPECT_EQ(rangesOf(mediaRequests()), std::vector<std::string>{rangeFrom(partial.size())});
+}
+
 // Fault 3: a partial file that already holds the whole file is finished without its body being
 // fetched again; a rename refused while a scanner holds the file is retried, and when it stays
 // refused the task fails keeping the complete file.
