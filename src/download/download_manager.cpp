@@ -314,6 +314,8 @@ DownloadOutcome transfer(Run& run) {
         return failed(DownloadResult::writeFailed, GetLastError(), 0);
       continue;
     }
+    // What came stays, whatever happens during the wait.
+    file.secure();
     if (!attempt.transient || retries >= run.retryDelaysMs.size()) return attempt.outcome;
     const DWORD delay = attempt.retryAfterSeconds >= 0
                             ? static_cast<DWORD>(attempt.retryAfterSeconds * 1000)
@@ -326,6 +328,8 @@ DownloadOutcome transfer(Run& run) {
     if (stopped) return failed(DownloadResult::stopped, 0, run.done);
   }
 
+  // A kill between the last byte and the rename leaves a record that vouches for every byte.
+  file.secure();
   std::wstring finalPath = file.complete();
   if (finalPath.empty()) return failed(DownloadResult::writeFailed, GetLastError(), run.done);
   {

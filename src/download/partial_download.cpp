@@ -31,7 +31,8 @@ long long fileLength(HANDLE file) {
 
 Text resumeRecordText(const ResumeRecord& record) {
   return Text(recordHeading) + "\r\nsource=" + record.source + "\r\nvalidator=" + record.validator +
-         "\r\ntotal=" + std::to_string(record.total) + "\r\n";
+         "\r\ntotal=" + std::to_string(record.total) + "\r\n" +
+         (record.onDisk >= 0 ? "ondisk=" + std::to_string(record.onDisk) + "\r\n" : Text());
 }
 
 std::optional<ResumeRecord> parseResumeRecord(std::string_view text) {
@@ -56,6 +57,12 @@ std::optional<ResumeRecord> parseResumeRecord(std::string_view text) {
       const auto [at, error] =
           std::from_chars(number.data(), number.data() + number.size(), record.total);
       hasTotal = error == std::errc() && at == number.data() + number.size() && record.total > 0;
+    } else if (line.starts_with("ondisk=")) {
+      const std::string_view number = line.substr(7);
+      const auto [at, error] =
+          std::from_chars(number.data(), number.data() + number.size(), record.onDisk);
+      if (error != std::errc() || at != number.data() + number.size() || record.onDisk < 0)
+        return std::nullopt;
     }
   }
   if (!headed || !hasSource || !hasValidator || !hasTotal || record.source.empty() ||
@@ -82,17 +89,26 @@ PartialDownload::PartialDownload(std::wstring target)
                           nullptr));
   if (!file_) return;
   length_ = fileLength(file_.get());
+  record_ = parseResumeRecord(readSmallFile(recordPath_));
+  if (record_ && record_->onDisk >= 0 && length_ > record_->onDisk) {
+    // What lies past the flushed length may never have reached the disk.
+    LARGE_INTEGER keep{};
+    keep.QuadPart = record_->onDisk;
+    if (SetFilePointerEx(file_.get(), keep, nullptr, FILE_BEGIN) && SetEndOfFile(file_.get()))
+      length_ = record_->onDisk;
+  }
+  securedLength_ = length_;
   LARGE_INTEGER zero{};
   SetFilePointerEx(file_.get(), zero, nullptr, FILE_END);
-  record_ = parseResumeRecord(readSmallFile(recordPath_));
 }
 
 PartialDownload::~PartialDownload() {
-  // A partial file this transfer could not open is another writer's: never ours to delete.
+  // A partial file this transfer could not open is another writer's: never ours to delete. One
+  // that complete() closed is renamed, or whole and kept.
   if (!file_) return;
-  file_.reset();
-  if (completed_ || keepWhole_) return;
   const bool continuable = record_ && length_ > 0 && length_ <= record_->total;
+  if (continuable) secure();
+  file_.reset();
   if (!continuable) {
     DeleteFileW(partialPath_.c_str());
     DeleteFileW(recordPath_.c_str());
@@ -114,17 +130,32 @@ bool PartialDownload::startAgain(const std::optional<ResumeRecord>& record) {
   if (!SetFilePointerEx(file_.get(), zero, nullptr, FILE_BEGIN) || !SetEndOfFile(file_.get()))
     return false;
   length_ = 0;
-  if (record && !record->validator.empty() && record->total > 0 &&
-      writeWholeFile(recordPath_, resumeRecordText(*record))) {
-    record_ = record;
+  securedLength_ = 0;
+  if (record && !record->validator.empty() && record->total > 0) {
+    ResumeRecord kept = *record;
+    kept.onDisk = 0;
+    if (writeWholeFile(recordPath_, resumeRecordText(kept))) record_ = kept;
   }
   return true;
+}
+
+void PartialDownload::secure() {
+  if (!file_ || !record_ || length_ == securedLength_) return;
+  // The bytes first: the record must never vouch for bytes the disk has not got.
+  if (!FlushFileBuffers(file_.get())) return;
+  ResumeRecord kept = *record_;
+  kept.onDisk = length_;
+  if (writeWholeFile(recordPath_, resumeRecordText(kept))) {
+    record_ = kept;
+    securedLength_ = length_;
+  }
 }
 
 bool PartialDownload::append(const char* data, DWORD size) {
   DWORD written = 0;
   const bool ok = WriteFile(file_.get(), data, size, &written, nullptr) && written == size;
   length_ += written;
+  if (length_ - securedLength_ >= flushIntervalBytes) secure();
   return ok;
 }
 
@@ -152,8 +183,5 @@ std::wstring PartialDownload::complete() {
     SetLastError(error);
   }
   // Every byte is here: the file stays for the user and for the next transfer, record or none.
-  const DWORD error = GetLastError();
-  keepWhole_ = true;
-  SetLastError(error);
   return {};
 }

@@ -7,9 +7,13 @@
 //   source=<the link fetched>
 //   validator=<strong ETag with its quotes, else the Last-Modified date, of the answer>
 //   total=<the file's full length in bytes>
+//   ondisk=<bytes of the partial file flushed to the disk when the record was written>
 //
-// lines ending in CR LF. A partial file without a valid record, of another source, or longer than
-// the total is never continued: the next transfer starts it again from zero.
+// lines ending in CR LF. "ondisk" came later: a record without it (of an older program) is read,
+// its partial file taken at its length. Bytes past "ondisk" (a power cut leaves a file longer than
+// what reached the disk, the rest zeros) are cut off before a transfer goes on. A partial file
+// without a valid record, of another source, or longer than the total is never continued: the
+// next transfer starts it again from zero.
 #pragma once
 
 #include <windows.h>
@@ -26,7 +30,12 @@ struct ResumeRecord {
   Text source;
   Text validator;
   long long total = 0;
+  long long onDisk = -1;  // -1: not recorded
 };
+
+// The partial file is flushed, and its record rewritten with the flushed length, at least this
+// often while bytes come, and whenever a transfer stops or fails.
+inline constexpr long long flushIntervalBytes = 2 * 1024 * 1024;
 
 inline constexpr std::string_view resumeSuffix = ".resume";
 
@@ -66,6 +75,8 @@ class PartialDownload {
   // cannot be emptied.
   [[nodiscard]] bool startAgain(const std::optional<ResumeRecord>& record);
   [[nodiscard]] bool append(const char* data, DWORD size);
+  // Flushes the partial file to the disk and records the length flushed.
+  void secure();
   // Gives the completed file its name: `target`, or the next free name when a finished file took
   // it meanwhile (nothing is replaced). The record goes. A rename refused because another program
   // holds the file is tried again after each of renameRetryWaitsMs. The final path, or empty (the
@@ -78,7 +89,7 @@ class PartialDownload {
   std::wstring recordPath_;
   FileHandle file_;
   long long length_ = 0;
+  long long securedLength_ = 0;
   std::optional<ResumeRecord> record_;
   bool completed_ = false;
-  bool keepWhole_ = false;  // every byte arrived but the rename was refused
 };

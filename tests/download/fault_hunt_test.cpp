@@ -142,6 +142,54 @@ TEST_F(DownloadManagerTest, ACompletePartialFileIsFinishedWithoutFetchingItsBody
   }
 }
 
+// Fault 4: the record keeps the length known to be on disk; bytes past it (a power cut leaves the
+// file longer than what reached the disk) are never kept.
+TEST_F(DownloadManagerTest, AResumeStartsFromTheLengthKnownToBeOnDisk) {
+  const std::string source = media(ids::plain, LinkKind::hc);
+  const long long size = sizeOf(ids::plain, LinkKind::hc);
+  const std::string good = expectedBytes(ids::plain, LinkKind::hc);
+  const std::string target = folder.file("断电.flv");
+  writeBytes(target + ".part", good.substr(0, 1000) + std::string(1000, '\0'));
+  writeBytes(
+      target + ".resume",
+      resumeRecordText(
+          {source, mediaEtag(ids::plain, LinkKind::hc, static_cast<unsigned long long>(size), 0),
+           size}) +
+          "ondisk=1000\r\n");
+  EXPECT_EQ(runTask(taskFor(source, target)).result, DownloadResult::ok);
+  EXPECT_TRUE(dltest::readFile(target) == good);
+  EXPECT_EQ(rangesOf(mediaRequests()), std::vector<std::string>{rangeFrom(1000)});
+
+  // A cut transfer leaves its bytes flushed and the record saying so.
+  manager.setRetryDelays({});
+  useFault("media=cut-at-0.4x1");
+  const std::string cut = folder.file("切断.flv");
+  EXPECT_EQ(runTask(taskFor(source, cut)).result, DownloadResult::cutShort);
+  const std::string partial = dltest::readFile(cut + ".part");
+  ASSERT_GT(partial.size(), 0u);
+  EXPECT_NE(
+      dltest::readFile(cut + ".resume").find("ondisk=" + std::to_string(partial.size()) + "\r\n"),
+      std::string::npos);
+}
+
+// The record's length on disk is a line an older program skips: its records still read, and it
+// reads ours.
+TEST(ResumeRecord, KeepsTheLengthOnDiskAndReadsRecordsWithoutIt) {
+  const ResumeRecord old{"http://a/m/1/1.flv", "\"m1-1-9-v0\"", 9000};
+  const auto read = parseResumeRecord(resumeRecordText(old));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->onDisk, -1);
+  ResumeRecord now = old;
+  now.onDisk = 4096;
+  const std::string text = resumeRecordText(now);
+  EXPECT_EQ(text, resumeRecordText(old) + "ondisk=4096\r\n");
+  const auto back = parseResumeRecord(text);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->onDisk, 4096);
+  EXPECT_EQ(back->total, 9000);
+  EXPECT_FALSE(parseResumeRecord(resumeRecordText(old) + "ondisk=x\r\n"));
+}
+
 // Fault 5: an answer in chunks cut part-way is no finished file: the cut is found and the rest
 // fetched with a range; a whole chunked answer is confirmed without its body coming again.
 TEST_F(DownloadManagerTest, AChunkedAnswerCutPartWayIsContinuedNotReportedDone) {
