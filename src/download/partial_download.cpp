@@ -140,6 +140,7 @@ bool PartialDownload::startAgain(const std::optional<ResumeRecord>& record) {
 }
 
 void PartialDownload::secure() {
+  securedTick_ = GetTickCount64();
   if (!file_ || !record_ || length_ == securedLength_) return;
   // The bytes first: the record must never vouch for bytes the disk has not got.
   if (!FlushFileBuffers(file_.get())) return;
@@ -155,7 +156,9 @@ bool PartialDownload::append(const char* data, DWORD size) {
   DWORD written = 0;
   const bool ok = WriteFile(file_.get(), data, size, &written, nullptr) && written == size;
   length_ += written;
-  if (length_ - securedLength_ >= flushIntervalBytes) secure();
+  if (length_ - securedLength_ >= flushIntervalBytes ||
+      GetTickCount64() - securedTick_ >= flushIntervalMs)
+    secure();
   return ok;
 }
 

@@ -33,9 +33,10 @@ struct ResumeRecord {
   long long onDisk = -1;  // -1: not recorded
 };
 
-// The partial file is flushed, and its record rewritten with the flushed length, at least this
-// often while bytes come, and whenever a transfer stops or fails.
-inline constexpr long long flushIntervalBytes = 2 * 1024 * 1024;
+// The partial file is flushed, and its record rewritten with the flushed length, when this many
+// bytes or this much time came since the last flush, and whenever a transfer stops or fails.
+inline constexpr long long flushIntervalBytes = 8 * 1024 * 1024;
+inline constexpr ULONGLONG flushIntervalMs = 1000;
 
 inline constexpr std::string_view resumeSuffix = ".resume";
 
@@ -90,6 +91,7 @@ class PartialDownload {
   FileHandle file_;
   long long length_ = 0;
   long long securedLength_ = 0;
+  ULONGLONG securedTick_ = GetTickCount64();
   std::optional<ResumeRecord> record_;
   bool completed_ = false;
 };

@@ -41,9 +41,10 @@ long long fileSize(const std::string& path) {
 
 }  // namespace
 
-// Killed at about 40%, the next process's transfer of the same title continues the partial file
-// from the bytes its record says reached the disk: one range request for the rest, no "(2)" name,
-// no partial file left, and the display's counts starting from the bytes kept.
+// Killed at about 60% (past its first flush), the next process's transfer of the same title
+// continues the partial file from the bytes its record says reached the disk: one range request for
+// the rest, no "(2)" name, no partial file left, and the display's counts starting from the bytes
+// kept.
 TEST_F(DownloadManagerTest, AKilledProgramsTransferContinuesInTheNextOne) {
   SiteKnobs knobs;
   knobs.mediaBytesPerSecond = 2 * 1024 * 1024;
@@ -54,7 +55,7 @@ TEST_F(DownloadManagerTest, AKilledProgramsTransferContinuesInTheNextOne) {
   {
     Child child("download " + source + " \"" + target + "\"");
     ASSERT_TRUE(child.waitWorking());
-    for (int i = 0; i < 2000 && fileSize(target + ".part") < size * 4 / 10; ++i) Sleep(5);
+    for (int i = 0; i < 2000 && fileSize(target + ".part") < size * 6 / 10; ++i) Sleep(5);
     child.kill();
   }
   long long kept = fileSize(target + ".part");
