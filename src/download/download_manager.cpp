@@ -121,12 +121,26 @@ Attempt receiveBody(Run& run, HINTERNET request, PartialDownload& file, long lon
   std::vector<char> block(blockSize);
   const ULONGLONG startTick = GetTickCount64();
   long long received = 0;
+  const bool watchStall = run.task.stallBytes > 0 && run.task.stallWindowMs > 0;
+  ULONGLONG windowStart = startTick;
+  long long windowBytes = 0;
+  DWORD available = 0;
   for (;;) {
     if (run.stopRequested) return permanent(DownloadResult::stopped, 0, run.done);
+    // A read waits until its block is full, so it asks only for what has come: a server sending a
+    // byte now and then is noticed between its bytes.
+    // What was found there once is read in blocks before asking again.
+    DWORD want = blockSize;
+    if (watchStall) {
+      if (available == 0 && !InternetQueryDataAvailable(request, &available, 0, 0))
+        return transient(DownloadResult::cutShort, GetLastError(), run.done);
+      want = std::clamp<DWORD>(available, 1, blockSize);
+    }
     DWORD got = 0;
-    if (!InternetReadFile(request, block.data(), blockSize, &got)) {
+    if (!InternetReadFile(request, block.data(), want, &got)) {
       return transient(DownloadResult::cutShort, GetLastError(), run.done);
     }
+    available -= std::min(available, got);
     if (got == 0) break;
     if (!file.append(block.data(), got))
       return permanent(DownloadResult::writeFailed, GetLastError(), run.done);
@@ -134,6 +148,15 @@ Attempt receiveBody(Run& run, HINTERNET request, PartialDownload& file, long lon
     run.sinceQuery += got;
     received += got;
     honourRateLimit(run, startTick, received);
+    if (watchStall) {
+      windowBytes += got;
+      if (GetTickCount64() - windowStart >= static_cast<ULONGLONG>(run.task.stallWindowMs)) {
+        if (windowBytes < run.task.stallBytes)
+          return transient(DownloadResult::cutShort, ERROR_INTERNET_TIMEOUT, run.done);
+        windowStart = GetTickCount64();
+        windowBytes = 0;
+      }
+    }
   }
   // A connection closed before the announced end reads as a clean end: only the count tells.
   const long long answerEnd = run.answerEnd >= 0 ? run.answerEnd : total;

@@ -4,10 +4,12 @@
 // ranges handed out in pieces, a range of another version, and a stalled transfer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "download/partial_download.h"
 #include "download_manager_fixture.h"
+#include "support/wait.h"
 
 using namespace demosite;
 
@@ -248,4 +250,26 @@ TEST_F(DownloadManagerTest, ARangeOfAnotherVersionIsDroppedNotAppended) {
   EXPECT_EQ(runTask(taskFor(media(ids::plain, LinkKind::hd), target)).result, DownloadResult::ok);
   EXPECT_TRUE(dltest::readFile(target) == expectedBytes(ids::plain, LinkKind::hd, 1));
   EXPECT_EQ(rangesOf(mediaRequests()), (std::vector<std::string>{rangeFrom(partial.size()), ""}));
+}
+
+// Fault 9: a server that sends a byte every few seconds (inside the receive time-out) no longer
+// holds the queue: under the set amount within the set time ends the attempt, and the retry
+// continues with a range.
+TEST_F(DownloadManagerTest, AStalledTransferEndsAndContinuesWithARange) {
+  useFault("media=drip-300x1");
+  DownloadTask task = taskFor(media(ids::tiny, LinkKind::he), folder.file("停滞.flv"));
+  task.stallBytes = 1024;
+  task.stallWindowMs = 1000;
+  const DownloadOutcome outcome = runTask(task, 20000);
+  EXPECT_EQ(outcome.result, DownloadResult::ok);
+  EXPECT_TRUE(dltest::readFile(folder.file("停滞.flv")) == expectedBytes(ids::tiny, LinkKind::he));
+  // The stalled request is logged when the site notices the client has gone.
+  testsupport::waitUntil([&] { return mediaRequests().size() >= 2; }, 5000);
+  auto requests = mediaRequests();
+  std::sort(requests.begin(), requests.end(),
+            [](const SiteLogEntry& a, const SiteLogEntry& b) { return a.startMs < b.startMs; });
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].range, "");
+  EXPECT_LT(requests[0].bodyBytes, 1024u);
+  EXPECT_EQ(requests[1].range, rangeFrom(requests[0].bodyBytes));
 }
