@@ -81,7 +81,8 @@ ByteSet fetchPage(Text& url, int method, std::string_view proxy, Text* headers,
   if (headers) *headers = plan.headers;
   const Text host = plan.host;
   const std::optional<WireResult> wire = sendWhilePumping(std::move(plan));
-  if (!wire || !wire->opened || wire->tooLarge) return {};
+  // A page cut before its length is no page: a cut list would say it is done with fewer MVs.
+  if (!wire || !wire->opened || wire->tooLarge || !wire->complete) return {};
   storeResponseCookies(wire->headerText, host);
   if (rawHeadersOut) *rawHeadersOut = wire->headerText;
   return decodeResponse(wire->body, decoding);
