@@ -162,4 +162,27 @@ TEST(TimedFetchLateCaller, AnAnswerThatCameInTimeIsTheAnswer) {
   }
 }
 
+// The page fetch counts the same way: a box open inside its wait does not throw away a page that
+// came in time.
+TEST(FetchPageLateCaller, APageThatCameInTimeIsThePage) {
+  ScriptedServer server;
+  // The answer comes while the box is open, well within the limit.
+  server.answer("/prompt", {.body = "in time", .delayMs = 200});
+  server.answer("/late", {.body = "too late", .delayMs = 1500});
+  setPageFetchLimitForTest(1000);
+  const struct {
+    const char* path;
+    const char* expected;
+  } cases[] = {{"/prompt", "in time"}, {"/late", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Text url = server.url(c.path);
+    Text headers;
+    ASSERT_NE(SetTimer(nullptr, 0, 50, nestedModalLoop), 0u);
+    EXPECT_EQ(fetchPage(url, 0, "", nullptr, "", "", 0, &headers), c.expected);
+    EXPECT_EQ(headers.starts_with("HTTP/1.1 200"), *c.expected != 0) << headers;
+  }
+  setPageFetchLimitForTest(0);
+}
+
 }  // namespace
