@@ -90,8 +90,7 @@ void onSingleParseClicked() {
 
   Text pageUrl = address;
   ByteSet utf8Page;
-  const ByteSet page =
-      timedFetch(pageUrl, 0, {}, {}, {}, {}, std::nullopt, nullptr, 1, nullptr, true, &utf8Page);
+  const ByteSet page = timedFetch(pageUrl, {.decoding = 1, .undecodedBodyOut = &utf8Page});
   if (mainWindowGone(window)) return;
   const Text title = decodeCharacterReferences(textBetween(page, ogTitleMarker, "\""));
   // The same title whole, from the page before its conversion to code page 936.

@@ -77,9 +77,8 @@ ByteSet decodeResponse(std::string_view body, int type) {
   }
 }
 
-ByteSet fetchPage(Text& url, int method, std::string_view proxy, Text* headers,
-                  std::string_view body, std::string_view cookies, int decoding,
-                  Text* rawHeadersOut) {
+ByteSet fetchPage(Text& url, const FetchPageOptions& options) {
+  const auto& [method, proxy, headers, body, cookies, decoding, rawHeadersOut] = options;
   url = Text(trimBlanks(url));
   addHttpScheme(url);
   if (method != 0 && method != 1) {

@@ -41,12 +41,12 @@ TEST(AnswerLimit, AnAnswerLargerThanTheLimitFails) {
     Text url = server.url(path);
     Text headers = "untouched";
     ULONGLONG start = GetTickCount64();
-    EXPECT_EQ(timedFetch(url, 0, "", "", "", "", 60, &headers).size(), expected);
+    EXPECT_EQ(timedFetch(url, {.timeoutSeconds = 60, .rawHeadersOut = &headers}).size(), expected);
     EXPECT_EQ(headers.empty(), expected == 0) << "no answer is told past the limit";
     const ULONGLONG timed = GetTickCount64() - start;
     Text raw = "untouched";
     start = GetTickCount64();
-    EXPECT_EQ(fetchPage(url, 0, "", nullptr, "", "", 0, &raw).size(), expected);
+    EXPECT_EQ(fetchPage(url, {.rawHeadersOut = &raw}).size(), expected);
     EXPECT_EQ(raw == "untouched", expected == 0) << "no answer is told for a page past the limit";
     std::printf("[ figure   ] %s: the timed runner took %llu ms, the page fetch %llu ms\n", path,
                 timed, GetTickCount64() - start);
@@ -64,7 +64,8 @@ TEST_F(DemoSiteTest, AnEndlessAnswerFailsAtTheLimitWithBoundedMemory) {
     testsupport::WorkingSetWatch memory;
     Text url = address;
     const ULONGLONG start = GetTickCount64();
-    const ByteSet body = caller[0] == 't' ? timedFetch(url, 0, "", "", "", "", 30) : fetchPage(url);
+    const ByteSet body =
+        caller[0] == 't' ? timedFetch(url, {.timeoutSeconds = 30}) : fetchPage(url);
     const ULONGLONG elapsed = GetTickCount64() - start;
     EXPECT_EQ(body, "");
     EXPECT_LT(elapsed, 20000u);
@@ -83,7 +84,7 @@ TEST_F(DemoSiteTest, ARequestWhoseCallerGaveUpStopsReading) {
   useFault("page=drip-100");  // a page of about 500 bytes: most of a minute
   const int threadsBefore = runningRequestThreads();
   Text url = site.url("/video/1001");
-  EXPECT_EQ(timedFetch(url, 0, "", "", "", "", 1), timeOutMessage);
+  EXPECT_EQ(timedFetch(url, {.timeoutSeconds = 1}), timeOutMessage);
   const ULONGLONG gaveUp = GetTickCount64();
   EXPECT_TRUE(
       testsupport::waitUntil([&] { return runningRequestThreads() == threadsBefore; }, 3000));
@@ -99,7 +100,7 @@ TEST_F(DemoSiteTest, APageThatDripsEndsAtThePageFetchLimit) {
   Text url = site.url("/playlist/12");
   Text raw = "untouched";
   const ULONGLONG start = GetTickCount64();
-  EXPECT_EQ(fetchPage(url, 0, "", nullptr, "", "", 0, &raw), "");
+  EXPECT_EQ(fetchPage(url, {.rawHeadersOut = &raw}), "");
   const ULONGLONG elapsed = GetTickCount64() - start;
   EXPECT_EQ(raw, "untouched");
   EXPECT_GE(elapsed, 1950u);
@@ -112,7 +113,7 @@ TEST_F(DemoSiteTest, AnAnswerCutBeforeItsLengthIsAFailedFetch) {
   useFault("playlist=close-after-300");
   Text url = site.url("/playlist/12");
   Text raw = "untouched";
-  EXPECT_EQ(fetchPage(url, 0, "", nullptr, "", "", 0, &raw), "");
+  EXPECT_EQ(fetchPage(url, {.rawHeadersOut = &raw}), "");
   EXPECT_EQ(raw, "untouched");
   ASSERT_EQ(site.log().entries().size(), 1u);
   EXPECT_EQ(site.log().entries()[0].bodyBytes, 300u);
@@ -120,13 +121,13 @@ TEST_F(DemoSiteTest, AnAnswerCutBeforeItsLengthIsAFailedFetch) {
   useFault("videoinfo=close-after-40");
   Text info = site.url("/insite/get-video-info?flex=true&videoId=1001");
   Text headers = "untouched";
-  EXPECT_EQ(timedFetch(info, 0, "", "", "", "", 10, &headers), "");
+  EXPECT_EQ(timedFetch(info, {.timeoutSeconds = 10, .rawHeadersOut = &headers}), "");
   // Whole, the same answers are taken.
   site.setKnobs({});
   url = site.url("/playlist/12");
-  EXPECT_NE(fetchPage(url, 0, "", nullptr, "", "", 0, &raw), "");
+  EXPECT_NE(fetchPage(url, {.rawHeadersOut = &raw}), "");
   info = site.url("/insite/get-video-info?flex=true&videoId=1001");
-  EXPECT_NE(timedFetch(info, 0, "", "", "", "", 10, &headers), "");
+  EXPECT_NE(timedFetch(info, {.timeoutSeconds = 10, .rawHeadersOut = &headers}), "");
 }
 
 // A box opened by a timer while the caller waits keeps it away past the limit. An answer that came
@@ -151,7 +152,7 @@ TEST(TimedFetchLateCaller, AnAnswerThatCameInTimeIsTheAnswer) {
     Text url = server.url(c.path);
     Text headers = "untouched";
     ASSERT_NE(SetTimer(nullptr, 0, 50, nestedModalLoop), 0u);
-    const ByteSet body = timedFetch(url, 0, "", "", "", "", 1, &headers);
+    const ByteSet body = timedFetch(url, {.timeoutSeconds = 1, .rawHeadersOut = &headers});
     if (c.expected) {
       EXPECT_EQ(body, c.expected);
       EXPECT_TRUE(headers.starts_with("HTTP/1.1 200")) << headers;
@@ -179,7 +180,7 @@ TEST(FetchPageLateCaller, APageThatCameInTimeIsThePage) {
     Text url = server.url(c.path);
     Text headers;
     ASSERT_NE(SetTimer(nullptr, 0, 50, nestedModalLoop), 0u);
-    EXPECT_EQ(fetchPage(url, 0, "", nullptr, "", "", 0, &headers), c.expected);
+    EXPECT_EQ(fetchPage(url, {.rawHeadersOut = &headers}), c.expected);
     EXPECT_EQ(headers.starts_with("HTTP/1.1 200"), *c.expected != 0) << headers;
   }
   setPageFetchLimitForTest(0);
