@@ -127,11 +127,11 @@ Attempt receiveBody(Run& run, HINTERNET request, PartialDownload& file, long lon
   DWORD available = 0;
   for (;;) {
     if (run.stopRequested) return permanent(DownloadResult::stopped, 0, run.done);
-    // A read waits until its block is full, so it asks only for what has come: a server sending a
-    // byte now and then is noticed between its bytes.
-    // What was found there once is read in blocks before asking again.
+    // A read waits until its block is full, so while little has come in this window it asks only
+    // for what is there: a server sending a byte now and then is noticed between its bytes. Once
+    // the window has seen plenty, whole blocks are read (the question costs half the speed).
     DWORD want = blockSize;
-    if (watchStall) {
+    if (watchStall && windowBytes < 16LL * blockSize) {
       if (available == 0 && !InternetQueryDataAvailable(request, &available, 0, 0))
         return transient(DownloadResult::cutShort, GetLastError(), run.done);
       want = std::clamp<DWORD>(available, 1, blockSize);
