@@ -12,19 +12,10 @@
 #include "support/wait.h"
 
 using namespace demosite;
+using dltest::rangeFrom;
+using dltest::writeBytes;
 
 namespace {
-
-std::string rangeFrom(unsigned long long start) { return "bytes=" + std::to_string(start) + "-"; }
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-  const HANDLE file =
-      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  DWORD written = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-}
 
 // A handle on a file as another program holds it.
 KernelHandle holdFile(const std::string& path, DWORD access, DWORD share) {

@@ -7,21 +7,10 @@
 #include "download_manager_fixture.h"
 
 using namespace demosite;
+using dltest::rangeFrom;
+using dltest::writeBytes;
 
-namespace {
-
-std::string rangeFrom(unsigned long long start) { return "bytes=" + std::to_string(start) + "-"; }
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-  const HANDLE file =
-      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  DWORD written = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // The first transfer is cut at 40%: the retry asks for the rest with a range and appends it, so
 // the bytes before the cut are fetched once and the file ends byte-exact.
