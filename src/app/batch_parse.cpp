@@ -186,7 +186,7 @@ void onBatchParseClicked() {
   const HWND window = MainWindow;
   Text url = address;
   Text rawHeaders;
-  ByteSet body = fetchPage(url, 0, {}, nullptr, {}, {}, 0, &rawHeaders);
+  ByteSet body = fetchPage(url, {.rawHeadersOut = &rawHeaders});
   if (mainWindowGone(window)) return;
   if (!pageWasFetched(rawHeaders)) {
     endBatch(batchPageFailedText);

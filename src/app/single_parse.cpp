@@ -88,8 +88,7 @@ void onSingleParseClicked() {
 
   Text pageUrl = address;
   ByteSet utf8Page;
-  const ByteSet page =
-      timedFetch(pageUrl, 0, {}, {}, {}, {}, std::nullopt, nullptr, 1, nullptr, true, &utf8Page);
+  const ByteSet page = timedFetch(pageUrl, {.decoding = 1, .undecodedBodyOut = &utf8Page});
   if (mainWindowGone(window)) return;
   // The title whole comes from the page before its conversion to code page 936.
   const MvTitle title(decodeCharacterReferences(textBetween(page, ogTitleMarker, "\"")),

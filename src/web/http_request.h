@@ -46,19 +46,25 @@ inline constexpr unsigned long pageFetchLimitMs = 60000;
 // Test hook: the limit page fetches use from now on (0: pageFetchLimitMs again).
 void setPageFetchLimitForTest(unsigned long limitMs);
 
+// What a page fetch asks for besides its URL, and where its extra results go; the defaults are the
+// batch parse's (GET, direct, raw bytes).
+struct FetchPageOptions {
+  int method = 0;  // 0 GET, 1 POST, any other value a message box and no request
+  std::string_view proxy;
+  Text* headers = nullptr;   // extra header lines; the defaults are appended to the caller's text
+  std::string_view body;     // the POST body
+  std::string_view cookies;  // cookie text to send
+  int decoding = 0;          // 1 converts a UTF-8 body, 2 a Big5 body, into code page 936
+  Text* rawHeadersOut = nullptr;  // the raw response header text; left alone when no answer came
+};
+
 // Fetches a page for the calling thread: the request runs on a thread of its own while the caller
 // keeps processing its messages all along, so the caller must tolerate re-entrant message
-// handling. An answer that has not fully come within the page fetch limit, or that is larger than
-// answerLimitBytes (web/wire.h), is a failure. `url` is trimmed and gets "http://" unless it has a
-// scheme; `method` 0 is GET, 1 POST, any other value shows a message box and returns empty without
-// touching the network; the defaults are appended to `*headers` when given. `decoding` 1 converts a
-// UTF-8 body, 2 a Big5 body, into code page 936. Empty on failure, and when a quit request came
-// during the wait (the request is then left to end on its own); `*rawHeadersOut` stays empty when
-// no answer came.
-[[nodiscard]] ByteSet fetchPage(Text& url, int method = 0, std::string_view proxy = {},
-                                Text* headers = nullptr, std::string_view body = {},
-                                std::string_view cookies = {}, int decoding = 0,
-                                Text* rawHeadersOut = nullptr);
+// handling. An answer that has not fully come within the page fetch limit, that is cut before its
+// length, or that is larger than answerLimitBytes (web/wire.h), is a failure. `url` is trimmed and
+// gets "http://" unless it has a scheme. Empty on failure, and when a quit request came during the
+// wait (the request is then left to end on its own).
+[[nodiscard]] ByteSet fetchPage(Text& url, const FetchPageOptions& options = {});
 
 // A response body in code page 936: type 1 from UTF-8, 2 from Big5 (mapped to simplified
 // characters), anything else unchanged.

@@ -26,10 +26,9 @@ constexpr DWORD defaultTimeoutMs = 60000;
 
 }  // namespace
 
-ByteSet timedFetch(Text& url, int method, std::string_view proxy, std::string_view headers,
-                   std::string_view body, std::string_view cookies,
-                   std::optional<int> timeoutSeconds, Text* rawHeadersOut, int decoding,
-                   Text* cookiesOut, bool followRedirects, ByteSet* undecodedBodyOut) {
+ByteSet timedFetch(Text& url, const TimedFetchOptions& options) {
+  const auto& [method, proxy, headers, body, cookies, timeoutSeconds, rawHeadersOut, decoding,
+               cookiesOut, followRedirects, undecodedBodyOut] = options;
   if (trimBlanks(url).empty()) return {};
   addHttpScheme(url);
 

@@ -17,6 +17,11 @@ using testsupport::folderEntries;
 using testsupport::readFile;
 using testsupport::TempFolder;
 
+// The Range header value asking for everything from `start` on.
+std::string rangeFrom(unsigned long long start);
+// Makes the bytes the whole content of the file (a test failure when it cannot be written).
+void writeBytes(const std::string& path, const std::string& bytes);
+
 struct Event {
   int code;
   long long a2, a3, a4;

@@ -7,21 +7,10 @@
 #include "download_manager_fixture.h"
 
 using namespace demosite;
+using dltest::rangeFrom;
+using dltest::writeBytes;
 
-namespace {
-
-std::string rangeFrom(unsigned long long start) { return "bytes=" + std::to_string(start) + "-"; }
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-  const HANDLE file =
-      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  DWORD written = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // The first transfer is cut at 40%: the retry asks for the rest with a range and appends it, so
 // the bytes before the cut are fetched once and the file ends byte-exact.
@@ -171,6 +160,16 @@ TEST_F(DownloadManagerTest, APartialFileTheSiteWillNotContinueStartsAgainFromZer
     std::vector<std::string> ranges;
     for (const SiteLogEntry& entry : mediaRequests()) ranges.push_back(entry.range);
     EXPECT_EQ(ranges, c.ranges);
+    if (c.name == "another source") {
+      // Another video's partial file of the same name is never emptied: this one takes the next
+      // name, and that one stays for its own source.
+      const std::string next = folder.file("旧 (2).flv");
+      EXPECT_TRUE(dltest::readFile(next) == good);
+      EXPECT_TRUE(dltest::readFile(target + ".part") == c.partial);
+      for (const std::string& file : {next, target + ".part", target + ".resume"})
+        DeleteFileA(file.c_str());
+      continue;
+    }
     if (c.name == "bytes that are not the site's") {
       // Nothing on the wire can tell them from the site's: the validator vouches for the bytes
       // kept, so only the rest is fetched.

@@ -41,12 +41,12 @@ TEST(AnswerLimit, AnAnswerLargerThanTheLimitFails) {
     Text url = server.url(path);
     Text headers = "untouched";
     ULONGLONG start = GetTickCount64();
-    EXPECT_EQ(timedFetch(url, 0, "", "", "", "", 60, &headers).size(), expected);
+    EXPECT_EQ(timedFetch(url, {.timeoutSeconds = 60, .rawHeadersOut = &headers}).size(), expected);
     EXPECT_EQ(headers.empty(), expected == 0) << "no answer is told past the limit";
     const ULONGLONG timed = GetTickCount64() - start;
     Text raw = "untouched";
     start = GetTickCount64();
-    EXPECT_EQ(fetchPage(url, 0, "", nullptr, "", "", 0, &raw).size(), expected);
+    EXPECT_EQ(fetchPage(url, {.rawHeadersOut = &raw}).size(), expected);
     EXPECT_EQ(raw == "untouched", expected == 0) << "no answer is told for a page past the limit";
     std::printf("[ figure   ] %s: the timed runner took %llu ms, the page fetch %llu ms\n", path,
                 timed, GetTickCount64() - start);
@@ -64,7 +64,8 @@ TEST_F(DemoSiteTest, AnEndlessAnswerFailsAtTheLimitWithBoundedMemory) {
     testsupport::WorkingSetWatch memory;
     Text url = address;
     const ULONGLONG start = GetTickCount64();
-    const ByteSet body = caller[0] == 't' ? timedFetch(url, 0, "", "", "", "", 30) : fetchPage(url);
+    const ByteSet body =
+        caller[0] == 't' ? timedFetch(url, {.timeoutSeconds = 30}) : fetchPage(url);
     const ULONGLONG elapsed = GetTickCount64() - start;
     EXPECT_EQ(body, "");
     EXPECT_LT(elapsed, 20000u);
@@ -83,7 +84,7 @@ TEST_F(DemoSiteTest, ARequestWhoseCallerGaveUpStopsReading) {
   useFault("page=drip-100");  // a page of about 500 bytes: most of a minute
   const int threadsBefore = runningRequestThreads();
   Text url = site.url("/video/1001");
-  EXPECT_EQ(timedFetch(url, 0, "", "", "", "", 1), timeOutMessage);
+  EXPECT_EQ(timedFetch(url, {.timeoutSeconds = 1}), timeOutMessage);
   const ULONGLONG gaveUp = GetTickCount64();
   EXPECT_TRUE(
       testsupport::waitUntil([&] { return runningRequestThreads() == threadsBefore; }, 3000));
@@ -99,11 +100,34 @@ TEST_F(DemoSiteTest, APageThatDripsEndsAtThePageFetchLimit) {
   Text url = site.url("/playlist/12");
   Text raw = "untouched";
   const ULONGLONG start = GetTickCount64();
-  EXPECT_EQ(fetchPage(url, 0, "", nullptr, "", "", 0, &raw), "");
+  EXPECT_EQ(fetchPage(url, {.rawHeadersOut = &raw}), "");
   const ULONGLONG elapsed = GetTickCount64() - start;
   EXPECT_EQ(raw, "untouched");
   EXPECT_GE(elapsed, 1950u);
   EXPECT_LT(elapsed, 4000u);
+}
+
+// A page or video-info answer cut before its Content-Length is a failed fetch, never a shorter
+// page: a cut playlist would list fewer MVs and say it is done.
+TEST_F(DemoSiteTest, AnAnswerCutBeforeItsLengthIsAFailedFetch) {
+  useFault("playlist=close-after-300");
+  Text url = site.url("/playlist/12");
+  Text raw = "untouched";
+  EXPECT_EQ(fetchPage(url, {.rawHeadersOut = &raw}), "");
+  EXPECT_EQ(raw, "untouched");
+  ASSERT_EQ(site.log().entries().size(), 1u);
+  EXPECT_EQ(site.log().entries()[0].bodyBytes, 300u);
+
+  useFault("videoinfo=close-after-40");
+  Text info = site.url("/insite/get-video-info?flex=true&videoId=1001");
+  Text headers = "untouched";
+  EXPECT_EQ(timedFetch(info, {.timeoutSeconds = 10, .rawHeadersOut = &headers}), "");
+  // Whole, the same answers are taken.
+  site.setKnobs({});
+  url = site.url("/playlist/12");
+  EXPECT_NE(fetchPage(url, {.rawHeadersOut = &raw}), "");
+  info = site.url("/insite/get-video-info?flex=true&videoId=1001");
+  EXPECT_NE(timedFetch(info, {.timeoutSeconds = 10, .rawHeadersOut = &headers}), "");
 }
 
 // A box opened by a timer while the caller waits keeps it away past the limit. An answer that came
@@ -128,7 +152,7 @@ TEST(TimedFetchLateCaller, AnAnswerThatCameInTimeIsTheAnswer) {
     Text url = server.url(c.path);
     Text headers = "untouched";
     ASSERT_NE(SetTimer(nullptr, 0, 50, nestedModalLoop), 0u);
-    const ByteSet body = timedFetch(url, 0, "", "", "", "", 1, &headers);
+    const ByteSet body = timedFetch(url, {.timeoutSeconds = 1, .rawHeadersOut = &headers});
     if (c.expected) {
       EXPECT_EQ(body, c.expected);
       EXPECT_TRUE(headers.starts_with("HTTP/1.1 200")) << headers;
@@ -137,6 +161,29 @@ TEST(TimedFetchLateCaller, AnAnswerThatCameInTimeIsTheAnswer) {
       EXPECT_EQ(headers, "untouched");
     }
   }
+}
+
+// The page fetch counts the same way: a box open inside its wait does not throw away a page that
+// came in time.
+TEST(FetchPageLateCaller, APageThatCameInTimeIsThePage) {
+  ScriptedServer server;
+  // The answer comes while the box is open, well within the limit.
+  server.answer("/prompt", {.body = "in time", .delayMs = 200});
+  server.answer("/late", {.body = "too late", .delayMs = 1500});
+  setPageFetchLimitForTest(1000);
+  const struct {
+    const char* path;
+    const char* expected;
+  } cases[] = {{"/prompt", "in time"}, {"/late", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Text url = server.url(c.path);
+    Text headers;
+    ASSERT_NE(SetTimer(nullptr, 0, 50, nestedModalLoop), 0u);
+    EXPECT_EQ(fetchPage(url, {.rawHeadersOut = &headers}), c.expected);
+    EXPECT_EQ(headers.starts_with("HTTP/1.1 200"), *c.expected != 0) << headers;
+  }
+  setPageFetchLimitForTest(0);
 }
 
 }  // namespace

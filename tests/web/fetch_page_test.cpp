@@ -54,7 +54,7 @@ TEST(FetchPage, TheWindowAnswersWhileTheServerIsSilentAndAQuitEndsTheWait) {
   Text url = server.url("/silent");
   Text raw = "untouched";
   const ULONGLONG start = GetTickCount64();
-  const ByteSet body = fetchPage(url, 0, "", nullptr, "", "", 0, &raw);
+  const ByteSet body = fetchPage(url, {.rawHeadersOut = &raw});
   const ULONGLONG elapsed = GetTickCount64() - start;
   poster.join();
   KillTimer(window.handle(), 1);
@@ -74,7 +74,7 @@ TEST(FetchPage, AnAnswerFillsTheRawHeadersAndNoAnswerLeavesThemEmpty) {
   server.answer("/missing", {.status = 404, .reason = "Not Found", .body = "gone"});
   Text url = server.url("/missing");
   Text raw;
-  EXPECT_EQ(fetchPage(url, 0, "", nullptr, "", "", 0, &raw), "gone");
+  EXPECT_EQ(fetchPage(url, {.rawHeadersOut = &raw}), "gone");
   EXPECT_EQ(responseStatus(raw), 404);
   unsigned short port;
   {
@@ -83,7 +83,7 @@ TEST(FetchPage, AnAnswerFillsTheRawHeadersAndNoAnswerLeavesThemEmpty) {
   }
   Text refused = "http://127.0.0.1:" + std::to_string(port) + "/page";
   Text none;
-  EXPECT_EQ(fetchPage(refused, 0, "", nullptr, "", "", 0, &none), "");
+  EXPECT_EQ(fetchPage(refused, {.rawHeadersOut = &none}), "");
   EXPECT_EQ(responseStatus(none), 0);
 }
 
@@ -106,7 +106,13 @@ TEST(FetchPage, SendsItsHeadersAndReturnsHeadersCookiesAndDecodedBody) {
   Text url = server.url("/page");
   Text headers = "X-Qv: 2\r\n";
   Text raw;
-  EXPECT_EQ(fetchPage(url, 1, "", &headers, "k=v", "c=3", 1, &raw), "中");
+  EXPECT_EQ(fetchPage(url, {.method = 1,
+                            .headers = &headers,
+                            .body = "k=v",
+                            .cookies = "c=3",
+                            .decoding = 1,
+                            .rawHeadersOut = &raw}),
+            "中");
   const std::string expectedHeaders =
       "X-Qv: 2\r\nAccept: " + std::string(defaultAccept) + "\r\nReferer: " + url +
       "\r\nAccept-Language: zh-cn\r\nContent-Type: application/x-www-form-urlencoded"
@@ -134,7 +140,7 @@ TEST(FetchPage, InvalidMethodShowsTheOwnedMessageAndTouchesNoNetwork) {
   webtest::CountingWindow window;
   webtest::BoxCloser closer;
   Text url = server.url("/page");
-  EXPECT_EQ(fetchPage(url, 2), "");
+  EXPECT_EQ(fetchPage(url, {.method = 2}), "");
   ASSERT_TRUE(closer.closed());
   EXPECT_EQ(closer.caption, "友情提醒");
   EXPECT_EQ(closer.text, "【页面获取】命令的第二个【访问方式】参数有误,请返回修改");

@@ -51,8 +51,14 @@ TEST(TimedFetch, FillsOutArgumentsAndSendsTheRequestAsAsked) {
                           .body = "not followed"});
   Text url = server.url("/post");
   Text headers = "unchanged", cookies = "unchanged";
-  const ByteSet body =
-      timedFetch(url, 1, "", "X-Qv: 1\r\n", "q=1", "sid=9", 10, &headers, 0, &cookies, false);
+  const ByteSet body = timedFetch(url, {.method = 1,
+                                        .headers = "X-Qv: 1\r\n",
+                                        .body = "q=1",
+                                        .cookies = "sid=9",
+                                        .timeoutSeconds = 10,
+                                        .rawHeadersOut = &headers,
+                                        .cookiesOut = &cookies,
+                                        .followRedirects = false});
   EXPECT_EQ(body, "not followed");
   EXPECT_TRUE(headers.starts_with("HTTP/1.1 302 Found\r\n")) << headers;
   EXPECT_EQ(cookies, "a=1;;");  // "b=2" has no ";": an empty entry
@@ -70,7 +76,7 @@ TEST(TimedFetch, DecodesUtf8PagesIntoCodePage936) {
                 {.headerLines = {"Content-Type: text/html; charset=utf-8"},
                  .body = "<title>\xE4\xB8\xAD\xE6\x96\x87 MV</title>"});  // "中文" in UTF-8
   Text url = server.url("/utf8");
-  EXPECT_EQ(timedFetch(url, 0, "", "", "", "", std::nullopt, nullptr, 1), "<title>中文 MV</title>");
+  EXPECT_EQ(timedFetch(url, {.decoding = 1}), "<title>中文 MV</title>");
   EXPECT_EQ(timedFetch(url), "<title>\xE4\xB8\xAD\xE6\x96\x87 MV</title>");
 }
 
@@ -86,7 +92,8 @@ TEST(TimedFetch, SilentServerGivesTheTimeOutMessageWhileTheWindowKeepsWorking) {
   Text url = server.url("/silent");
   Text headers = "untouched";
   const ULONGLONG start = GetTickCount64();
-  const ByteSet body = timedFetch(url, 0, "", "", "", "", 2, &headers, 1);
+  const ByteSet body =
+      timedFetch(url, {.timeoutSeconds = 2, .rawHeadersOut = &headers, .decoding = 1});
   const ULONGLONG elapsed = GetTickCount64() - start;
   poster.join();
   KillTimer(window.handle(), 1);
@@ -112,7 +119,7 @@ TEST(TimedFetch, AThreadThatEndedAfterTheLimitStillGivesATimeOut) {
   Text url = server.url("/slow");
   Text headers = "untouched";
   ASSERT_NE(SetTimer(nullptr, 0, 10, busyHandler), 0u);
-  const ByteSet body = timedFetch(url, 0, "", "", "", "", 1, &headers);
+  const ByteSet body = timedFetch(url, {.timeoutSeconds = 1, .rawHeadersOut = &headers});
   EXPECT_EQ(body, timeOutMessage);
   EXPECT_EQ(headers, "untouched");
 }
@@ -129,7 +136,7 @@ TEST(TimedFetch, AQuitRequestEndsTheWaitWithNoBody) {
   });
   Text url = server.url("/silent");
   const ULONGLONG start = GetTickCount64();
-  const ByteSet body = timedFetch(url, 0, "", "", "", "", 10);
+  const ByteSet body = timedFetch(url, {.timeoutSeconds = 10});
   const ULONGLONG elapsed = GetTickCount64() - start;
   poster.join();
   EXPECT_EQ(body, "");
@@ -146,7 +153,7 @@ TEST(TimedFetch, WaitingUsesNoCpu) {
   Text url = server.url("/silent");
   const double cpuBefore = testsupport::threadCpuMs();
   const ULONGLONG start = GetTickCount64();
-  EXPECT_EQ(timedFetch(url, 0, "", "", "", "", 3), timeOutMessage);
+  EXPECT_EQ(timedFetch(url, {.timeoutSeconds = 3}), timeOutMessage);
   const double cpu = testsupport::threadCpuMs() - cpuBefore;
   std::printf("[ figure   ] waiting thread used %.1f ms of CPU during a %llu ms wait\n", cpu,
               GetTickCount64() - start);
@@ -168,10 +175,11 @@ TEST(TimedFetch, LateRequestThreadsNeverHurtTheirCallers) {
       for (int round = 0; round < 3; ++round) {
         Text late = server.url(caller % 2 ? "/slow" : "/silent");
         Text headers, cookies;
-        const ByteSet body = timedFetch(late, 0, "", "", "", "", 1, &headers, 0, &cookies);
+        const ByteSet body = timedFetch(
+            late, {.timeoutSeconds = 1, .rawHeadersOut = &headers, .cookiesOut = &cookies});
         body == timeOutMessage&& headers.empty() && cookies.empty() ? ++timeOuts : ++wrong;
         Text fast = server.url("/fast?round=" + std::to_string(round));
-        timedFetch(fast, 0, "", "", "", "", 10) == "in time" ? ++goodAnswers : ++wrong;
+        timedFetch(fast, {.timeoutSeconds = 10}) == "in time" ? ++goodAnswers : ++wrong;
       }
     });
   for (auto& t : callers) t.join();
