@@ -11,7 +11,7 @@
 #include "app/row_titles.h"
 #include "download/download_files.h"
 #include "download/file_names.h"
-#include "skin/core/label_skin.h"
+#include "skin/controls/label_skin.h"
 #include "text/cutting.h"
 #include "text/encoding.h"
 

@@ -1,6 +1,6 @@
 #include "app/globals.h"
 
-#include "skin/core/message_box_hook.h"
+#include "skin/frame/message_box_hook.h"
 #include "skin/core/skin_registry.h"
 #include "web/process_window.h"
 

@@ -11,7 +11,7 @@
 #include "app/controls.h"
 #include "app/globals.h"
 #include "app/download_queue.h"
-#include "skin/core/message_box_hook.h"
+#include "skin/frame/message_box_hook.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app/controls.h"
 #include "app_fixture.h"
 #include "graphics/gdip_image.h"
-#include "skin/core/frame_geometry.h"
+#include "skin/frame/frame_geometry.h"
 #include "skin/core/pictures.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"

@@ -47,18 +47,6 @@ ULONG_PTR startGdiplus(UINT32 version = 1);
 // Shuts GDI+ down with the given token, or with the kept one (cleared) when useGiven is false.
 void stopGdiplus(ULONG_PTR token, bool useGiven);
 
-struct SkinTheme {
-  std::optional<Text> pictureFile;
-  ByteSet pictureBytes;
-  std::optional<COLORREF> backColour;
-  // A colour, -1 for the theme's own colour, or none for the default accent.
-  std::optional<LONG> accentColour;
-  std::optional<int> mode;
-};
-// Installs the theme for every skinned window; nothing happens when it gives no picture and no
-// back colour. Visible skinned windows are rendered again.
-void setSkinTheme(const SkinTheme& theme);
-
 // Average colour of 2000 random pixels of the picture (bytes, or a file when a path is given);
 // black when it cannot be decoded.
 [[nodiscard]] COLORREF themeAverageColour(std::string_view pictureBytes,

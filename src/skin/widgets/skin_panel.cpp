@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "graphics/gdip_image.h"
-#include "skin/controls/container_skin.h"
+#include "skin/controls/control_dispatch.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_props.h"

@@ -9,7 +9,7 @@
 #include "bench_sections.h"
 #include "skin/controls/button_skin.h"
 #include "skin/controls/container_paint.h"
-#include "skin/controls/container_skin.h"
+#include "skin/controls/control_dispatch.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 

@@ -11,6 +11,7 @@
 #include "skin/controls/control_dispatch.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
+#include "skin/frame/skin_theme.h"
 #include "skin/support/skin_test_support.h"
 #include "support/wait.h"
 

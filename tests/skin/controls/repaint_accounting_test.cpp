@@ -8,7 +8,7 @@
 
 #include "skin/controls/container_skin.h"
 #include "skin/controls/control_dispatch.h"
-#include "skin/core/label_skin.h"
+#include "skin/controls/label_skin.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/support/skin_test_support.h"

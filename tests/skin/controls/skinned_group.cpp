@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "skin/controls/container_skin.h"
+#include "skin/controls/control_dispatch.h"
 #include "skin/controls/control_paint.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"

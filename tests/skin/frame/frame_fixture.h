@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "skin/core/frame_setup.h"
+#include "skin/frame/frame_setup.h"
 #include "skin/core/skin_record.h"
 
 struct Received {

@@ -1,9 +1,9 @@
-#include "skin/core/label_skin.h"
+#include "skin/controls/label_skin.h"
 
 #include <string>
 
 #include "graphics/gdip_object.h"
-#include "skin/controls/container_skin.h"
+#include "skin/controls/control_dispatch.h"
 #include "skin/controls/control_common.h"
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"

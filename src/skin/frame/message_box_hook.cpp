@@ -1,8 +1,8 @@
-#include "skin/core/message_box_hook.h"
+#include "skin/frame/message_box_hook.h"
 
 #include <vector>
 
-#include "skin/core/message_box_setup.h"
+#include "skin/frame/message_box_setup.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"

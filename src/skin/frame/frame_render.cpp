@@ -1,4 +1,4 @@
-#include "skin/core/frame_render.h"
+#include "skin/frame/frame_render.h"
 
 #include <commctrl.h>
 
@@ -17,7 +17,7 @@
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
 #include "skin/core/decoded_pictures.h"
-#include "skin/core/frame_geometry.h"
+#include "skin/frame/frame_geometry.h"
 #include "skin/core/fresh_backgrounds.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/path_paint.h"

@@ -1,7 +1,7 @@
-#include "skin/core/frame_mouse.h"
+#include "skin/frame/frame_mouse.h"
 
-#include "skin/core/frame_geometry.h"
-#include "skin/core/frame_render.h"
+#include "skin/frame/frame_geometry.h"
+#include "skin/frame/frame_render.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "skin/controls/container_skin.h"
-#include "skin/core/label_skin.h"
+#include "skin/controls/control_dispatch.h"
+#include "skin/controls/label_skin.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_props.h"
