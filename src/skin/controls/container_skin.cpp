@@ -154,8 +154,7 @@ LRESULT CALLBACK containerSkinProc(HWND window, UINT message, WPARAM wParam, LPA
       if (record.draw) record.repaint = true;
       break;
     case WM_NCDESTROY: {
-      const auto previous = readPropAs<WNDPROC>(window, prop::kPreviousProc);
-      if (previous) SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+      restorePreviousProc(window);
       forgetKeptImages(window);
       forgetContainer(*ref.owner, ref.index);
       removeProp(window, prop::kIndex);

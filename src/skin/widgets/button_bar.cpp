@@ -62,8 +62,7 @@ void detachButtonBar(HWND host) {
   auto& bars = barTable();
   const int index = readIndexProp(host, prop::kIndex);
   if (!barRecordOf(host)) return;
-  if (const auto previous = readPropAs<WNDPROC>(host, prop::kPreviousProc))
-    SetWindowLongPtrA(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+  restorePreviousProc(host);
   forgetWidgetHost(host);
   removeProp(host, prop::kIndex);
   removeProp(host, prop::kOwnerIndex);

@@ -75,8 +75,7 @@ void detachPanel(HWND host) {
   const int index = readIndexProp(host, prop::kWidgetIndex);
   PanelRecord* panel = panelRecordOf(host);
   if (!panel) return;
-  if (const auto previous = readPropAs<WNDPROC>(host, prop::kWidgetPreviousProc))
-    SetWindowLongPtrA(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+  restorePreviousProc(host, prop::kWidgetPreviousProc);
   // Ending a player waits for its thread; it draws nothing more on the host.
   for (PanelAnimation& animation : panel->animations) animation.player.reset();
   forgetWidgetHost(host);
