@@ -225,16 +225,15 @@ bool changesButtons(UINT message) {
 }  // namespace
 
 void skinToolbar(int windowIndex, HWND toolbar) {
-  SkinWindowRecord* owner = skinRecordAt(windowIndex);
-  if (!owner) return;
-  writeProp(toolbar, prop::kToolbarImages, SendMessageA(toolbar, TB_GETIMAGELIST, 0, 0));
-  const int index = takeRecordSlot(owner->toolbars);
-  ToolbarSkin& record = *recordAt(owner->toolbars, index);
-  record.window = toolbar;
-  record.backColour = GetSysColor(COLOR_BTNFACE);
-  record.font = readControlFont(toolbar);
-  record.dirty = true;
-  record.previousProc = registerControl(toolbar, toolbarSkinProc, index, windowIndex, true);
+  setUpControl(
+      windowIndex, toolbar, &SkinWindowRecord::toolbars, toolbarSkinProc,
+      [&](ToolbarSkin& record) {
+        writeProp(toolbar, prop::kToolbarImages, SendMessageA(toolbar, TB_GETIMAGELIST, 0, 0));
+        record.backColour = GetSysColor(COLOR_BTNFACE);
+        record.font = readControlFont(toolbar);
+        record.dirty = true;
+      },
+      true);
 }
 
 void paintToolbarButton(HWND toolbar, int index, HDC dc, bool hot) {

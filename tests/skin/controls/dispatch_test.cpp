@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "skin/controls/bar_skins.h"
 #include "skin/controls/button_skin.h"
@@ -125,6 +128,57 @@ TEST_F(DispatchTest, WithTheSwitchOffNothingIsTakenOver) {
   EXPECT_EQ(record().buttons.size(), 1u);
   EXPECT_EQ(record().buttons[0].window, nullptr);  // the placeholder stays empty
   EXPECT_EQ(GetWindowLongPtrA(button, GWL_STYLE) & 0xF, BS_PUSHBUTTON);
+}
+
+TEST_F(DispatchTest, EachKindSkinnedTwiceHasOneRecordAndIsNotItsOwnPreviousProcedure) {
+  struct KindCase {
+    const char* name;
+    const char* className;
+    DWORD style;
+    WNDPROC procedure;
+    std::function<int(SkinWindowRecord&, HWND)> records;
+  };
+  const auto recordsIn = [](auto SkinWindowRecord::*array) {
+    return [array](SkinWindowRecord& owner, HWND window) {
+      return static_cast<int>(std::ranges::count_if(
+          owner.*array, [window](const auto& record) { return record.window == window; }));
+    };
+  };
+  const KindCase cases[] = {
+      {"push button", "Button", BS_PUSHBUTTON, buttonSkinProc,
+       recordsIn(&SkinWindowRecord::buttons)},
+      {"check box", "Button", BS_AUTOCHECKBOX, buttonSkinProc,
+       recordsIn(&SkinWindowRecord::buttons)},
+      {"radio button", "Button", BS_AUTORADIOBUTTON, buttonSkinProc,
+       recordsIn(&SkinWindowRecord::buttons)},
+      {"edit", "Edit", 0, editSkinProc, recordsIn(&SkinWindowRecord::edits)},
+      {"combo box", "ComboBox", CBS_DROPDOWNLIST, comboSkinProc,
+       recordsIn(&SkinWindowRecord::combos)},
+      {"track bar", TRACKBAR_CLASSA, 0, trackBarSkinProc, recordsIn(&SkinWindowRecord::trackBars)},
+      {"progress bar", PROGRESS_CLASSA, 0, progressSkinProc,
+       recordsIn(&SkinWindowRecord::progressBars)},
+      {"up-down", UPDOWN_CLASSA, 0, upDownSkinProc, recordsIn(&SkinWindowRecord::upDowns)},
+      {"list view", WC_LISTVIEWA, LVS_REPORT, listSkinProc, recordsIn(&SkinWindowRecord::lists)},
+      {"header", WC_HEADERA, 0, headerSkinProc, recordsIn(&SkinWindowRecord::headers)},
+  };
+  std::vector<HWND> children;
+  int y = 0;
+  for (const KindCase& c : cases) {
+    children.push_back(frame.addChild(c.className, c.style, 0, y, 120, 18, "文字"));
+    y += 20;
+    ASSERT_NE(children.back(), nullptr) << c.name;
+  }
+  const HWND toolbar = frame.addChild(TOOLBARCLASSNAMEA, CCS_NORESIZE, 200, 0, 200, 30, "");
+  skinChildControls(frame.index(), frame.window());
+  skinChildControls(frame.index(), frame.window());
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(cases[i].records(record(), children[i]), 1);
+    EXPECT_EQ(procOf(children[i]), cases[i].procedure);
+    EXPECT_NE(readPropAs<WNDPROC>(children[i], prop::kPreviousProc), cases[i].procedure);
+  }
+  EXPECT_EQ(recordsIn(&SkinWindowRecord::toolbars)(record(), toolbar), 1);
+  EXPECT_NE(readPropAs<WNDPROC>(toolbar, prop::kToolbarPreviousProc), toolbarSkinProc);
 }
 
 TEST_F(DispatchTest, TheFirstButtonTakesThePlaceholder) {
