@@ -47,9 +47,9 @@ REAL toReal(int value) { return static_cast<REAL>(value); }
 
 void paintBackground(GdipGraphics& graphics, int width, int height) {
   graphics.clear(argbFromColour(skin.themeColour, 255));
-  if (skin.themePicture.empty()) return;
-  GdipImage picture;
-  if (!picture.loadFromBytes(skin.themePicture)) return;
+  const GdipBitmap* decoded = decodedPicture(skin.themePicture);
+  if (!decoded) return;
+  const GdipBitmap& picture = *decoded;
   const int w = static_cast<int>(picture.width()), h = static_cast<int>(picture.height());
   switch (skin.imageMode) {
     case kImageAtOrigin:

@@ -11,6 +11,7 @@
 #include "graphics/gdip_string_format.h"
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
+#include "skin/core/decoded_pictures.h"
 #include "skin/core/shapes.h"
 #include "skin/core/skin_text.h"
 #include "skin/core/window_geometry.h"
@@ -85,8 +86,9 @@ void picture(const PanelRecord& panel, GdipGraphics& graphics, const GdipPath& s
   if (panel.picture.empty() || !(panel.shape == kPanelRectangle || panel.shape == kPanelRoundRect ||
                                  panel.shape == kPanelEllipse))
     return;
-  GdipBitmap image;
-  if (!image.loadFromBytes(panel.picture)) return;
+  const GdipBitmap* decoded = decodedPicture(panel.picture);
+  if (!decoded) return;
+  const GdipBitmap& image = *decoded;
   const REAL left = static_cast<REAL>(area.left), top = static_cast<REAL>(area.top);
   const REAL width = static_cast<REAL>(rectWidth(area)),
              height = static_cast<REAL>(rectHeight(area));
@@ -155,9 +157,9 @@ void wash(const PanelRecord& panel, GdipGraphics& graphics, const GdipPath& shap
 }
 
 void imageItem(GdipGraphics& graphics, const PanelImage& item) {
-  GdipBitmap image;
-  if (!image.loadFromBytes(item.picture)) return;
-  graphics.drawImageRectRect(image, static_cast<REAL>(item.x), static_cast<REAL>(item.y),
+  const GdipBitmap* image = decodedPicture(item.picture);
+  if (!image) return;
+  graphics.drawImageRectRect(*image, static_cast<REAL>(item.x), static_cast<REAL>(item.y),
                              static_cast<REAL>(item.width), static_cast<REAL>(item.height));
 }
 
