@@ -7,18 +7,17 @@
 #include <optional>
 #include <string_view>
 
+#include "skin/core/picture_placement.h"
 #include "text/types.h"
 
 inline constexpr COLORREF kDefaultAccentColour = 0xDDCA22;
 
-// How the theme picture is laid into a window.
-enum ImageMode : int {
-  kImageAtOrigin = 0,
-  kImageTopRight = 1,
-  kImageCentred = 2,
-  kImageStretched = 3,
-  kImageTiledAlongTop = 4,
-};
+// How the theme picture is laid into a window: the placements under the theme's names.
+inline constexpr int kImageAtOrigin = kPictureTopLeft;
+inline constexpr int kImageTopRight = kPictureTopRight;
+inline constexpr int kImageCentred = kPictureCentred;
+inline constexpr int kImageStretched = kPictureStretched;
+inline constexpr int kImageTiledAlongTop = kPictureTiled;
 
 struct SkinState {
   ByteSet themePicture;

@@ -21,6 +21,7 @@
 #include "skin/core/fresh_backgrounds.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/path_paint.h"
+#include "skin/core/picture_placement.h"
 #include "skin/core/shapes.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
@@ -49,30 +50,10 @@ void paintBackground(GdipGraphics& graphics, int width, int height) {
   graphics.clear(argbFromColour(skin.themeColour, 255));
   const GdipBitmap* decoded = decodedPicture(skin.themePicture);
   if (!decoded) return;
-  const GdipBitmap& picture = *decoded;
-  const int w = static_cast<int>(picture.width()), h = static_cast<int>(picture.height());
-  switch (skin.imageMode) {
-    case kImageAtOrigin:
-      graphics.drawImageRectRect(picture, 0, 0, toReal(w), toReal(h));
-      break;
-    case kImageTopRight:
-      graphics.drawImageRectRect(picture, toReal(width - w), 0, toReal(w), toReal(h));
-      break;
-    case kImageCentred:
-      graphics.drawImageRectRect(picture, toReal((width - w) / 2), toReal((height - h) / 2),
-                                 toReal(w), toReal(h));
-      break;
-    case kImageStretched:
-      graphics.drawImageRectRect(picture, 0, 0, toReal(width), toReal(height));
-      break;
-    case kImageTiledAlongTop: {
-      GdipTextureBrush tiles;
-      if (tiles.create(picture)) graphics.fillRectangle(tiles, 0, 0, toReal(width), toReal(h));
-      break;
-    }
-    default:
-      break;
-  }
+  placePicture(
+      graphics, *decoded, skin.imageMode, RECT{0, 0, width, height},
+      PlacementRules{
+          .rightAlignWiderPicture = true, .centreOnWholePixels = true, .tileAlongTopOnly = true});
 }
 
 void drawOutlines(GdipGraphics& graphics, int width, int height) {

@@ -12,6 +12,7 @@
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
 #include "skin/core/decoded_pictures.h"
+#include "skin/core/picture_placement.h"
 #include "skin/core/shapes.h"
 #include "skin/core/skin_text.h"
 #include "skin/core/window_geometry.h"
@@ -88,34 +89,8 @@ void picture(const PanelRecord& panel, GdipGraphics& graphics, const GdipPath& s
     return;
   const GdipBitmap* decoded = decodedPicture(panel.picture);
   if (!decoded) return;
-  const GdipBitmap& image = *decoded;
-  const REAL left = static_cast<REAL>(area.left), top = static_cast<REAL>(area.top);
-  const REAL width = static_cast<REAL>(rectWidth(area)),
-             height = static_cast<REAL>(rectHeight(area));
-  const REAL iw = static_cast<REAL>(image.width()), ih = static_cast<REAL>(image.height());
   graphics.setClipPath(shape);
-  switch (panel.pictureMode) {
-    case kPictureTopLeft:
-      graphics.drawImageRectRect(image, left, top, iw, ih);
-      break;
-    case kPictureTopRight:
-      graphics.drawImageRectRect(image, iw < width ? left + width - iw : left, top, iw, ih);
-      break;
-    case kPictureCentred:
-      graphics.drawImageRectRect(image, left + (width - iw) / 2, top + (height - ih) / 2, iw, ih);
-      break;
-    case kPictureStretched:
-      graphics.drawImageRectRect(image, left, top, width, height);
-      break;
-    case kPictureTiled: {
-      GdipTextureBrush tiles;
-      tiles.create(image);
-      graphics.fillRectangle(tiles, left, top, width, height);
-      break;
-    }
-    default:
-      break;
-  }
+  placePicture(graphics, *decoded, panel.pictureMode, area);
   graphics.resetClip();
 }
 
