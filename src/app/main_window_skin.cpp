@@ -31,7 +31,7 @@ void skinMainWindowGroupsAndLabels() {
 void applyMainWindowSkin() {
   setSkinTheme({.pictureBytes = skinPicture(SkinPicture::Theme), .mode = kImageStretched});
   // A wash alpha of 0 also switches transparent control backgrounds on.
-  setSkinOptions(true, 0, 0);
+  setSkinOptions({.skinChildControls = true, .washAlpha = 0, .trackBarStyle = 0});
   // Caption height 0 gives the smallest caption band (25 pixels).
   skinFrame(MainWindow, 0, FrameOptions{.showTitle = true});
   setCloseEffect(MainWindow, kCloseEffectShrink);

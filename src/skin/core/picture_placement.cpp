@@ -4,8 +4,8 @@
 #include "graphics/gdip_graphics.h"
 #include "graphics/gdip_image.h"
 
-void placePicture(GdipGraphics& graphics, const GdipImage& picture, int placement,
-                  const RECT& area, const PlacementRules& rules) {
+void placePicture(GdipGraphics& graphics, const GdipImage& picture, int placement, const RECT& area,
+                  const PlacementRules& rules) {
   const int width = area.right - area.left, height = area.bottom - area.top;
   const int pictureWidth = static_cast<int>(picture.width());
   const int pictureHeight = static_cast<int>(picture.height());

@@ -27,5 +27,5 @@ struct PlacementRules {
 };
 
 // Draws the picture into `area` as `placement` says; nothing for an unknown placement.
-void placePicture(GdipGraphics& graphics, const GdipImage& picture, int placement,
-                  const RECT& area, const PlacementRules& rules = {});
+void placePicture(GdipGraphics& graphics, const GdipImage& picture, int placement, const RECT& area,
+                  const PlacementRules& rules = {});

@@ -91,10 +91,9 @@ COLORREF sampledAverageColour(std::string_view pictureBytes, std::string_view pi
 
 }  // namespace
 
-void setSkinOptions(bool skinChildControls, std::optional<int> washAlpha,
-                    std::optional<int> trackBarStyle) {
-  skin.skinChildControls = skinChildControls;
-  skin.washAlpha = washAlpha.value_or(160);
-  skin.transparentBackgrounds = washAlpha.has_value();
-  skin.trackBarStyle = trackBarStyle.value_or(1);
+void setSkinOptions(const SkinOptions& options) {
+  skin.skinChildControls = options.skinChildControls;
+  skin.washAlpha = options.washAlpha.value_or(160);
+  skin.transparentBackgrounds = options.washAlpha.has_value();
+  skin.trackBarStyle = options.trackBarStyle.value_or(1);
 }

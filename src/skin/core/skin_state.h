@@ -51,7 +51,10 @@ void stopGdiplus(ULONG_PTR token, bool useGiven);
 [[nodiscard]] COLORREF themeAverageColour(std::string_view pictureBytes,
                                           std::string_view pictureFile = {});
 
-// Skin child controls on or off; a wash alpha (which also turns transparent control backgrounds
-// on) or the default 160; the track bar style or the default 1.
-void setSkinOptions(bool skinChildControls, std::optional<int> washAlpha = std::nullopt,
-                    std::optional<int> trackBarStyle = std::nullopt);
+struct SkinOptions {
+  bool skinChildControls = true;
+  // A wash alpha also turns transparent control backgrounds on; without one the default 160.
+  std::optional<int> washAlpha;
+  std::optional<int> trackBarStyle;  // the default 1 when not given
+};
+void setSkinOptions(const SkinOptions& options);

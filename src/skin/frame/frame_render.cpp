@@ -210,8 +210,9 @@ void drawTitleKept(SkinWindowRecord& record, HDC back, int width, int height, in
 
 }  // namespace
 
-void paintCaptionButton(int windowIndex, int b, GdipGraphics* graphics, bool inRender, bool pressed,
-                        int alpha) {
+void paintCaptionButton(int windowIndex, int b, const CaptionButtonPaint& paint) {
+  const auto [given, inRender, pressed, alpha] = paint;
+  GdipGraphics* graphics = given;
   SkinWindowRecord* record = skinRecordAt(windowIndex);
   if (!record || !record->backBuffer.dc() || !record->captionBuffer.dc()) return;
   const CaptionButton* button = buttonAt(*record, b);
@@ -317,7 +318,7 @@ void renderFrame(int windowIndex, HDC dc, bool copyToScreen) {
     if (record->showTitle) paintTitle(windowIndex, nullptr, true);
     DcSurface surface(back);
     for (int b = 1; b <= static_cast<int>(record->captionButtons.size()); ++b)
-      paintCaptionButton(windowIndex, b, &surface.graphics(), true, false, 0);
+      paintCaptionButton(windowIndex, b, {.graphics = &surface.graphics(), .inRender = true});
   }
 
   record->presentDc.reset(createRegisteredDc(width, height));

@@ -16,7 +16,7 @@
 bool benchLabelsButtonsAndGroupBoxes() {
   const HWND window = createPlainMainControlsWindow();
   if (!window) return false;
-  setSkinOptions(true, 0, 0);
+  setSkinOptions({.skinChildControls = true, .washAlpha = 0, .trackBarStyle = 0});
   const int index = registerPatternedWindow(window);
   skinMainWindowGroupsAndLabels();
   skinContainer(选择夹1, ContainerOptions{.backColour = 0xFFFFFF, .alpha = 0});

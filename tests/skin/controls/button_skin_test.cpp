@@ -30,7 +30,7 @@ class ButtonSkinTest : public testing::Test {
  protected:
   void SetUp() override {
     ensureSkinModule();
-    setSkinOptions(true, 0, 0);
+    setSkinOptions({.skinChildControls = true, .washAlpha = 0, .trackBarStyle = 0});
     answerParentProtocol(frame.window());
     SetPropA(frame.window(), "QvCountingPrevious",
              reinterpret_cast<HANDLE>(SetWindowLongPtrA(frame.window(), GWLP_WNDPROC,

@@ -26,7 +26,7 @@ class ContainerPaintTest : public testing::Test {
  protected:
   void SetUp() override {
     ensureSkinModule();
-    setSkinOptions(true, 0, 0);
+    setSkinOptions({.skinChildControls = true, .washAlpha = 0, .trackBarStyle = 0});
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
     answerParentProtocol(frame.window());

@@ -118,7 +118,7 @@ TEST_F(DispatchTest, ChildrenAreTakenOverByClassAndStyle) {
 }
 
 TEST_F(DispatchTest, WithTheSwitchOffNothingIsTakenOver) {
-  setSkinOptions(false);
+  setSkinOptions({.skinChildControls = false});
   const HWND button = frame.addChild("Button", BS_PUSHBUTTON, 0, 0, 80, 24, "按钮");
   const HWND edit = frame.addChild("Edit", 0, 0, 30, 80, 24, "");
   const WNDPROC buttonProc = procOf(button);

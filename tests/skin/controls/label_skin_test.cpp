@@ -31,7 +31,7 @@ class LabelSkinTest : public testing::Test {
  protected:
   void SetUp() override {
     ensureSkinModule();
-    setSkinOptions(true, 0, 0);
+    setSkinOptions({.skinChildControls = true, .washAlpha = 0, .trackBarStyle = 0});
   }
   SkinWindowRecord& record() { return *skinRecordAt(frame.index()); }
   LabelSkin& labelRecord(HWND label) {

@@ -16,7 +16,7 @@
 
 TEST(RepaintAccounting, AThousandRepaintsOfASkinnedWindowLeaveNothingBehind) {
   ensureSkinModule();
-  setSkinOptions(true, 0, 0);
+  setSkinOptions({.skinChildControls = true, .washAlpha = 0, .trackBarStyle = 0});
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   TestFrame frame(460, 400);

@@ -16,7 +16,7 @@ constexpr const char* kFrameClass = "QvSkinnedFrameTest";
 void useMainWindowTheme() {
   ensureSkinModule();
   setSkinTheme({.pictureBytes = skinPicture(SkinPicture::Theme), .mode = kImageStretched});
-  setSkinOptions(true, 0, 0);
+  setSkinOptions({.skinChildControls = true, .washAlpha = 0, .trackBarStyle = 0});
 }
 
 SkinnedFrame::SkinnedFrame(const FrameFixtureOptions& options) {

@@ -222,7 +222,7 @@ TEST_F(FrameRenderTest, RendersComeBackToTheSkinsAccounting) {
     renderFrame(frame.index(), nullptr, i % 2 == 0);
     paintTitle(frame.index(), nullptr, false, "标题");
     for (int b = 1; b <= 3; ++b)
-      paintCaptionButton(frame.index(), b, nullptr, false, i % 2 == 1, 120);
+      paintCaptionButton(frame.index(), b, {.pressed = i % 2 == 1, .alpha = 120});
   }
   EXPECT_EQ(SkinAccounting::now(), before);
 }
