@@ -1,7 +1,7 @@
 #include "app/globals.h"
 
-#include "skin/frame/message_box_hook.h"
 #include "skin/core/skin_registry.h"
+#include "skin/frame/message_box_hook.h"
 #include "web/process_window.h"
 
 std::vector<int> selectedRows;

@@ -3,11 +3,11 @@
 #include "app/controls.h"
 #include "app/globals.h"
 #include "app/main_window.h"
-#include "skin/frame/frame_setup.h"
 #include "skin/controls/label_skin.h"
 #include "skin/core/pictures.h"
 #include "skin/core/skin_record.h"
 #include "skin/core/skin_state.h"
+#include "skin/frame/frame_setup.h"
 #include "skin/frame/skin_theme.h"
 
 void skinMainWindowGroupsAndLabels() {

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "app/controls.h"
-#include "app/globals.h"
 #include "app/download_queue.h"
+#include "app/globals.h"
 #include "skin/frame/message_box_hook.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "graphics/gdip_object.h"
-#include "skin/controls/control_dispatch.h"
 #include "skin/controls/control_common.h"
+#include "skin/controls/control_dispatch.h"
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
 #include "skin/core/kept_paint.h"

@@ -1,10 +1,10 @@
 #include "skin/frame/frame_mouse.h"
 
-#include "skin/frame/frame_geometry.h"
-#include "skin/frame/frame_render.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"
+#include "skin/frame/frame_geometry.h"
+#include "skin/frame/frame_render.h"
 
 namespace {
 

@@ -17,7 +17,6 @@
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
 #include "skin/core/decoded_pictures.h"
-#include "skin/frame/frame_geometry.h"
 #include "skin/core/fresh_backgrounds.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/path_paint.h"
@@ -29,6 +28,7 @@
 #include "skin/core/theme_layer.h"
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
+#include "skin/frame/frame_geometry.h"
 
 namespace {
 

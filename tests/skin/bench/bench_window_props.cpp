@@ -19,7 +19,8 @@ bool benchPropertyReads() {
   // Summed and kept, so the reads are made.
   LONG_PTR sum = 0;
   const double serverMs = medianMs(5, [&] {
-    for (int i = 0; i < kReads; ++i) sum += reinterpret_cast<LONG_PTR>(GetPropA(window, prop::kIndex));
+    for (int i = 0; i < kReads; ++i)
+      sum += reinterpret_cast<LONG_PTR>(GetPropA(window, prop::kIndex));
   });
   const double mirrorMs = medianMs(5, [&] {
     for (int i = 0; i < kReads; ++i) sum += readProp(window, prop::kIndex);

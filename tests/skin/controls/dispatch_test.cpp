@@ -39,6 +39,16 @@ class DispatchTest : public testing::Test {
     InitCommonControlsEx(&controls);
   }
   SkinWindowRecord& record() { return *skinRecordAt(frame.index()); }
+  // A child of each case's class and style, in a column; null where one could not be made.
+  template <typename Case, std::size_t N>
+  std::vector<HWND> addColumn(const Case (&cases)[N]) {
+    std::vector<HWND> children;
+    for (const Case& c : cases) {
+      const int y = static_cast<int>(children.size()) * 18;
+      children.push_back(frame.addChild(c.className, c.style, 0, y, 120, 18, "文字"));
+    }
+    return children;
+  }
   TestFrame frame{460, 400};
 };
 
@@ -75,13 +85,9 @@ TEST_F(DispatchTest, ChildrenAreTakenOverByClassAndStyle) {
       {"header", WC_HEADERA, 0, headerSkinProc},
       {"static", "Static", 0, nullptr},
   };
-  std::vector<HWND> children;
-  int y = 0;
-  for (const ChildCase& c : cases) {
-    children.push_back(frame.addChild(c.className, c.style, 0, y, 120, 18, "文字"));
-    y += 18;
-    ASSERT_NE(children.back(), nullptr) << c.name;
-  }
+  const std::vector<HWND> children = addColumn(cases);
+  for (std::size_t i = 0; i < children.size(); ++i)
+    ASSERT_NE(children[i], nullptr) << cases[i].name;
   skinChildControls(frame.index(), frame.window());
 
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -161,13 +167,9 @@ TEST_F(DispatchTest, EachKindSkinnedTwiceHasOneRecordAndIsNotItsOwnPreviousProce
       {"list view", WC_LISTVIEWA, LVS_REPORT, listSkinProc, recordsIn(&SkinWindowRecord::lists)},
       {"header", WC_HEADERA, 0, headerSkinProc, recordsIn(&SkinWindowRecord::headers)},
   };
-  std::vector<HWND> children;
-  int y = 0;
-  for (const KindCase& c : cases) {
-    children.push_back(frame.addChild(c.className, c.style, 0, y, 120, 18, "文字"));
-    y += 20;
-    ASSERT_NE(children.back(), nullptr) << c.name;
-  }
+  const std::vector<HWND> children = addColumn(cases);
+  for (std::size_t i = 0; i < children.size(); ++i)
+    ASSERT_NE(children[i], nullptr) << cases[i].name;
   const HWND toolbar = frame.addChild(TOOLBARCLASSNAMEA, CCS_NORESIZE, 200, 0, 200, 30, "");
   skinChildControls(frame.index(), frame.window());
   skinChildControls(frame.index(), frame.window());

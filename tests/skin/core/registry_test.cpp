@@ -12,8 +12,8 @@
 #include "skin/core/pictures.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
-#include "skin/frame/skin_theme.h"
 #include "skin/core/window_props.h"
+#include "skin/frame/skin_theme.h"
 #include "skin/support/skin_test_support.h"
 
 namespace {
