@@ -38,14 +38,13 @@ void skinListControl(int windowIndex, HWND control) {
 }
 
 void skinHeader(int windowIndex, HWND header, bool withFont) {
-  const int index = setUpControl(windowIndex, header, &SkinWindowRecord::headers, headerSkinProc,
-                                 [&](HeaderSkin& record) {
-                                   record.buttonsStyle = styleHas(header, HDS_BUTTONS);
-                                   if (withFont) record.font = readControlFont(header);
-                                 });
-  // Asked after the subclassing, as the skin's procedure sees the answer.
-  if (HeaderSkin* record = index ? recordAt(skinRecordAt(windowIndex)->headers, index) : nullptr)
-    record->imageList = reinterpret_cast<HIMAGELIST>(SendMessageA(header, HDM_GETIMAGELIST, 0, 0));
+  setUpControl(windowIndex, header, &SkinWindowRecord::headers, headerSkinProc,
+               [&](HeaderSkin& record) {
+                 record.buttonsStyle = styleHas(header, HDS_BUTTONS);
+                 if (withFont) record.font = readControlFont(header);
+                 record.imageList =
+                     reinterpret_cast<HIMAGELIST>(SendMessageA(header, HDM_GETIMAGELIST, 0, 0));
+               });
 }
 
 }  // namespace
