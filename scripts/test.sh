@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the sources' formatting, builds both architectures, makes and
-# checks the release package and runs every test under wine64 on an Xvfb display. Exits non-zero
-# on any failure.
+# Installs what is missing, checks the sources' formatting and include layers, builds both
+# architectures, makes and checks the release package and runs every test under wine64 on an Xvfb
+# display. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 echo "== format"
 bash scripts/check-format.sh
+
+echo "== includes"
+bash scripts/check-includes.sh
 
 echo "== build i686 (release build, compiled and linked only)"
 bash scripts/build.sh i686

@@ -8,7 +8,7 @@
 #include "app/list_view.h"
 #include "app/row_records.h"
 #include "download/download_files.h"
-#include "skin/core/label_skin.h"
+#include "skin/controls/label_skin.h"
 #include "text/cutting.h"
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "skin/core/window_props.h"
+
 namespace {
 
 constexpr const char* kPreviousProcProperty = "Qv_ForwardProc";
@@ -16,7 +18,7 @@ struct Binding {
 std::vector<Binding> bindings;
 
 LRESULT CALLBACK forwardingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  const auto previous = reinterpret_cast<WNDPROC>(GetPropA(window, kPreviousProcProperty));
+  const auto previous = readPropAs<WNDPROC>(window, kPreviousProcProperty);
   switch (message) {
     case WM_COMMAND:
     case WM_NOTIFY: {
@@ -25,8 +27,8 @@ LRESULT CALLBACK forwardingProc(HWND window, UINT message, WPARAM wParam, LPARAM
       break;
     }
     case WM_NCDESTROY:
-      RemovePropA(window, kPreviousProcProperty);
-      if (previous) SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+      restorePreviousProc(window, kPreviousProcProperty);
+      removeProp(window, kPreviousProcProperty);
       break;
     default:
       break;
@@ -38,20 +40,8 @@ LRESULT CALLBACK forwardingProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }  // namespace
 
 bool forwardNotifications(HWND container) {
-  if (!container || GetPropA(container, kPreviousProcProperty)) return container != nullptr;
-  // The previous procedure is stored before the switch, so no message ever reaches the forwarder
-  // without it.
-  const LONG_PTR previous = GetWindowLongPtrA(container, GWLP_WNDPROC);
-  if (previous == 0) return false;
-  if (!SetPropA(container, kPreviousProcProperty, reinterpret_cast<HANDLE>(previous))) return false;
-  SetLastError(0);
-  if (SetWindowLongPtrA(container, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&forwardingProc)) ==
-          0 &&
-      GetLastError() != 0) {
-    RemovePropA(container, kPreviousProcProperty);
-    return false;
-  }
-  return true;
+  if (!container || readProp(container, kPreviousProcProperty)) return container != nullptr;
+  return subclassKeepingPrevious(container, forwardingProc, kPreviousProcProperty);
 }
 
 void bindControlEvent(HWND control, UINT code, ControlEventHandler handler) {

@@ -1,8 +1,8 @@
 #include "app/globals.h"
 
 #include "app/row_records.h"
-#include "skin/core/message_box_hook.h"
 #include "skin/core/skin_registry.h"
+#include "skin/frame/message_box_hook.h"
 #include "web/process_window.h"
 
 std::vector<MvRecord> downloadLinks;

@@ -82,9 +82,8 @@ LRESULT CALLBACK keysProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       if (wParam == '\r' || (wParam == kCtrlAChar && takesCtrlA(window))) return 0;
       break;
     case WM_NCDESTROY:
-      if (const auto previous = readPropAs<WNDPROC>(window, kPreviousProcProperty)) {
-        RemovePropA(window, kPreviousProcProperty);
-        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+      if (const WNDPROC previous = restorePreviousProc(window, kPreviousProcProperty)) {
+        removeProp(window, kPreviousProcProperty);
         return CallWindowProcA(previous, window, message, wParam, lParam);
       }
       break;
@@ -96,14 +95,8 @@ LRESULT CALLBACK keysProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 bool takeKeys(HWND control) {
   if (!control) return false;
-  if (GetPropA(control, kPreviousProcProperty)) return true;
-  // Kept before the switch, so no message reaches the procedure without it.
-  writeProp(control, kPreviousProcProperty, GetWindowLongPtrA(control, GWLP_WNDPROC));
-  if (!subclassWindow(control, keysProc)) {
-    RemovePropA(control, kPreviousProcProperty);
-    return false;
-  }
-  return true;
+  if (readProp(control, kPreviousProcProperty)) return true;
+  return subclassKeepingPrevious(control, keysProc, kPreviousProcProperty);
 }
 
 }  // namespace

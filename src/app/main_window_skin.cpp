@@ -3,11 +3,12 @@
 #include "app/controls.h"
 #include "app/globals.h"
 #include "app/main_window.h"
-#include "skin/core/frame_setup.h"
-#include "skin/core/label_skin.h"
+#include "skin/controls/label_skin.h"
 #include "skin/core/pictures.h"
 #include "skin/core/skin_record.h"
 #include "skin/core/skin_state.h"
+#include "skin/frame/frame_setup.h"
+#include "skin/frame/skin_theme.h"
 
 void skinMainWindowGroupsAndLabels() {
   for (HWND group : {分组框1, 分组框2, 分组框3, 分组框4, 分组框5, 分组框6})
@@ -30,7 +31,7 @@ void skinMainWindowGroupsAndLabels() {
 void applyMainWindowSkin() {
   setSkinTheme({.pictureBytes = skinPicture(SkinPicture::Theme), .mode = kImageStretched});
   // A wash alpha of 0 also switches transparent control backgrounds on.
-  setSkinOptions(true, 0, 0);
+  setSkinOptions({.skinChildControls = true, .washAlpha = 0, .trackBarStyle = 0});
   // Caption height 0 gives the smallest caption band (25 pixels).
   skinFrame(MainWindow, 0, FrameOptions{.showTitle = true});
   setCloseEffect(MainWindow, kCloseEffectShrink);

@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "app/controls.h"
-#include "app/globals.h"
 #include "app/download_queue.h"
-#include "skin/core/message_box_hook.h"
+#include "app/globals.h"
+#include "skin/frame/message_box_hook.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "app/main_window.h"
 #include "app_fixture.h"
 #include "batch_window_fixture.h"
-#include "skin/controls/container_skin.h"
+#include "skin/controls/control_dispatch.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"

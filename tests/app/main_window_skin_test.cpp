@@ -8,10 +8,10 @@
 #include "app/controls.h"
 #include "app_fixture.h"
 #include "graphics/gdip_image.h"
-#include "skin/core/frame_geometry.h"
 #include "skin/core/pictures.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
+#include "skin/frame/frame_geometry.h"
 #include "support/wait.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "download/file_names.h"
 #include "site/media.h"
 #include "site/pages.h"
-#include "skin/core/label_skin.h"
+#include "skin/controls/label_skin.h"
 #include "skin/support/skin_test_support.h"
 #include "support/files.h"
 #include "support/wait.h"

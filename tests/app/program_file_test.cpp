@@ -6,12 +6,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "support/files.h"
+#include "text/unique_handle.h"
 
 namespace {
 
@@ -87,10 +86,8 @@ TEST_F(ProgramFileVersion, TextsNameTheToolItsVersionAndWhatItDoes) {
   EXPECT_EQ(language[1], 1200) << "texts in UTF-16";
 }
 
-struct ModuleDeleter {
-  void operator()(HMODULE module) const { FreeLibrary(module); }
-};
-using OwnedModule = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleDeleter>;
+// A module loaded as a resource file, freed with its owner.
+using OwnedModule = UniqueHandle<NullEmptyTraits<HMODULE, FreeLibrary>>;
 
 BOOL CALLBACK collectName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR names) {
   reinterpret_cast<std::vector<ULONG_PTR>*>(names)->push_back(reinterpret_cast<ULONG_PTR>(name));
@@ -101,7 +98,7 @@ BOOL CALLBACK collectName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR names) {
 TEST(ProgramFileIcon, TheOnlyIconGroupIsTheProgramIcon) {
   OwnedModule program(LoadLibraryExA(testsupport::windowsPath(QV_PROGRAM_PATH).c_str(), nullptr,
                                      LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
-  ASSERT_NE(program, nullptr);
+  ASSERT_TRUE(program);
   std::vector<ULONG_PTR> groups;
   EnumResourceNamesW(program.get(), MAKEINTRESOURCEW(14), collectName,
                      reinterpret_cast<LONG_PTR>(&groups));

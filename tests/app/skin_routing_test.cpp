@@ -10,7 +10,7 @@
 #include "app/list_view.h"
 #include "app/main_window.h"
 #include "app_fixture.h"
-#include "skin/controls/container_skin.h"
+#include "skin/controls/control_dispatch.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/window_props.h"
 #include "support/wait.h"

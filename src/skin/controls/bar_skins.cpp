@@ -21,40 +21,30 @@ int tickPlacementOf(HWND trackBar) {
 }  // namespace
 
 void skinTrackBars(int windowIndex, HWND parent) {
-  SkinWindowRecord* owner = skinRecordAt(windowIndex);
-  if (!owner || !skin.skinChildControls) return;
+  if (!skinRecordAt(windowIndex) || !skin.skinChildControls) return;
   forEachChildOfClass(parent, TRACKBAR_CLASSA, [&](HWND trackBar) {
-    const int index = takeRecordSlot(owner->trackBars);
-    TrackBarSkin& record = *recordAt(owner->trackBars, index);
-    record.window = trackBar;
-    record.vertical = styleHas(trackBar, TBS_VERT);
-    record.tickPlacement = tickPlacementOf(trackBar);
-    record.selectionRange = styleHas(trackBar, TBS_ENABLESELRANGE);
-    record.previousProc = registerControl(trackBar, trackBarSkinProc, index, windowIndex);
+    setUpControl(windowIndex, trackBar, &SkinWindowRecord::trackBars, trackBarSkinProc,
+                 [&](TrackBarSkin& record) {
+                   record.vertical = styleHas(trackBar, TBS_VERT);
+                   record.tickPlacement = tickPlacementOf(trackBar);
+                   record.selectionRange = styleHas(trackBar, TBS_ENABLESELRANGE);
+                 });
   });
 }
 
 void skinProgressBars(int windowIndex, HWND parent) {
-  SkinWindowRecord* owner = skinRecordAt(windowIndex);
-  if (!owner || !skin.skinChildControls) return;
+  if (!skinRecordAt(windowIndex) || !skin.skinChildControls) return;
   forEachChildOfClass(parent, PROGRESS_CLASSA, [&](HWND bar) {
-    const int index = takeRecordSlot(owner->progressBars);
-    ProgressSkin& record = *recordAt(owner->progressBars, index);
-    record.window = bar;
-    record.vertical = styleHas(bar, PBS_VERTICAL);
-    record.previousProc = registerControl(bar, progressSkinProc, index, windowIndex);
+    setUpControl(windowIndex, bar, &SkinWindowRecord::progressBars, progressSkinProc,
+                 [&](ProgressSkin& record) { record.vertical = styleHas(bar, PBS_VERTICAL); });
   });
 }
 
 void skinUpDowns(int windowIndex, HWND parent) {
-  SkinWindowRecord* owner = skinRecordAt(windowIndex);
-  if (!owner || !skin.skinChildControls) return;
+  if (!skinRecordAt(windowIndex) || !skin.skinChildControls) return;
   forEachChildOfClass(parent, UPDOWN_CLASSA, [&](HWND upDown) {
-    const int index = takeRecordSlot(owner->upDowns);
-    UpDownSkin& record = *recordAt(owner->upDowns, index);
-    record.window = upDown;
-    record.horizontal = styleHas(upDown, UDS_HORZ);
-    record.previousProc = registerControl(upDown, upDownSkinProc, index, windowIndex);
+    setUpControl(windowIndex, upDown, &SkinWindowRecord::upDowns, upDownSkinProc,
+                 [&](UpDownSkin& record) { record.horizontal = styleHas(upDown, UDS_HORZ); });
   });
 }
 

@@ -25,7 +25,6 @@ bool isAutoRadioStyle(HWND button) {
 }
 
 void fillButtonRecord(ButtonSkin& record, HWND button, int kind) {
-  record.window = button;
   record.kind = kind;
   record.text = windowText(button);
   record.font = readControlFont(button);
@@ -34,31 +33,31 @@ void fillButtonRecord(ButtonSkin& record, HWND button, int kind) {
 }  // namespace
 
 void skinPushButtons(int windowIndex, HWND parent) {
-  SkinWindowRecord* owner = skinRecordAt(windowIndex);
-  if (!owner || !skin.skinChildControls) return;
+  if (!skinRecordAt(windowIndex) || !skin.skinChildControls) return;
   forEachChildOfClass(parent, "BUTTON", [&](HWND button) {
-    if (!isPushButtonStyle(button) || findRecord(owner->buttons, button)) return;
-    const int index = takeRecordSlot(owner->buttons);
-    ButtonSkin& record = *recordAt(owner->buttons, index);
-    fillButtonRecord(record, button, kPushButton);
-    record.defaultButton = (GetWindowLongPtrA(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-    record.previousProc = registerControl(button, buttonSkinProc, index, windowIndex);
-    SetWindowLongPtrA(button, GWL_STYLE, GetWindowLongPtrA(button, GWL_STYLE) | BS_OWNERDRAW);
+    if (!isPushButtonStyle(button)) return;
+    const int index = setUpControl(
+        windowIndex, button, &SkinWindowRecord::buttons, buttonSkinProc, [&](ButtonSkin& record) {
+          fillButtonRecord(record, button, kPushButton);
+          record.defaultButton =
+              (GetWindowLongPtrA(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+        });
+    if (index)
+      SetWindowLongPtrA(button, GWL_STYLE, GetWindowLongPtrA(button, GWL_STYLE) | BS_OWNERDRAW);
   });
 }
 
 void skinCheckAndRadioButtons(int windowIndex, HWND parent) {
-  SkinWindowRecord* owner = skinRecordAt(windowIndex);
-  if (!owner || !skin.skinChildControls) return;
+  if (!skinRecordAt(windowIndex) || !skin.skinChildControls) return;
   forEachChildOfClass(parent, "BUTTON", [&](HWND button) {
     const bool check = isCheckBoxStyle(button);
     if (!check && !isAutoRadioStyle(button)) return;
-    const int index = takeRecordSlot(owner->buttons);
-    ButtonSkin& record = *recordAt(owner->buttons, index);
-    fillButtonRecord(record, button, check ? kCheckBox : kRadioButton);
-    record.checkedAtSetup = SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    record.parent = parent;
-    record.previousProc = registerControl(button, buttonSkinProc, index, windowIndex);
+    setUpControl(windowIndex, button, &SkinWindowRecord::buttons, buttonSkinProc,
+                 [&](ButtonSkin& record) {
+                   fillButtonRecord(record, button, check ? kCheckBox : kRadioButton);
+                   record.checkedAtSetup = SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+                   record.parent = parent;
+                 });
   });
 }
 

@@ -125,22 +125,17 @@ bool isEditNotice(WPARAM wParam) {
 }  // namespace
 
 void skinCombo(int windowIndex, HWND combo) {
-  SkinWindowRecord* owner = skinRecordAt(windowIndex);
-  if (!owner) return;
-  const LRESULT selection = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-  if (selection >= 0) {
-    const LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, selection, 0);
-    if (length >= 0) {
-      Text text(static_cast<std::size_t>(length) + 1, '\0');
-      SendMessageA(combo, CB_GETLBTEXT, selection, reinterpret_cast<LPARAM>(text.data()));
-      SendMessageA(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    }
-  }
-  const int index = takeRecordSlot(owner->combos);
-  ComboSkin& record = *recordAt(owner->combos, index);
-  record.window = combo;
-  record.previousProc = registerControl(combo, comboSkinProc, index, windowIndex);
-  if (skin.transparentBackgrounds) {
+  const int index =
+      setUpControl(windowIndex, combo, &SkinWindowRecord::combos, comboSkinProc, [&](ComboSkin&) {
+        const LRESULT selection = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+        if (selection < 0) return;
+        const LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, selection, 0);
+        if (length < 0) return;
+        Text text(static_cast<std::size_t>(length) + 1, '\0');
+        SendMessageA(combo, CB_GETLBTEXT, selection, reinterpret_cast<LPARAM>(text.data()));
+        SendMessageA(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+      });
+  if (index && skin.transparentBackgrounds) {
     if (const HWND edit = editChild(combo)) skinEdit(windowIndex, edit);
   }
 }

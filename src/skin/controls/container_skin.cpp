@@ -4,7 +4,6 @@
 
 #include "skin/controls/basic_control_proc.h"
 #include "skin/controls/container_paint.h"
-#include "skin/controls/control_dispatch.h"
 #include "skin/controls/parent_protocol.h"
 #include "skin/core/backgrounds.h"
 #include "skin/core/docked_layout.h"
@@ -39,38 +38,39 @@ void forgetContainer(SkinWindowRecord& owner, int index) {
 
 }  // namespace
 
-void skinContainer(HWND container, const ContainerOptions& options) {
-  const int windowIndex = frameIndexOf(GetAncestor(container, GA_ROOT));
+int beginContainer(int windowIndex, HWND container, const ContainerOptions& options) {
   SkinWindowRecord* owner = skinRecordAt(windowIndex);
-  if (!owner || findRecord(owner->containers, container)) return;
+  if (!owner || findRecord(owner->containers, container)) return 0;
 
   const int index = takeRecordSlot(owner->containers);
-  {
-    ContainerSkin& record = *recordAt(owner->containers, index);
-    record.window = container;
-    record.fillColour = options.backColour;
-    record.fillAlpha = options.alpha;
-    record.framed = options.extra != 0;
-    record.draw = options.draw;
-    RECT client{};
-    GetClientRect(container, &client);
-    record.paintedWidth = client.right;
-    record.paintedHeight = client.bottom;
-    const bool groupBox = isGroupBox(container);
-    const bool tab = hasClass(container, WC_TABCONTROLA);
-    if (groupBox || tab) {
-      record.draw = true;
-      record.kind = tab ? kContainerTab : kContainerGroupBox;
-      record.font = readControlFont(container);
-    }
-  }
-  skinChildControls(windowIndex, container);
-  // The children's set-ups may have grown the arrays: look the record up again.
   ContainerSkin& record = *recordAt(owner->containers, index);
-  record.repaint = true;
-  record.previousProc = registerControl(container, containerSkinProc, index, windowIndex);
-  writeProp(container, prop::kWidgetAncestor,
-            reinterpret_cast<LONG_PTR>(nearestWidgetHost(container)));
+  record.window = container;
+  record.fillColour = options.backColour;
+  record.fillAlpha = options.alpha;
+  record.framed = options.extra != 0;
+  record.draw = options.draw;
+  RECT client{};
+  GetClientRect(container, &client);
+  record.paintedWidth = client.right;
+  record.paintedHeight = client.bottom;
+  const bool groupBox = isGroupBox(container);
+  const bool tab = hasClass(container, WC_TABCONTROLA);
+  if (groupBox || tab) {
+    record.draw = true;
+    record.kind = tab ? kContainerTab : kContainerGroupBox;
+    record.font = readControlFont(container);
+  }
+  return index;
+}
+
+void finishContainer(int windowIndex, int index) {
+  SkinWindowRecord* owner = skinRecordAt(windowIndex);
+  ContainerSkin* record = owner ? recordAt(owner->containers, index) : nullptr;
+  if (!record) return;
+  record->repaint = true;
+  record->previousProc = registerControl(record->window, containerSkinProc, index, windowIndex);
+  writeProp(record->window, prop::kWidgetAncestor,
+            reinterpret_cast<LONG_PTR>(nearestWidgetHost(record->window)));
 }
 
 void markWindowForRepaint(HWND topLevel, bool containersOnly) {
@@ -154,8 +154,7 @@ LRESULT CALLBACK containerSkinProc(HWND window, UINT message, WPARAM wParam, LPA
       if (record.draw) record.repaint = true;
       break;
     case WM_NCDESTROY: {
-      const auto previous = readPropAs<WNDPROC>(window, prop::kPreviousProc);
-      if (previous) SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+      restorePreviousProc(window);
       forgetKeptImages(window);
       forgetContainer(*ref.owner, ref.index);
       removeProp(window, prop::kIndex);

@@ -11,9 +11,11 @@ struct ContainerOptions {
   int extra = 0;  // 1: a plain rounded frame for containers of other kinds
 };
 
-// Registers the container under its top-level skinned window, skins its direct children and
-// subclasses it. Nothing happens when the window has no skinned owner or is registered already.
-void skinContainer(HWND container, const ContainerOptions& options = {});
+// The two halves of a container's set-up (skinContainer runs them around skinning its children).
+// beginContainer registers the container under the skinned window and answers its index: 0 when
+// the window is not registered or the container is already. finishContainer subclasses it.
+[[nodiscard]] int beginContainer(int windowIndex, HWND container, const ContainerOptions& options);
+void finishContainer(int windowIndex, int index);
 
 // Every container of the top-level window takes a fresh background and paints fully next time;
 // unless containersOnly, so do its toolbars, labels and list-type controls.

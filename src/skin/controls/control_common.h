@@ -38,6 +38,25 @@ template <typename Record>
 WNDPROC registerControl(HWND control, WNDPROC procedure, int index, int windowIndex,
                         bool toolbar = false);
 
+// The one set-up of a control of a kind under the skinned window `windowIndex`. Nothing happens
+// when the window is not registered or the control has a record of the kind already: subclassing
+// twice would make the control its own previous procedure. Otherwise takes a slot, lets `fill` set
+// the record up (it must not skin other controls: the arrays would move under it) and subclasses
+// the control. Answers the record's index, 0 when nothing was done.
+template <typename Record, typename Fill>
+int setUpControl(int windowIndex, HWND control, std::vector<Record> SkinWindowRecord::*array,
+                 WNDPROC procedure, Fill fill, bool toolbar = false) {
+  SkinWindowRecord* owner = skinRecordAt(windowIndex);
+  if (!owner || !control || findRecord(owner->*array, control)) return 0;
+  const int index = takeRecordSlot(owner->*array);
+  Record& record = *recordAt(owner->*array, index);
+  record.window = control;
+  fill(record);
+  const WNDPROC previous = registerControl(control, procedure, index, windowIndex, toolbar);
+  if constexpr (requires { record.previousProc; }) record.previousProc = previous;
+  return index;
+}
+
 // Visits the direct children of `parent` of the class, in order.
 template <typename Visit>
 void forEachChildOfClass(HWND parent, const char* className, Visit visit) {

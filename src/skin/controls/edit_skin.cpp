@@ -66,22 +66,17 @@ LRESULT passOnThen(HWND window, UINT message, WPARAM wParam, LPARAM lParam, auto
 }  // namespace
 
 void skinEdit(int windowIndex, HWND edit) {
-  SkinWindowRecord* owner = skinRecordAt(windowIndex);
-  if (!owner || findRecord(owner->edits, edit)) return;
-  const int index = takeRecordSlot(owner->edits);
-  const bool visible = hasVisibleStyle(edit);
-  ScrollCovers covers;
-  if (hasVerticalScroll(edit))
-    covers.verticalCover =
-        createScrollCover(edit, visible, ScrollOrientation::Vertical, windowIndex);
-  if (hasHorizontalScroll(edit))
-    covers.horizontalCover =
-        createScrollCover(edit, visible, ScrollOrientation::Horizontal, windowIndex);
-  EditSkin& record = *recordAt(owner->edits, index);
-  record.window = edit;
-  record.covers = covers;
-  record.previousProc = registerControl(edit, editSkinProc, index, windowIndex);
-  writeProp(edit, prop::kTextColour, 0);
+  const int index = setUpControl(
+      windowIndex, edit, &SkinWindowRecord::edits, editSkinProc, [&](EditSkin& record) {
+        const bool visible = hasVisibleStyle(edit);
+        if (hasVerticalScroll(edit))
+          record.covers.verticalCover =
+              createScrollCover(edit, visible, ScrollOrientation::Vertical, windowIndex);
+        if (hasHorizontalScroll(edit))
+          record.covers.horizontalCover =
+              createScrollCover(edit, visible, ScrollOrientation::Horizontal, windowIndex);
+      });
+  if (index) writeProp(edit, prop::kTextColour, 0);
 }
 
 LRESULT CALLBACK editSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -17,35 +17,34 @@ bool takesCovers(ListKind kind) {
   return kind == ListKind::ListBox || kind == ListKind::ListView || kind == ListKind::TreeView;
 }
 
-void skinListControl(SkinWindowRecord& owner, int windowIndex, HWND control) {
-  const int index = takeRecordSlot(owner.lists);
-  ScrollCovers covers;
-  if (takesCovers(listKindOf(control))) {
-    const bool visible = IsWindowVisible(control) != FALSE;
-    covers.verticalCover = createScrollCover(control, visible && hasVerticalScroll(control),
-                                             ScrollOrientation::Vertical, windowIndex);
-    covers.horizontalCover = createScrollCover(control, visible && hasHorizontalScroll(control),
-                                               ScrollOrientation::Horizontal, windowIndex);
-  }
-  ListSkin& record = *recordAt(owner.lists, index);
-  record.window = control;
-  record.covers = covers;
-  record.dirty = true;
-  record.previousProc = registerControl(control, listSkinProc, index, windowIndex);
-  if (skin.transparentBackgrounds) {
+void skinListControl(int windowIndex, HWND control) {
+  const int index = setUpControl(
+      windowIndex, control, &SkinWindowRecord::lists, listSkinProc, [&](ListSkin& record) {
+        if (takesCovers(listKindOf(control))) {
+          const bool visible = IsWindowVisible(control) != FALSE;
+          record.covers.verticalCover =
+              createScrollCover(control, visible && hasVerticalScroll(control),
+                                ScrollOrientation::Vertical, windowIndex);
+          record.covers.horizontalCover =
+              createScrollCover(control, visible && hasHorizontalScroll(control),
+                                ScrollOrientation::Horizontal, windowIndex);
+        }
+        record.dirty = true;
+      });
+  if (index && skin.transparentBackgrounds) {
     if (hasClass(control, WC_LISTVIEWA)) SendMessageA(control, LVM_SETTEXTBKCOLOR, 0, CLR_NONE);
     if (hasClass(control, WC_TREEVIEWA)) SendMessageA(control, TVM_SETBKCOLOR, 0, kSkinColourKey);
   }
 }
 
-void skinHeader(SkinWindowRecord& owner, int windowIndex, HWND header, bool withFont) {
-  const int index = takeRecordSlot(owner.headers);
-  HeaderSkin& record = *recordAt(owner.headers, index);
-  record.window = header;
-  record.buttonsStyle = styleHas(header, HDS_BUTTONS);
-  if (withFont) record.font = readControlFont(header);
-  record.previousProc = registerControl(header, headerSkinProc, index, windowIndex);
-  record.imageList = reinterpret_cast<HIMAGELIST>(SendMessageA(header, HDM_GETIMAGELIST, 0, 0));
+void skinHeader(int windowIndex, HWND header, bool withFont) {
+  setUpControl(windowIndex, header, &SkinWindowRecord::headers, headerSkinProc,
+               [&](HeaderSkin& record) {
+                 record.buttonsStyle = styleHas(header, HDS_BUTTONS);
+                 if (withFont) record.font = readControlFont(header);
+                 record.imageList =
+                     reinterpret_cast<HIMAGELIST>(SendMessageA(header, HDM_GETIMAGELIST, 0, 0));
+               });
 }
 
 }  // namespace
@@ -63,9 +62,8 @@ ListKind listKindOf(HWND control) {
 }
 
 void skinListControls(int windowIndex, HWND parent) {
-  SkinWindowRecord* owner = skinRecordAt(windowIndex);
-  if (!owner || !skin.skinChildControls) return;
-  const auto take = [&](HWND control) { skinListControl(*owner, windowIndex, control); };
+  if (!skinRecordAt(windowIndex) || !skin.skinChildControls) return;
+  const auto take = [&](HWND control) { skinListControl(windowIndex, control); };
   forEachChildOfClass(parent, "ListBox", take);
   forEachChildOfClass(parent, "ComboBox", [&](HWND combo) {
     forEachChildOfClass(combo, "ComboLBox", [&](HWND list) {
@@ -81,12 +79,11 @@ void skinListControls(int windowIndex, HWND parent) {
 }
 
 void skinHeaders(int windowIndex, HWND parent) {
-  SkinWindowRecord* owner = skinRecordAt(windowIndex);
-  if (!owner || !skin.skinChildControls) return;
+  if (!skinRecordAt(windowIndex) || !skin.skinChildControls) return;
   forEachChildOfClass(parent, WC_HEADERA,
-                      [&](HWND header) { skinHeader(*owner, windowIndex, header, false); });
+                      [&](HWND header) { skinHeader(windowIndex, header, false); });
   forEachChildOfClass(parent, WC_LISTVIEWA, [&](HWND list) {
     if (const HWND header = FindWindowExA(list, nullptr, WC_HEADERA, nullptr))
-      skinHeader(*owner, windowIndex, header, true);
+      skinHeader(windowIndex, header, true);
   });
 }

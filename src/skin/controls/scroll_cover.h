@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "skin/controls/control_records.h"
+#include "skin/core/control_records.h"
 
 enum class ScrollOrientation { Vertical, Horizontal };
 

@@ -132,18 +132,15 @@ bool staticShowsNothing(HWND control) {
 }  // namespace
 
 void skinStatics(int windowIndex, HWND parent, int extraWidth) {
-  SkinWindowRecord* owner = skinRecordAt(windowIndex);
-  if (!owner || !skin.skinChildControls) return;
+  if (!skinRecordAt(windowIndex) || !skin.skinChildControls) return;
   forEachChildOfClass(parent, "Static", [&](HWND control) {
-    if (findRecord(owner->statics, control)) return;
-    const int index = takeRecordSlot(owner->statics);
-    StaticSkin& record = *recordAt(owner->statics, index);
-    record.window = control;
-    record.alignment = alignmentOf(control);
-    record.staticKind = staticKindOf(control);
-    record.font = readControlFont(SendMessageA(control, WM_GETFONT, 0, 0) ? control : parent);
-    if (record.staticKind == kTextStatic && extraWidth != 0) widen(control, extraWidth);
-    record.previousProc = registerControl(control, staticSkinProc, index, windowIndex);
+    setUpControl(
+        windowIndex, control, &SkinWindowRecord::statics, staticSkinProc, [&](StaticSkin& record) {
+          record.alignment = alignmentOf(control);
+          record.staticKind = staticKindOf(control);
+          record.font = readControlFont(SendMessageA(control, WM_GETFONT, 0, 0) ? control : parent);
+          if (record.staticKind == kTextStatic && extraWidth != 0) widen(control, extraWidth);
+        });
   });
 }
 

@@ -12,7 +12,6 @@
 #include "graphics/gdip_pen.h"
 #include "graphics/gdip_string_format.h"
 #include "skin/controls/basic_control_proc.h"
-#include "skin/controls/container_skin.h"
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
 #include "skin/core/decoded_pictures.h"
@@ -225,22 +224,16 @@ bool changesButtons(UINT message) {
 
 }  // namespace
 
-void skinToolbars(int windowIndex, HWND parent) {
-  SkinWindowRecord* owner = skinRecordAt(windowIndex);
-  if (!owner || !skin.skinChildControls) return;
-  forEachChildOfClass(parent, TOOLBARCLASSNAMEA, [&](HWND toolbar) {
-    writeProp(toolbar, prop::kToolbarImages, SendMessageA(toolbar, TB_GETIMAGELIST, 0, 0));
-    const int index = takeRecordSlot(owner->toolbars);
-    ToolbarSkin& record = *recordAt(owner->toolbars, index);
-    record.window = toolbar;
-    record.backColour = GetSysColor(COLOR_BTNFACE);
-    record.font = readControlFont(toolbar);
-    record.dirty = true;
-    record.previousProc = registerControl(toolbar, toolbarSkinProc, index, windowIndex, true);
-    if (FindWindowExA(toolbar, nullptr, nullptr, nullptr)) {
-      skinContainer(toolbar, ContainerOptions{.draw = false});
-    }
-  });
+void skinToolbar(int windowIndex, HWND toolbar) {
+  setUpControl(
+      windowIndex, toolbar, &SkinWindowRecord::toolbars, toolbarSkinProc,
+      [&](ToolbarSkin& record) {
+        writeProp(toolbar, prop::kToolbarImages, SendMessageA(toolbar, TB_GETIMAGELIST, 0, 0));
+        record.backColour = GetSysColor(COLOR_BTNFACE);
+        record.font = readControlFont(toolbar);
+        record.dirty = true;
+      },
+      true);
 }
 
 void paintToolbarButton(HWND toolbar, int index, HDC dc, bool hot) {

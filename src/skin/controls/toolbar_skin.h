@@ -5,7 +5,8 @@
 
 #include <windows.h>
 
-void skinToolbars(int windowIndex, HWND parent);
+// Registers and subclasses one toolbar (its children are the dispatch's: see skinToolbars).
+void skinToolbar(int windowIndex, HWND toolbar);
 
 // Paints every button of the toolbar over the skin behind it and shows the result.
 void paintToolbar(HWND toolbar);

@@ -8,8 +8,8 @@
 
 namespace {
 
-// A theme brings a handful of glyphs; beyond this many the kept ones are dropped rather than
-// grown without end (a program that sets many themes).
+// A theme brings a handful of glyphs and a panel a few pictures; beyond this many the kept ones are
+// dropped rather than grown without end (a program that sets many themes).
 constexpr std::size_t kMostPictures = 64;
 
 struct Store {

@@ -1,7 +1,8 @@
-// The skin's small pictures (caption glyphs, arrows, the tinted check mark) decoded once, on first
-// use, and kept: decoding a PNG on every render cost the frame and the controls most of their
-// glyphs' time. Drawing a kept picture gives the same pixels as drawing a fresh decode of it.
-// GUI thread only, where every skin painter runs; the pictures go before GDI+ is shut down.
+// The skin's pictures (caption glyphs, arrows, the tinted check mark, the theme and the panels'
+// pictures) decoded once, on first use, and kept: decoding on every render cost the frame, the
+// controls and the panels most of their pictures' time. Drawing a kept picture gives the same
+// pixels as drawing a fresh decode of it. GUI thread only, where every skin painter runs; the
+// pictures go before GDI+ is shut down.
 #pragma once
 
 #include <windows.h>

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "skin/controls/control_records.h"
+#include "skin/core/control_records.h"
 
 // Lays the docked windows out in a client area of width x height. `fullWidthBottom` is the margin
 // a full-width window keeps at the bottom (the frame keeps 4, a container none). The list is

@@ -6,8 +6,6 @@
 #include <utility>
 
 #include "skin/core/memory_dc.h"
-#include "skin/core/skin_record.h"
-#include "skin/core/skin_registry.h"
 
 namespace {
 
@@ -66,11 +64,9 @@ void KeptImage::keepResult(HDC image) {
   complete_ = BitBlt(result_.dc(), 0, 0, width_, height_, image, 0, 0, SRCCOPY) != FALSE;
 }
 
-KeptImage* keptImageOf(HWND control, int kind) {
-  SkinWindowRecord* owner = control ? ownerRecordOf(control) : nullptr;
-  if (!owner) return nullptr;
+KeptImage* keptImageFor(HWND control, HWND topLevel, int kind) {
   KeptEntry& entry = keptImages()[{control, kind}];
-  entry.topLevel = owner->window;
+  entry.topLevel = topLevel;
   return &entry.image;
 }
 

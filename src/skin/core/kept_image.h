@@ -41,9 +41,9 @@ enum KeptKind : int {
   kKeptScrollBar
 };
 
-// The control's kept image of the kind, made on first use; null for a control outside a skinned
-// window. Entries live until the control is destroyed or its top-level window unskinned.
-[[nodiscard]] KeptImage* keptImageOf(HWND control, int kind);
+// The control's kept image of the kind under its top-level skinned window, made on first use.
+// Entries live until the control is destroyed or its top-level window unskinned.
+[[nodiscard]] KeptImage* keptImageFor(HWND control, HWND topLevel, int kind);
 // Drops the control's kept images (at its destruction).
 void forgetKeptImages(HWND control);
 // Drops the kept images of every control of a top-level window (when it is unskinned).

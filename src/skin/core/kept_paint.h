@@ -5,6 +5,14 @@
 
 #include "skin/core/backgrounds.h"
 #include "skin/core/kept_image.h"
+#include "skin/core/skin_registry.h"
+
+// The control's kept image of the kind, made on first use; null for a control outside a skinned
+// window.
+[[nodiscard]] inline KeptImage* keptImageOf(HWND control, int kind) {
+  SkinWindowRecord* owner = control ? ownerRecordOf(control) : nullptr;
+  return owner ? keptImageFor(control, owner->window, kind) : nullptr;
+}
 
 // `image` holds the captured background (width x height): takes the kept image when background
 // and key are unchanged, otherwise runs `draw` on it and keeps the result.

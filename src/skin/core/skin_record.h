@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "graphics/gdip_api.h"
-#include "skin/controls/control_records.h"
+#include "skin/core/control_records.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/kept_image.h"
 #include "skin/core/memory_dc.h"

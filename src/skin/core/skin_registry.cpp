@@ -126,9 +126,7 @@ void unskinFrame(HWND window) {
     forgetKeptImagesOfWindow(window);
     removeProp(window, prop::kInitialBackBitmap);
     removeProp(window, prop::kBackBitmap);
-    if (const auto previous = readPropAs<WNDPROC>(window, prop::kPreviousProc)) {
-      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-    }
+    restorePreviousProc(window);
     removeProp(window, prop::kIndex);
     records.erase(records.begin() + (index - 1));
   }

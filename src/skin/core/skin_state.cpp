@@ -7,8 +7,6 @@
 
 #include "graphics/gdip_image.h"
 #include "skin/core/decoded_pictures.h"
-#include "skin/core/frame_render.h"
-#include "skin/core/skin_registry.h"
 
 SkinState skin;
 
@@ -93,44 +91,9 @@ COLORREF sampledAverageColour(std::string_view pictureBytes, std::string_view pi
 
 }  // namespace
 
-void setSkinTheme(const SkinTheme& theme) {
-  const bool hasPicture = theme.pictureFile.has_value() || !theme.pictureBytes.empty();
-  if (!hasPicture && !theme.backColour) return;
-
-  if (hasPicture) {
-    skin.themeColour = theme.backColour
-                           ? *theme.backColour
-                           : themeAverageColour(theme.pictureBytes, theme.pictureFile.value_or(""));
-    skin.imageMode = theme.mode.value_or(kImageTiledAlongTop);
-    if (theme.pictureFile) {
-      GdipImage image;
-      image.loadFromFile(*theme.pictureFile);
-      skin.themePicture = image.saveToBytes(kImageFormatPng);
-    } else {
-      skin.themePicture = theme.pictureBytes;
-    }
-  } else {
-    skin.themePicture.clear();
-    skin.themeColour = theme.backColour ? *theme.backColour : GetSysColor(COLOR_BTNFACE);
-  }
-
-  if (theme.accentColour && *theme.accentColour == -1) {
-    skin.accentColour = skin.themeColour;
-  } else {
-    skin.accentColour =
-        theme.accentColour ? static_cast<COLORREF>(*theme.accentColour) : kDefaultAccentColour;
-  }
-
-  for (int index = 1; index <= skinWindowCount(); ++index) {
-    SkinWindowRecord* record = skinRecordAt(index);
-    if (record && IsWindowVisible(record->window)) refreshAfterThemeChange(index);
-  }
-}
-
-void setSkinOptions(bool skinChildControls, std::optional<int> washAlpha,
-                    std::optional<int> trackBarStyle) {
-  skin.skinChildControls = skinChildControls;
-  skin.washAlpha = washAlpha.value_or(160);
-  skin.transparentBackgrounds = washAlpha.has_value();
-  skin.trackBarStyle = trackBarStyle.value_or(1);
+void setSkinOptions(const SkinOptions& options) {
+  skin.skinChildControls = options.skinChildControls;
+  skin.washAlpha = options.washAlpha.value_or(160);
+  skin.transparentBackgrounds = options.washAlpha.has_value();
+  skin.trackBarStyle = options.trackBarStyle.value_or(1);
 }

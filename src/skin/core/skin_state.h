@@ -7,18 +7,17 @@
 #include <optional>
 #include <string_view>
 
+#include "skin/core/picture_placement.h"
 #include "text/types.h"
 
 inline constexpr COLORREF kDefaultAccentColour = 0xDDCA22;
 
-// How the theme picture is laid into a window.
-enum ImageMode : int {
-  kImageAtOrigin = 0,
-  kImageTopRight = 1,
-  kImageCentred = 2,
-  kImageStretched = 3,
-  kImageTiledAlongTop = 4,
-};
+// How the theme picture is laid into a window: the placements under the theme's names.
+inline constexpr int kImageAtOrigin = kPictureTopLeft;
+inline constexpr int kImageTopRight = kPictureTopRight;
+inline constexpr int kImageCentred = kPictureCentred;
+inline constexpr int kImageStretched = kPictureStretched;
+inline constexpr int kImageTiledAlongTop = kPictureTiled;
 
 struct SkinState {
   ByteSet themePicture;
@@ -47,24 +46,15 @@ ULONG_PTR startGdiplus(UINT32 version = 1);
 // Shuts GDI+ down with the given token, or with the kept one (cleared) when useGiven is false.
 void stopGdiplus(ULONG_PTR token, bool useGiven);
 
-struct SkinTheme {
-  std::optional<Text> pictureFile;
-  ByteSet pictureBytes;
-  std::optional<COLORREF> backColour;
-  // A colour, -1 for the theme's own colour, or none for the default accent.
-  std::optional<LONG> accentColour;
-  std::optional<int> mode;
-};
-// Installs the theme for every skinned window; nothing happens when it gives no picture and no
-// back colour. Visible skinned windows are rendered again.
-void setSkinTheme(const SkinTheme& theme);
-
 // Average colour of 2000 random pixels of the picture (bytes, or a file when a path is given);
 // black when it cannot be decoded.
 [[nodiscard]] COLORREF themeAverageColour(std::string_view pictureBytes,
                                           std::string_view pictureFile = {});
 
-// Skin child controls on or off; a wash alpha (which also turns transparent control backgrounds
-// on) or the default 160; the track bar style or the default 1.
-void setSkinOptions(bool skinChildControls, std::optional<int> washAlpha = std::nullopt,
-                    std::optional<int> trackBarStyle = std::nullopt);
+struct SkinOptions {
+  bool skinChildControls = true;
+  // A wash alpha also turns transparent control backgrounds on; without one the default 160.
+  std::optional<int> washAlpha;
+  std::optional<int> trackBarStyle;  // the default 1 when not given
+};
+void setSkinOptions(const SkinOptions& options);

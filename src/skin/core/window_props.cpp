@@ -96,6 +96,21 @@ WNDPROC subclassWindow(HWND window, WNDPROC procedure) {
   return reinterpret_cast<WNDPROC>(previous);
 }
 
+bool subclassKeepingPrevious(HWND window, WNDPROC procedure, const char* name) {
+  const LONG_PTR previous = GetWindowLongPtrA(window, GWLP_WNDPROC);
+  if (!previous) return false;
+  writeProp(window, name, previous);
+  if (subclassWindow(window, procedure)) return true;
+  removeProp(window, name);
+  return false;
+}
+
+WNDPROC restorePreviousProc(HWND window, const char* name) {
+  const auto previous = readPropAs<WNDPROC>(window, name);
+  if (previous) SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+  return previous;
+}
+
 LRESULT callPreviousProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                          const char* name) {
   const auto previous = readPropAs<WNDPROC>(window, name);

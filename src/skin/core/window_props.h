@@ -46,6 +46,13 @@ template <typename T>
 
 // Subclasses a window; the previous procedure, or null when the window could not be subclassed.
 [[nodiscard]] WNDPROC subclassWindow(HWND window, WNDPROC procedure);
+// Subclasses a window with its previous procedure kept in the property `name` before the switch,
+// so no message reaches `procedure` without it. False, the property removed again, when the window
+// could not be subclassed.
+[[nodiscard]] bool subclassKeepingPrevious(HWND window, WNDPROC procedure, const char* name);
+// Puts back the procedure kept in the property `name` and answers it, null when none was kept.
+// The property stays: the message being handled is still passed on through it.
+WNDPROC restorePreviousProc(HWND window, const char* name = prop::kPreviousProc);
 // Passes a message to the procedure kept in the given property (Hw_hProc by default); a window
 // without one gets the default procedure.
 LRESULT callPreviousProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,

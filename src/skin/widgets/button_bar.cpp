@@ -1,16 +1,14 @@
 // The bar table and the methods of ButtonBar.
-#include <memory>
-
 #include "skin/core/skin_registry.h"
 #include "skin/core/window_props.h"
 #include "skin/widgets/button_bar_record.h"
 #include "skin/widgets/widget_repaint.h"
+#include "skin/widgets/widget_table.h"
 
 namespace {
 
-// Owned records: a record keeps its address while other bars come and go.
-std::vector<std::unique_ptr<ButtonBarRecord>>& barTable() {
-  static std::vector<std::unique_ptr<ButtonBarRecord>> bars;
+WidgetTable<ButtonBarRecord>& barTable() {
+  static WidgetTable<ButtonBarRecord> bars(prop::kIndex);
   return bars;
 }
 
@@ -49,34 +47,21 @@ bool redrawRecord(ButtonBarRecord& bar) {
 
 }  // namespace
 
-ButtonBarRecord* barRecordOf(HWND host) {
-  if (!host) return nullptr;
-  const int index = readIndexProp(host, prop::kIndex);
-  auto& bars = barTable();
-  if (index < 1 || index > static_cast<int>(bars.size())) return nullptr;
-  ButtonBarRecord* bar = bars[static_cast<std::size_t>(index) - 1].get();
-  return bar->host == host ? bar : nullptr;
-}
+ButtonBarRecord* barRecordOf(HWND host) { return barTable().of(host); }
 
 void detachButtonBar(HWND host) {
-  auto& bars = barTable();
-  const int index = readIndexProp(host, prop::kIndex);
   if (!barRecordOf(host)) return;
-  if (const auto previous = readPropAs<WNDPROC>(host, prop::kPreviousProc))
-    SetWindowLongPtrA(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+  restorePreviousProc(host);
   forgetWidgetHost(host);
-  removeProp(host, prop::kIndex);
   removeProp(host, prop::kOwnerIndex);
-  bars.erase(bars.begin() + (index - 1));
-  for (std::size_t i = 0; i < bars.size(); ++i)
-    writeProp(bars[i]->host, prop::kIndex, static_cast<int>(i) + 1);
+  barTable().remove(host);
 }
 
 void forEachButtonBar(const std::function<void(ButtonBarRecord&)>& visit) {
-  for (const auto& bar : barTable()) visit(*bar);
+  barTable().forEach(visit);
 }
 
-int buttonBarCount() { return static_cast<int>(barTable().size()); }
+int buttonBarCount() { return barTable().count(); }
 
 void clearButtonBars() { barTable().clear(); }
 
@@ -121,12 +106,9 @@ bool ButtonBar::redraw() {
 
 int ButtonBar::attach(HWND host, int buttonWidth, int buttonHeight, const BarOptions& options) {
   if (!host || !IsWindow(host) || barRecordOf(host)) return 0;
-  auto& bars = barTable();
-  bars.push_back(std::make_unique<ButtonBarRecord>());
-  const int index = static_cast<int>(bars.size());
-  ButtonBarRecord& bar = *bars.back();
+  int index = 0;
+  ButtonBarRecord& bar = barTable().add(host, index);
   writeProp(host, prop::kOwnerIndex, ownerFrameIndexOf(host));
-  writeProp(host, prop::kIndex, index);
   registerWidgetHost(host, markWidgetsForRepaint);
   bar.host = host;
   bar.tooltip.create(host, false);

@@ -1,6 +1,6 @@
 // Page windows of an exclusive bar: children of the bar's parent that fill it beside the bar and
 // are entered in the parent's docked-window list, so that the parent keeps them sized.
-#include "skin/controls/control_records.h"
+#include "skin/core/control_records.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/window_geometry.h"
 #include "skin/widgets/button_bar_record.h"

@@ -11,6 +11,8 @@
 #include "graphics/gdip_string_format.h"
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
+#include "skin/core/decoded_pictures.h"
+#include "skin/core/picture_placement.h"
 #include "skin/core/shapes.h"
 #include "skin/core/skin_text.h"
 #include "skin/core/window_geometry.h"
@@ -85,35 +87,10 @@ void picture(const PanelRecord& panel, GdipGraphics& graphics, const GdipPath& s
   if (panel.picture.empty() || !(panel.shape == kPanelRectangle || panel.shape == kPanelRoundRect ||
                                  panel.shape == kPanelEllipse))
     return;
-  GdipBitmap image;
-  if (!image.loadFromBytes(panel.picture)) return;
-  const REAL left = static_cast<REAL>(area.left), top = static_cast<REAL>(area.top);
-  const REAL width = static_cast<REAL>(rectWidth(area)),
-             height = static_cast<REAL>(rectHeight(area));
-  const REAL iw = static_cast<REAL>(image.width()), ih = static_cast<REAL>(image.height());
+  const GdipBitmap* decoded = decodedPicture(panel.picture);
+  if (!decoded) return;
   graphics.setClipPath(shape);
-  switch (panel.pictureMode) {
-    case kPictureTopLeft:
-      graphics.drawImageRectRect(image, left, top, iw, ih);
-      break;
-    case kPictureTopRight:
-      graphics.drawImageRectRect(image, iw < width ? left + width - iw : left, top, iw, ih);
-      break;
-    case kPictureCentred:
-      graphics.drawImageRectRect(image, left + (width - iw) / 2, top + (height - ih) / 2, iw, ih);
-      break;
-    case kPictureStretched:
-      graphics.drawImageRectRect(image, left, top, width, height);
-      break;
-    case kPictureTiled: {
-      GdipTextureBrush tiles;
-      tiles.create(image);
-      graphics.fillRectangle(tiles, left, top, width, height);
-      break;
-    }
-    default:
-      break;
-  }
+  placePicture(graphics, *decoded, panel.pictureMode, area);
   graphics.resetClip();
 }
 
@@ -155,9 +132,9 @@ void wash(const PanelRecord& panel, GdipGraphics& graphics, const GdipPath& shap
 }
 
 void imageItem(GdipGraphics& graphics, const PanelImage& item) {
-  GdipBitmap image;
-  if (!image.loadFromBytes(item.picture)) return;
-  graphics.drawImageRectRect(image, static_cast<REAL>(item.x), static_cast<REAL>(item.y),
+  const GdipBitmap* image = decodedPicture(item.picture);
+  if (!image) return;
+  graphics.drawImageRectRect(*image, static_cast<REAL>(item.x), static_cast<REAL>(item.y),
                              static_cast<REAL>(item.width), static_cast<REAL>(item.height));
 }
 

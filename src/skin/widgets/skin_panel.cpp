@@ -2,18 +2,18 @@
 #include <memory>
 
 #include "graphics/gdip_image.h"
-#include "skin/controls/container_skin.h"
+#include "skin/controls/control_dispatch.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_props.h"
 #include "skin/widgets/panel_record.h"
 #include "skin/widgets/widget_repaint.h"
+#include "skin/widgets/widget_table.h"
 
 namespace {
 
-// Owned records: a record keeps its address while other panels come and go.
-std::vector<std::unique_ptr<PanelRecord>>& panelTable() {
-  static std::vector<std::unique_ptr<PanelRecord>> panels;
+WidgetTable<PanelRecord>& panelTable() {
+  static WidgetTable<PanelRecord> panels(prop::kWidgetIndex);
   return panels;
 }
 
@@ -55,14 +55,7 @@ RECT imageRect(const PanelImage& image) {
 
 }  // namespace
 
-PanelRecord* panelRecordOf(HWND host) {
-  if (!host) return nullptr;
-  const int index = readIndexProp(host, prop::kWidgetIndex);
-  auto& panels = panelTable();
-  if (index < 1 || index > static_cast<int>(panels.size())) return nullptr;
-  PanelRecord* panel = panels[static_cast<std::size_t>(index) - 1].get();
-  return panel->host == host ? panel : nullptr;
-}
+PanelRecord* panelRecordOf(HWND host) { return panelTable().of(host); }
 
 void startPlayer(PanelRecord& panel, PanelAnimation& animation) {
   if (animation.player && animation.player->running()) return;
@@ -71,39 +64,31 @@ void startPlayer(PanelRecord& panel, PanelAnimation& animation) {
 }
 
 void detachPanel(HWND host) {
-  auto& panels = panelTable();
-  const int index = readIndexProp(host, prop::kWidgetIndex);
   PanelRecord* panel = panelRecordOf(host);
   if (!panel) return;
-  if (const auto previous = readPropAs<WNDPROC>(host, prop::kWidgetPreviousProc))
-    SetWindowLongPtrA(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+  restorePreviousProc(host, prop::kWidgetPreviousProc);
   // Ending a player waits for its thread; it draws nothing more on the host.
   for (PanelAnimation& animation : panel->animations) animation.player.reset();
   forgetWidgetHost(host);
-  for (const char* name : {prop::kWidgetIndex, prop::kWidgetPreviousProc,
-                           prop::kWidgetPaintsOwnBackground, prop::kWidgetBackgroundDc})
+  for (const char* name :
+       {prop::kWidgetPreviousProc, prop::kWidgetPaintsOwnBackground, prop::kWidgetBackgroundDc})
     removeProp(host, name);
-  panels.erase(panels.begin() + (index - 1));
-  for (std::size_t i = 0; i < panels.size(); ++i)
-    writeProp(panels[i]->host, prop::kWidgetIndex, static_cast<int>(i) + 1);
+  panelTable().remove(host);
 }
 
 void forEachSkinPanel(const std::function<void(PanelRecord&)>& visit) {
-  for (const auto& panel : panelTable()) visit(*panel);
+  panelTable().forEach(visit);
 }
 
-int skinPanelCount() { return static_cast<int>(panelTable().size()); }
+int skinPanelCount() { return panelTable().count(); }
 
 void clearSkinPanels() { panelTable().clear(); }
 
 int SkinPanel::attach(HWND host, const PanelOptions& options) {
   if (!host || !IsWindow(host) || panelRecordOf(host)) return 0;
-  auto& panels = panelTable();
-  panels.push_back(std::make_unique<PanelRecord>());
-  const int index = static_cast<int>(panels.size());
-  PanelRecord& panel = *panels.back();
+  int index = 0;
+  PanelRecord& panel = panelTable().add(host, index);
   writeProp(host, prop::kOwnerIndex, ownerFrameIndexOf(host));
-  writeProp(host, prop::kWidgetIndex, index);
   registerWidgetHost(host, markWidgetsForRepaint);
   panel.host = host;
   panel.shape = options.shape;

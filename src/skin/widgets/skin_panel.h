@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "skin/core/font_description.h"
+#include "skin/core/picture_placement.h"
 #include "text/types.h"
 
 enum PanelShape : int {
@@ -29,14 +30,6 @@ enum PanelShadowSide : int {
   kShadowLeft = 4,
   kShadowRight = 8,
   kShadowAll = 15,
-};
-
-enum PanelPictureMode : int {
-  kPictureTopLeft = 0,
-  kPictureTopRight = 1,
-  kPictureCentred = 2,
-  kPictureStretched = 3,
-  kPictureTiled = 4,
 };
 
 struct PanelOptions {

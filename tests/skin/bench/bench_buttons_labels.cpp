@@ -9,14 +9,14 @@
 #include "bench_sections.h"
 #include "skin/controls/button_skin.h"
 #include "skin/controls/container_paint.h"
-#include "skin/controls/container_skin.h"
+#include "skin/controls/control_dispatch.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 
 bool benchLabelsButtonsAndGroupBoxes() {
   const HWND window = createPlainMainControlsWindow();
   if (!window) return false;
-  setSkinOptions(true, 0, 0);
+  setSkinOptions({.skinChildControls = true, .washAlpha = 0, .trackBarStyle = 0});
   const int index = registerPatternedWindow(window);
   skinMainWindowGroupsAndLabels();
   skinContainer(选择夹1, ContainerOptions{.backColour = 0xFFFFFF, .alpha = 0});

@@ -10,7 +10,7 @@
 #include "skin/support/controls_test_window.h"
 
 bool benchComboAndToolbarPaint() {
-  setSkinOptions(true, 0, 0);
+  setSkinOptions({.skinChildControls = true, .washAlpha = 0, .trackBarStyle = 0});
   ControlsTestWindow window;
   const SkinAccounting before = SkinAccounting::now();
   const double simpleMs = medianMs(40, [&] { paintComboBox(window.simpleCombo()); });

@@ -7,9 +7,9 @@
 #include "app/main_window.h"
 #include "bench_common.h"
 #include "bench_sections.h"
-#include "skin/core/frame_mouse.h"
-#include "skin/core/frame_render.h"
 #include "skin/core/skin_registry.h"
+#include "skin/frame/frame_mouse.h"
+#include "skin/frame/frame_render.h"
 
 bool benchFrameRender() {
   initGlobals();

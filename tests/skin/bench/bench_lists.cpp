@@ -38,7 +38,7 @@ double listRepaintMs(HWND list) {
 }
 
 void skinMainControls(HWND window) {
-  setSkinOptions(true, 0, 0);
+  setSkinOptions({.skinChildControls = true, .washAlpha = 0, .trackBarStyle = 0});
   const int index = registerPatternedWindow(window);
   skinChildControls(index, window);
   for (HWND container : {选择夹1, 分组框1, 分组框2, 分组框3, 分组框4, 分组框5, 分组框6})

@@ -6,11 +6,12 @@
 
 #include "bench_common.h"
 #include "bench_sections.h"
-#include "skin/core/message_box_hook.h"
-#include "skin/core/message_box_paint.h"
 #include "skin/core/pictures.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
+#include "skin/frame/message_box_hook.h"
+#include "skin/frame/message_box_paint.h"
+#include "skin/frame/skin_theme.h"
 #include "skin/support/box_script.h"
 
 bool benchMessageBoxPaint() {

@@ -11,7 +11,7 @@ int main() {
   bool balanced = true;
   for (auto section :
        {benchFullWindowRepaint, benchFrameRender, benchWidgets, benchLabelsButtonsAndGroupBoxes,
-        benchBatchListRepaint, benchMessageBoxPaint, benchComboAndToolbarPaint})
+        benchBatchListRepaint, benchMessageBoxPaint, benchComboAndToolbarPaint, benchPropertyReads})
     balanced = section() && balanced;
   return balanced ? 0 : 2;
 }

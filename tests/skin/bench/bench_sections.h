@@ -18,3 +18,5 @@ bool benchBatchListRepaint();
 bool benchMessageBoxPaint();
 // One paint of a combo box of each style and of a toolbar.
 bool benchComboAndToolbarPaint();
+// One window property read from the window server and from the skin's mirror.
+bool benchPropertyReads();

@@ -11,6 +11,7 @@
 #include "skin/controls/control_dispatch.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
+#include "skin/frame/skin_theme.h"
 #include "skin/support/skin_test_support.h"
 #include "support/wait.h"
 
@@ -29,7 +30,7 @@ class ButtonSkinTest : public testing::Test {
  protected:
   void SetUp() override {
     ensureSkinModule();
-    setSkinOptions(true, 0, 0);
+    setSkinOptions({.skinChildControls = true, .washAlpha = 0, .trackBarStyle = 0});
     answerParentProtocol(frame.window());
     SetPropA(frame.window(), "QvCountingPrevious",
              reinterpret_cast<HANDLE>(SetWindowLongPtrA(frame.window(), GWLP_WNDPROC,

@@ -20,7 +20,8 @@ class ComboSkinTest : public testing::Test {
  protected:
   void SetUp() override {
     ensureSkinModule();
-    setSkinOptions(true);  // no transparent backgrounds: the field is opaque white
+    setSkinOptions(
+        {.skinChildControls = true});  // no transparent backgrounds: the field is opaque white
   }
   ControlsTestWindow window;
 

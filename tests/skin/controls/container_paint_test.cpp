@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "skin/controls/container_paint.h"
-#include "skin/controls/container_skin.h"
-#include "skin/core/label_skin.h"
+#include "skin/controls/control_dispatch.h"
+#include "skin/controls/label_skin.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/skin_text.h"
@@ -26,7 +26,7 @@ class ContainerPaintTest : public testing::Test {
  protected:
   void SetUp() override {
     ensureSkinModule();
-    setSkinOptions(true, 0, 0);
+    setSkinOptions({.skinChildControls = true, .washAlpha = 0, .trackBarStyle = 0});
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
     answerParentProtocol(frame.window());

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "skin/controls/bar_skins.h"
 #include "skin/controls/button_skin.h"
@@ -36,6 +39,16 @@ class DispatchTest : public testing::Test {
     InitCommonControlsEx(&controls);
   }
   SkinWindowRecord& record() { return *skinRecordAt(frame.index()); }
+  // A child of each case's class and style, in a column; null where one could not be made.
+  template <typename Case, std::size_t N>
+  std::vector<HWND> addColumn(const Case (&cases)[N]) {
+    std::vector<HWND> children;
+    for (const Case& c : cases) {
+      const int y = static_cast<int>(children.size()) * 18;
+      children.push_back(frame.addChild(c.className, c.style, 0, y, 120, 18, "文字"));
+    }
+    return children;
+  }
   TestFrame frame{460, 400};
 };
 
@@ -72,13 +85,9 @@ TEST_F(DispatchTest, ChildrenAreTakenOverByClassAndStyle) {
       {"header", WC_HEADERA, 0, headerSkinProc},
       {"static", "Static", 0, nullptr},
   };
-  std::vector<HWND> children;
-  int y = 0;
-  for (const ChildCase& c : cases) {
-    children.push_back(frame.addChild(c.className, c.style, 0, y, 120, 18, "文字"));
-    y += 18;
-    ASSERT_NE(children.back(), nullptr) << c.name;
-  }
+  const std::vector<HWND> children = addColumn(cases);
+  for (std::size_t i = 0; i < children.size(); ++i)
+    ASSERT_NE(children[i], nullptr) << cases[i].name;
   skinChildControls(frame.index(), frame.window());
 
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -115,7 +124,7 @@ TEST_F(DispatchTest, ChildrenAreTakenOverByClassAndStyle) {
 }
 
 TEST_F(DispatchTest, WithTheSwitchOffNothingIsTakenOver) {
-  setSkinOptions(false);
+  setSkinOptions({.skinChildControls = false});
   const HWND button = frame.addChild("Button", BS_PUSHBUTTON, 0, 0, 80, 24, "按钮");
   const HWND edit = frame.addChild("Edit", 0, 0, 30, 80, 24, "");
   const WNDPROC buttonProc = procOf(button);
@@ -125,6 +134,53 @@ TEST_F(DispatchTest, WithTheSwitchOffNothingIsTakenOver) {
   EXPECT_EQ(record().buttons.size(), 1u);
   EXPECT_EQ(record().buttons[0].window, nullptr);  // the placeholder stays empty
   EXPECT_EQ(GetWindowLongPtrA(button, GWL_STYLE) & 0xF, BS_PUSHBUTTON);
+}
+
+TEST_F(DispatchTest, EachKindSkinnedTwiceHasOneRecordAndIsNotItsOwnPreviousProcedure) {
+  struct KindCase {
+    const char* name;
+    const char* className;
+    DWORD style;
+    WNDPROC procedure;
+    std::function<int(SkinWindowRecord&, HWND)> records;
+  };
+  const auto recordsIn = [](auto SkinWindowRecord::*array) {
+    return [array](SkinWindowRecord& owner, HWND window) {
+      return static_cast<int>(std::ranges::count_if(
+          owner.*array, [window](const auto& record) { return record.window == window; }));
+    };
+  };
+  const KindCase cases[] = {
+      {"push button", "Button", BS_PUSHBUTTON, buttonSkinProc,
+       recordsIn(&SkinWindowRecord::buttons)},
+      {"check box", "Button", BS_AUTOCHECKBOX, buttonSkinProc,
+       recordsIn(&SkinWindowRecord::buttons)},
+      {"radio button", "Button", BS_AUTORADIOBUTTON, buttonSkinProc,
+       recordsIn(&SkinWindowRecord::buttons)},
+      {"edit", "Edit", 0, editSkinProc, recordsIn(&SkinWindowRecord::edits)},
+      {"combo box", "ComboBox", CBS_DROPDOWNLIST, comboSkinProc,
+       recordsIn(&SkinWindowRecord::combos)},
+      {"track bar", TRACKBAR_CLASSA, 0, trackBarSkinProc, recordsIn(&SkinWindowRecord::trackBars)},
+      {"progress bar", PROGRESS_CLASSA, 0, progressSkinProc,
+       recordsIn(&SkinWindowRecord::progressBars)},
+      {"up-down", UPDOWN_CLASSA, 0, upDownSkinProc, recordsIn(&SkinWindowRecord::upDowns)},
+      {"list view", WC_LISTVIEWA, LVS_REPORT, listSkinProc, recordsIn(&SkinWindowRecord::lists)},
+      {"header", WC_HEADERA, 0, headerSkinProc, recordsIn(&SkinWindowRecord::headers)},
+  };
+  const std::vector<HWND> children = addColumn(cases);
+  for (std::size_t i = 0; i < children.size(); ++i)
+    ASSERT_NE(children[i], nullptr) << cases[i].name;
+  const HWND toolbar = frame.addChild(TOOLBARCLASSNAMEA, CCS_NORESIZE, 200, 0, 200, 30, "");
+  skinChildControls(frame.index(), frame.window());
+  skinChildControls(frame.index(), frame.window());
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(cases[i].records(record(), children[i]), 1);
+    EXPECT_EQ(procOf(children[i]), cases[i].procedure);
+    EXPECT_NE(readPropAs<WNDPROC>(children[i], prop::kPreviousProc), cases[i].procedure);
+  }
+  EXPECT_EQ(recordsIn(&SkinWindowRecord::toolbars)(record(), toolbar), 1);
+  EXPECT_NE(readPropAs<WNDPROC>(toolbar, prop::kToolbarPreviousProc), toolbarSkinProc);
 }
 
 TEST_F(DispatchTest, TheFirstButtonTakesThePlaceholder) {

@@ -132,7 +132,7 @@ TEST_F(EditSkinTest, FrameShowsFocusAndHover) {
 }
 
 TEST_F(EditSkinTest, TheWashLightensBackgroundAndRing) {
-  setSkinOptions(true, 160, 0);
+  setSkinOptions({.skinChildControls = true, .washAlpha = 160, .trackBarStyle = 0});
   const HWND edit = addAddressBox("");
   skinGroup();
   const COLORREF washedRing = blend(patternBehind(edit, 1, 1), 0xFFFFFF, 160);

@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "skin/core/kept_image.h"
-#include "skin/core/label_skin.h"
+#include "skin/controls/label_skin.h"
+#include "skin/core/kept_paint.h"
 #include "skinned_group.h"
 #include "support/wait.h"
 

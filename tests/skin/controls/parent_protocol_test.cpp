@@ -19,7 +19,9 @@ class ParentProtocolTest : public testing::Test {
  protected:
   void SetUp() override {
     ensureSkinModule();
-    setSkinOptions(true, 0, 0);  // the main window's options: transparent backgrounds
+    setSkinOptions({.skinChildControls = true,
+                    .washAlpha = 0,
+                    .trackBarStyle = 0});  // the main window's options: transparent backgrounds
   }
   TestFrame frame{400, 300};
 };
@@ -89,7 +91,7 @@ TEST_F(ParentProtocolTest, ControlsOutsideTheSkinAndSwitchedOffSkinsAreLeftToThe
   EXPECT_FALSE(answerParentMessage(frame.window(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                                    reinterpret_cast<LPARAM>(label), answer));
   writeProp(label, prop::kOwnerIndex, frame.index());
-  setSkinOptions(true);  // no wash alpha: no transparent backgrounds
+  setSkinOptions({.skinChildControls = true});  // no wash alpha: no transparent backgrounds
   EXPECT_FALSE(answerParentMessage(frame.window(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                                    reinterpret_cast<LPARAM>(label), answer));
   ReleaseDC(label, dc);

@@ -8,7 +8,7 @@
 
 #include "skin/controls/container_skin.h"
 #include "skin/controls/control_dispatch.h"
-#include "skin/core/label_skin.h"
+#include "skin/controls/label_skin.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/support/skin_test_support.h"
@@ -16,7 +16,7 @@
 
 TEST(RepaintAccounting, AThousandRepaintsOfASkinnedWindowLeaveNothingBehind) {
   ensureSkinModule();
-  setSkinOptions(true, 0, 0);
+  setSkinOptions({.skinChildControls = true, .washAlpha = 0, .trackBarStyle = 0});
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   TestFrame frame(460, 400);

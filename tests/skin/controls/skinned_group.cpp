@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "skin/controls/container_skin.h"
+#include "skin/controls/control_dispatch.h"
 #include "skin/controls/control_paint.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
@@ -14,7 +14,9 @@ void SkinnedGroupTest::SetUp() {
   // new controls it would light them as hovered. It waits in the screen's far corner instead.
   SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
   ensureSkinModule();
-  setSkinOptions(true, 0, 0);  // the main window's options
+  setSkinOptions({.skinChildControls = true,
+                  .washAlpha = 0,
+                  .trackBarStyle = 0});  // the main window's options
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_DATE_CLASSES |
                                                      ICC_INTERNET_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);

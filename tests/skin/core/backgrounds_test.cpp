@@ -2,7 +2,7 @@
 // skinned test window whose back buffer holds a known pattern.
 #include <gtest/gtest.h>
 
-#include "skin/controls/container_skin.h"
+#include "skin/controls/control_dispatch.h"
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
 #include "skin/core/skin_registry.h"

@@ -1,7 +1,9 @@
 // The drawing primitives on real bitmaps: colours, shapes, memory DCs, text.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "graphics/gdip_brushes.h"
 #include "graphics/gdip_graphics.h"
@@ -10,6 +12,7 @@
 #include "graphics/gdip_pen.h"
 #include "skin/core/colours.h"
 #include "skin/core/memory_dc.h"
+#include "skin/core/picture_placement.h"
 #include "skin/core/shapes.h"
 #include "skin/core/skin_text.h"
 #include "skin/support/skin_test_support.h"
@@ -226,4 +229,71 @@ TEST_F(PrimitivesTest, ReadControlFontDefaultsAndAGdiFont) {
   EXPECT_EQ(read.style & Gdiplus::FontStyleBold, Gdiplus::FontStyleBold);
   DestroyWindow(bare);
   DeleteObject(bold);
+}
+
+TEST_F(PrimitivesTest, PicturesArePlacedAsTheThemeAndThePanelsLayThem) {
+  // A picture red on its left half and blue on its right, laid into a 31 x 20 area.
+  const auto picture = [](int width, int height) {
+    auto bitmap = std::make_unique<GdipBitmap>();
+    bitmap->create(width, height);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x)
+        bitmap->setPixel(x, y, x < width / 2 ? 0xFFFF0000 : 0xFF0000FF);
+    }
+    return bitmap;
+  };
+  const PlacementRules panel{};
+  const PlacementRules theme{
+      .rightAlignWiderPicture = true, .centreOnWholePixels = true, .tileAlongTopOnly = true};
+  struct Probe {
+    int x, y;
+    ARGB expected;  // 0: nothing drawn there
+  };
+  struct Case {
+    const char* name;
+    int placement;
+    PlacementRules rules;
+    int pictureWidth, pictureHeight;
+    std::vector<Probe> probes;
+  };
+  constexpr ARGB red = 0xFFFF0000, blue = 0xFF0000FF;
+  const Case cases[] = {
+      {"top left",
+       kPictureTopLeft,
+       panel,
+       10,
+       6,
+       {{0, 0, red}, {9, 5, blue}, {10, 0, 0}, {0, 6, 0}}},
+      {"top right", kPictureTopRight, panel, 10, 6, {{21, 0, red}, {30, 5, blue}, {20, 0, 0}}},
+      {"top right, wider, panel", kPictureTopRight, panel, 40, 6, {{15, 0, red}, {25, 0, blue}}},
+      {"top right, wider, theme", kPictureTopRight, theme, 40, 6, {{9, 0, red}, {15, 0, blue}}},
+      {"centred on whole pixels",
+       kPictureCentred,
+       theme,
+       10,
+       6,
+       {{10, 7, red}, {19, 12, blue}, {9, 7, 0}, {20, 12, 0}}},
+      {"stretched", kPictureStretched, panel, 10, 6, {{0, 0, red}, {25, 10, blue}}},
+      {"tiled over the area", kPictureTiled, panel, 10, 6, {{0, 19, red}, {30, 0, red}}},
+      {"tiled along the top", kPictureTiled, theme, 10, 6, {{0, 5, red}, {30, 0, red}, {0, 6, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto laid = picture(c.pictureWidth, c.pictureHeight);
+    GdipBitmap canvas;
+    canvas.create(31, 20);
+    {
+      GdipGraphics graphics;
+      graphics.createFromImage(canvas);
+      placePicture(graphics, *laid, c.placement, RECT{0, 0, 31, 20}, c.rules);
+    }
+    for (const Probe& probe : c.probes) {
+      const ARGB pixel = canvas.getPixel(probe.x, probe.y);
+      if (probe.expected == 0) {
+        EXPECT_EQ(pixel >> 24, 0u) << probe.x << "," << probe.y;
+      } else {
+        EXPECT_EQ(pixel, probe.expected) << probe.x << "," << probe.y;
+      }
+    }
+  }
 }

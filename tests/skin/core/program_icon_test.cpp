@@ -1,14 +1,13 @@
-// The program icon: resource 129 of the executable, as the skin module's start-up loads it.
+// The program icon: resource 129 of the executable, as the skin module's start-up loads it. (That
+// the program file carries it as its only icon group is the program file's test, in tests/app.)
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <algorithm>
-#include <memory>
-#include <type_traits>
 #include <vector>
 
-#include "support/files.h"
+#include "skin/core/gdi_handles.h"
 
 namespace {
 
@@ -25,30 +24,10 @@ struct IconGroupEntry {
 };
 #pragma pack(pop)
 
-struct ModuleDeleter {
-  void operator()(HMODULE module) const { FreeLibrary(module); }
-};
-using OwnedModule = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleDeleter>;
-struct IconDeleter {
-  void operator()(HICON icon) const { DestroyIcon(icon); }
-};
-using OwnedIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
-struct BitmapDeleter {
-  void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
-};
-using OwnedBitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, BitmapDeleter>;
-
 }  // namespace
 
 TEST(ProgramIcon, LoadsAsResource129) {
   EXPECT_NE(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(0x81)), nullptr);
-}
-
-TEST(ProgramIcon, TheProgramCarriesIt) {
-  OwnedModule program(LoadLibraryExA(testsupport::windowsPath(QV_PROGRAM_PATH).c_str(), nullptr,
-                                     LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
-  ASSERT_NE(program, nullptr);
-  EXPECT_NE(FindResourceA(program.get(), MAKEINTRESOURCEA(0x81), MAKEINTRESOURCEA(14)), nullptr);
 }
 
 TEST(ProgramIcon, Holds16_32And48PixelImagesWithAlpha) {
@@ -73,12 +52,12 @@ TEST(ProgramIcon, Holds16_32And48PixelImagesWithAlpha) {
 
   for (int size : {16, 32, 48}) {
     SCOPED_TRACE(size);
-    OwnedIcon icon(static_cast<HICON>(
+    const GdiIcon icon(static_cast<HICON>(
         LoadImageA(self, MAKEINTRESOURCEA(0x81), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
-    ASSERT_NE(icon, nullptr);
+    ASSERT_TRUE(icon);
     ICONINFO info{};
     ASSERT_TRUE(GetIconInfo(icon.get(), &info));
-    OwnedBitmap colour(info.hbmColor), mask(info.hbmMask);
+    const GdiBitmap colour(info.hbmColor), mask(info.hbmMask);
     BITMAP bitmap{};
     ASSERT_NE(GetObjectA(colour.get(), sizeof bitmap, &bitmap), 0);
     EXPECT_EQ(bitmap.bmWidth, size);

@@ -13,6 +13,7 @@
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_props.h"
+#include "skin/frame/skin_theme.h"
 #include "skin/support/skin_test_support.h"
 
 namespace {
@@ -91,11 +92,11 @@ TEST_F(RegistryTest, TheEmbeddedThemeAveragesToAMidBlueGreen) {
 }
 
 TEST_F(RegistryTest, SetSkinOptionsOfTheMainWindowTurnsTransparentBackgroundsOn) {
-  setSkinOptions(true, 0, 0);
+  setSkinOptions({.skinChildControls = true, .washAlpha = 0, .trackBarStyle = 0});
   EXPECT_TRUE(skin.transparentBackgrounds);
   EXPECT_EQ(skin.washAlpha, 0);
   EXPECT_EQ(skin.trackBarStyle, 0);
-  setSkinOptions(false);
+  setSkinOptions({.skinChildControls = false});
   EXPECT_FALSE(skin.skinChildControls);
   EXPECT_FALSE(skin.transparentBackgrounds);
   EXPECT_EQ(skin.washAlpha, 160);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
 #include <thread>
 
 #include "skin/core/window_props.h"
@@ -105,26 +104,4 @@ TEST(WindowProps, AWindowThatIsGoneReadsAsHavingNone) {
   EXPECT_EQ(readProp(window, prop::kIndex), 0);
   EXPECT_EQ(readProp(window, prop::kOwnerIndex), 0);
   EXPECT_EQ(readProp(window, prop::kPreviousProc), 0);
-}
-
-TEST(WindowProps, MirroredReadsCostLessThanAskingTheServer) {
-  // Printed, not asserted: the reason the mirror exists.
-  const HWND window = makeWindow();
-  ASSERT_NE(window, nullptr);
-  writeProp(window, prop::kIndex, 3);
-  LARGE_INTEGER frequency, start, middle, end;
-  QueryPerformanceFrequency(&frequency);
-  LONG_PTR sum = 0;
-  QueryPerformanceCounter(&start);
-  for (int i = 0; i < 2000; ++i) sum += realProp(window, prop::kIndex);
-  QueryPerformanceCounter(&middle);
-  for (int i = 0; i < 2000; ++i) sum += readProp(window, prop::kIndex);
-  QueryPerformanceCounter(&end);
-  const auto us = [&](const LARGE_INTEGER& a, const LARGE_INTEGER& b) {
-    return static_cast<double>(b.QuadPart - a.QuadPart) * 1e6 / frequency.QuadPart / 2000;
-  };
-  std::printf("property read: %.2f us from the window server, %.3f us mirrored\n",
-              us(start, middle), us(middle, end));
-  EXPECT_EQ(sum, 3 * 4000);
-  DestroyWindow(window);
 }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "frame_fixture.h"
-#include "skin/core/frame_geometry.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/window_props.h"
+#include "skin/frame/frame_geometry.h"
 #include "support/wait.h"
 
 namespace {

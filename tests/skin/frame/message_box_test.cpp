@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "skin/controls/button_skin.h"
-#include "skin/core/message_box_fade.h"
-#include "skin/core/message_box_hook.h"
-#include "skin/core/message_box_paint.h"
 #include "skin/core/pictures.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_props.h"
+#include "skin/frame/message_box_fade.h"
+#include "skin/frame/message_box_hook.h"
+#include "skin/frame/message_box_paint.h"
+#include "skin/frame/skin_theme.h"
 #include "skin/support/box_script.h"
 #include "skin/support/skin_test_support.h"
 #include "support/wait.h"

@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "skin/core/frame_setup.h"
 #include "skin/core/skin_record.h"
+#include "skin/frame/frame_setup.h"
 
 struct Received {
   UINT message;

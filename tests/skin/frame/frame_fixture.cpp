@@ -3,6 +3,7 @@
 #include "skin/core/pictures.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
+#include "skin/frame/skin_theme.h"
 #include "skin/support/skin_test_support.h"
 #include "support/wait.h"
 
@@ -15,7 +16,7 @@ constexpr const char* kFrameClass = "QvSkinnedFrameTest";
 void useMainWindowTheme() {
   ensureSkinModule();
   setSkinTheme({.pictureBytes = skinPicture(SkinPicture::Theme), .mode = kImageStretched});
-  setSkinOptions(true, 0, 0);
+  setSkinOptions({.skinChildControls = true, .washAlpha = 0, .trackBarStyle = 0});
 }
 
 SkinnedFrame::SkinnedFrame(const FrameFixtureOptions& options) {

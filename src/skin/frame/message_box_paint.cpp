@@ -1,4 +1,4 @@
-#include "skin/core/message_box_paint.h"
+#include "skin/frame/message_box_paint.h"
 
 #include "graphics/gdip_brushes.h"
 #include "graphics/gdip_graphics.h"
@@ -9,7 +9,6 @@
 #include "skin/core/colours.h"
 #include "skin/core/decoded_pictures.h"
 #include "skin/core/gdi_handles.h"
-#include "skin/core/message_box_setup.h"
 #include "skin/core/path_glow_text.h"
 #include "skin/core/path_paint.h"
 #include "skin/core/shapes.h"
@@ -18,6 +17,7 @@
 #include "skin/core/theme_layer.h"
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
+#include "skin/frame/message_box_setup.h"
 
 namespace {
 

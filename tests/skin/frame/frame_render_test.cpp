@@ -12,12 +12,13 @@
 #include "frame_fixture.h"
 #include "graphics/gdip_image.h"
 #include "skin/core/decoded_pictures.h"
-#include "skin/core/frame_geometry.h"
-#include "skin/core/frame_render.h"
 #include "skin/core/kept_image.h"
 #include "skin/core/pictures.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/theme_layer.h"
+#include "skin/frame/frame_geometry.h"
+#include "skin/frame/frame_render.h"
+#include "skin/frame/skin_theme.h"
 #include "skin/support/skin_test_support.h"
 #include "support/wait.h"
 
@@ -221,7 +222,7 @@ TEST_F(FrameRenderTest, RendersComeBackToTheSkinsAccounting) {
     renderFrame(frame.index(), nullptr, i % 2 == 0);
     paintTitle(frame.index(), nullptr, false, "标题");
     for (int b = 1; b <= 3; ++b)
-      paintCaptionButton(frame.index(), b, nullptr, false, i % 2 == 1, 120);
+      paintCaptionButton(frame.index(), b, {.pressed = i % 2 == 1, .alpha = 120});
   }
   EXPECT_EQ(SkinAccounting::now(), before);
 }

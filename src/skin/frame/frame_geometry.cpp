@@ -1,4 +1,4 @@
-#include "skin/core/frame_geometry.h"
+#include "skin/frame/frame_geometry.h"
 
 #include "skin/core/skin_registry.h"
 #include "skin/core/window_geometry.h"

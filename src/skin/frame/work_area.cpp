@@ -1,4 +1,4 @@
-#include "skin/core/work_area.h"
+#include "skin/frame/work_area.h"
 
 namespace {
 constexpr int kAutoHideTolerance = 5;

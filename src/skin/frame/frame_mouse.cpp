@@ -1,10 +1,10 @@
-#include "skin/core/frame_mouse.h"
+#include "skin/frame/frame_mouse.h"
 
-#include "skin/core/frame_geometry.h"
-#include "skin/core/frame_render.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"
+#include "skin/frame/frame_geometry.h"
+#include "skin/frame/frame_render.h"
 
 namespace {
 
@@ -15,9 +15,7 @@ SIZE clientSize(HWND window) {
 }
 
 // A fade that has not run to its end is finished at once: the button is drawn normally.
-void paintNormal(int windowIndex, int b) {
-  paintCaptionButton(windowIndex, b, nullptr, false, false, 0);
-}
+void paintNormal(int windowIndex, int b) { paintCaptionButton(windowIndex, b); }
 
 void sendCommand(HWND window, WPARAM command) { SendMessageA(window, WM_SYSCOMMAND, command, 0); }
 
@@ -59,13 +57,13 @@ void onHoverTick(int windowIndex) {
   if (!record) return;
   if (record->fadeIn.button >= 1 && record->fadeIn.step < kFadeSteps) {
     ++record->fadeIn.step;
-    paintCaptionButton(windowIndex, record->fadeIn.button, nullptr, false, false,
-                       kFadeAlphaStep * record->fadeIn.step);
+    paintCaptionButton(windowIndex, record->fadeIn.button,
+                       {.alpha = kFadeAlphaStep * record->fadeIn.step});
   }
   if (record->fadeOut.button >= 1 && record->fadeOut.step < kFadeSteps) {
     ++record->fadeOut.step;
-    paintCaptionButton(windowIndex, record->fadeOut.button, nullptr, false, false,
-                       kFadeAlphaStep * (kFadeSteps - record->fadeOut.step));
+    paintCaptionButton(windowIndex, record->fadeOut.button,
+                       {.alpha = kFadeAlphaStep * (kFadeSteps - record->fadeOut.step)});
   }
   if (record->mouseTracked && record->hoverTimerOn) return;
   if (record->fadeOut.step >= kFadeSteps || record->fadeOut.button == 0) {
@@ -105,7 +103,7 @@ void onFramePress(int windowIndex, LPARAM point) {
   }
   skin.hoveredCaptionButton = hitCaptionButton(windowIndex, loWord(point), hiWord(point));
   if (skin.hoveredCaptionButton >= 1)
-    paintCaptionButton(windowIndex, skin.hoveredCaptionButton, nullptr, false, true, 0);
+    paintCaptionButton(windowIndex, skin.hoveredCaptionButton, {.pressed = true});
 }
 
 void onFrameRelease(int windowIndex) {

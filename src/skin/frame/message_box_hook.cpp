@@ -1,12 +1,12 @@
-#include "skin/core/message_box_hook.h"
+#include "skin/frame/message_box_hook.h"
 
 #include <vector>
 
-#include "skin/core/message_box_setup.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
+#include "skin/frame/message_box_setup.h"
 #include "text/types.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "frame_fixture.h"
-#include "skin/core/frame_effects.h"
-#include "skin/core/frame_mouse.h"
-#include "skin/core/frame_render.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_props.h"
-#include "skin/core/work_area.h"
+#include "skin/frame/frame_effects.h"
+#include "skin/frame/frame_mouse.h"
+#include "skin/frame/frame_render.h"
+#include "skin/frame/work_area.h"
 #include "skin/support/skin_test_support.h"
 #include "support/files.h"
 #include "support/wait.h"

@@ -1,4 +1,4 @@
-#include "skin/core/frame_effects.h"
+#include "skin/frame/frame_effects.h"
 
 #include "skin/core/backgrounds.h"
 #include "skin/core/gdi_handles.h"

@@ -1,10 +1,10 @@
-#include "skin/core/label_skin.h"
+#include "skin/controls/label_skin.h"
 
 #include <string>
 
 #include "graphics/gdip_object.h"
-#include "skin/controls/container_skin.h"
 #include "skin/controls/control_common.h"
+#include "skin/controls/control_dispatch.h"
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
 #include "skin/core/kept_paint.h"
@@ -42,22 +42,17 @@ std::wstring heldText(HWND label) {
 
 bool skinLabel(HWND label, const LabelOptions& options) {
   const int windowIndex = ownerFrameIndexOf(label);
-  SkinWindowRecord* owner = skinRecordAt(windowIndex);
-  if (!owner) return false;
-  // Subclassing twice would make the label its own previous procedure.
-  if (findRecord(owner->labels, label)) return true;
-  const int index = takeRecordSlot(owner->labels);
-  LabelSkin& record = *recordAt(owner->labels, index);
-  record.window = label;
-  record.alignment = options.alignment;
-  record.lineAlignment = options.lineAlignment;
-  record.wordWrap = options.wordWrap;
-  record.textColour = options.textColour;
-  record.glow = options.glowColour.has_value();
-  record.glowColour = options.glowColour ? static_cast<LONG>(*options.glowColour) : -1;
-  record.font = FontDescription{options.face, options.size, options.style};
-  record.needsRepaint = true;
-  registerControl(label, labelProc, index, windowIndex);
+  if (!skinRecordAt(windowIndex)) return false;
+  setUpControl(windowIndex, label, &SkinWindowRecord::labels, labelProc, [&](LabelSkin& record) {
+    record.alignment = options.alignment;
+    record.lineAlignment = options.lineAlignment;
+    record.wordWrap = options.wordWrap;
+    record.textColour = options.textColour;
+    record.glow = options.glowColour.has_value();
+    record.glowColour = options.glowColour ? static_cast<LONG>(*options.glowColour) : -1;
+    record.font = FontDescription{options.face, options.size, options.style};
+    record.needsRepaint = true;
+  });
   return true;
 }
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "frame_fixture.h"
-#include "skin/core/frame_geometry.h"
-#include "skin/core/frame_mouse.h"
 #include "skin/core/skin_state.h"
+#include "skin/frame/frame_geometry.h"
+#include "skin/frame/frame_mouse.h"
 #include "skin/support/skin_test_support.h"
 #include "support/wait.h"
 

@@ -22,10 +22,17 @@ void renderFrame(int windowIndex, HDC dc, bool copyToScreen);
 void paintTitle(int windowIndex, GdipGraphics* graphics, bool inRender,
                 std::optional<std::string_view> text = std::nullopt);
 
-// Draws caption button `b` (one-based): pressed, or normal with its hover layer at `alpha`
-// (0 to 240). Outside a render it copies only the button's rectangle to the window.
-void paintCaptionButton(int windowIndex, int b, GdipGraphics* graphics, bool inRender, bool pressed,
-                        int alpha);
+// How a caption button is drawn: pressed, or normal with its hover layer at `alpha` (0 to 240);
+// inside a render on the render's graphics.
+struct CaptionButtonPaint {
+  GdipGraphics* graphics = nullptr;
+  bool inRender = false;
+  bool pressed = false;
+  int alpha = 0;
+};
+// Draws caption button `b` (one-based). Outside a render it draws on its own graphics and copies
+// only the button's rectangle to the window.
+void paintCaptionButton(int windowIndex, int b, const CaptionButtonPaint& paint = {});
 
 // Copies the back buffer to the window, children clipped out: on the paint DC, or on a fresh DC
 // right after the render done for the window's first showing.

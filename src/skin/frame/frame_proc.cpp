@@ -1,19 +1,19 @@
-#include "skin/core/frame_proc.h"
+#include "skin/frame/frame_proc.h"
 
 #include "skin/controls/parent_protocol.h"
 #include "skin/core/backgrounds.h"
 #include "skin/core/docked_layout.h"
-#include "skin/core/frame_effects.h"
-#include "skin/core/frame_geometry.h"
-#include "skin/core/frame_mouse.h"
-#include "skin/core/frame_render.h"
 #include "skin/core/fresh_backgrounds.h"
 #include "skin/core/paint_scope.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
-#include "skin/core/work_area.h"
+#include "skin/frame/frame_effects.h"
+#include "skin/frame/frame_geometry.h"
+#include "skin/frame/frame_mouse.h"
+#include "skin/frame/frame_render.h"
+#include "skin/frame/work_area.h"
 
 namespace {
 

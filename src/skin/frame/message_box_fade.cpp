@@ -1,4 +1,4 @@
-#include "skin/core/message_box_fade.h"
+#include "skin/frame/message_box_fade.h"
 
 #include <atomic>
 #include <mutex>

@@ -1,16 +1,16 @@
-#include "skin/core/message_box_setup.h"
+#include "skin/frame/message_box_setup.h"
 
 #include <memory>
 
 #include "skin/controls/control_dispatch.h"
 #include "skin/controls/static_skin.h"
 #include "skin/core/backgrounds.h"
-#include "skin/core/message_box_paint.h"
-#include "skin/core/message_box_proc.h"
 #include "skin/core/pictures.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
+#include "skin/frame/message_box_paint.h"
+#include "skin/frame/message_box_proc.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "skin/core/message_box_proc.h"
+#include "skin/frame/message_box_proc.h"
 
 #include <memory>
 
 #include "skin/controls/parent_protocol.h"
-#include "skin/core/message_box_fade.h"
-#include "skin/core/message_box_hook.h"
-#include "skin/core/message_box_paint.h"
-#include "skin/core/message_box_setup.h"
 #include "skin/core/paint_scope.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
+#include "skin/frame/message_box_fade.h"
+#include "skin/frame/message_box_hook.h"
+#include "skin/frame/message_box_paint.h"
+#include "skin/frame/message_box_setup.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "skin/core/frame_setup.h"
+#include "skin/frame/frame_setup.h"
 
 #include <memory>
 
 #include "skin/controls/control_dispatch.h"
-#include "skin/core/frame_geometry.h"
-#include "skin/core/frame_proc.h"
-#include "skin/core/frame_render.h"
 #include "skin/core/pictures.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_props.h"
+#include "skin/frame/frame_geometry.h"
+#include "skin/frame/frame_proc.h"
+#include "skin/frame/frame_render.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "skin/controls/container_skin.h"
-#include "skin/core/label_skin.h"
+#include "skin/controls/control_dispatch.h"
+#include "skin/controls/label_skin.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_props.h"
@@ -31,7 +31,7 @@ class LabelSkinTest : public testing::Test {
  protected:
   void SetUp() override {
     ensureSkinModule();
-    setSkinOptions(true, 0, 0);
+    setSkinOptions({.skinChildControls = true, .washAlpha = 0, .trackBarStyle = 0});
   }
   SkinWindowRecord& record() { return *skinRecordAt(frame.index()); }
   LabelSkin& labelRecord(HWND label) {

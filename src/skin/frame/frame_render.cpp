@@ -1,4 +1,4 @@
-#include "skin/core/frame_render.h"
+#include "skin/frame/frame_render.h"
 
 #include <commctrl.h>
 
@@ -17,10 +17,10 @@
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
 #include "skin/core/decoded_pictures.h"
-#include "skin/core/frame_geometry.h"
 #include "skin/core/fresh_backgrounds.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/path_paint.h"
+#include "skin/core/picture_placement.h"
 #include "skin/core/shapes.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
@@ -28,6 +28,7 @@
 #include "skin/core/theme_layer.h"
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
+#include "skin/frame/frame_geometry.h"
 
 namespace {
 
@@ -47,32 +48,12 @@ REAL toReal(int value) { return static_cast<REAL>(value); }
 
 void paintBackground(GdipGraphics& graphics, int width, int height) {
   graphics.clear(argbFromColour(skin.themeColour, 255));
-  if (skin.themePicture.empty()) return;
-  GdipImage picture;
-  if (!picture.loadFromBytes(skin.themePicture)) return;
-  const int w = static_cast<int>(picture.width()), h = static_cast<int>(picture.height());
-  switch (skin.imageMode) {
-    case kImageAtOrigin:
-      graphics.drawImageRectRect(picture, 0, 0, toReal(w), toReal(h));
-      break;
-    case kImageTopRight:
-      graphics.drawImageRectRect(picture, toReal(width - w), 0, toReal(w), toReal(h));
-      break;
-    case kImageCentred:
-      graphics.drawImageRectRect(picture, toReal((width - w) / 2), toReal((height - h) / 2),
-                                 toReal(w), toReal(h));
-      break;
-    case kImageStretched:
-      graphics.drawImageRectRect(picture, 0, 0, toReal(width), toReal(height));
-      break;
-    case kImageTiledAlongTop: {
-      GdipTextureBrush tiles;
-      if (tiles.create(picture)) graphics.fillRectangle(tiles, 0, 0, toReal(width), toReal(h));
-      break;
-    }
-    default:
-      break;
-  }
+  const GdipBitmap* decoded = decodedPicture(skin.themePicture);
+  if (!decoded) return;
+  placePicture(
+      graphics, *decoded, skin.imageMode, RECT{0, 0, width, height},
+      PlacementRules{
+          .rightAlignWiderPicture = true, .centreOnWholePixels = true, .tileAlongTopOnly = true});
 }
 
 void drawOutlines(GdipGraphics& graphics, int width, int height) {
@@ -229,8 +210,9 @@ void drawTitleKept(SkinWindowRecord& record, HDC back, int width, int height, in
 
 }  // namespace
 
-void paintCaptionButton(int windowIndex, int b, GdipGraphics* graphics, bool inRender, bool pressed,
-                        int alpha) {
+void paintCaptionButton(int windowIndex, int b, const CaptionButtonPaint& paint) {
+  const auto [given, inRender, pressed, alpha] = paint;
+  GdipGraphics* graphics = given;
   SkinWindowRecord* record = skinRecordAt(windowIndex);
   if (!record || !record->backBuffer.dc() || !record->captionBuffer.dc()) return;
   const CaptionButton* button = buttonAt(*record, b);
@@ -336,7 +318,7 @@ void renderFrame(int windowIndex, HDC dc, bool copyToScreen) {
     if (record->showTitle) paintTitle(windowIndex, nullptr, true);
     DcSurface surface(back);
     for (int b = 1; b <= static_cast<int>(record->captionButtons.size()); ++b)
-      paintCaptionButton(windowIndex, b, &surface.graphics(), true, false, 0);
+      paintCaptionButton(windowIndex, b, {.graphics = &surface.graphics(), .inRender = true});
   }
 
   record->presentDc.reset(createRegisteredDc(width, height));
