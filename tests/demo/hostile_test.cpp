@@ -8,6 +8,7 @@
 #include "site/demo_site.h"
 #include "site/media.h"
 #include "site/pages.h"
+#include "support/wait.h"
 
 using namespace demosite;
 using namespace demotest;
@@ -108,6 +109,9 @@ TEST_F(DemoHostileHttp, AChunkedAnswerWholeOrCutInAChunk) {
   const HttpResult cut = httpGet(url);
   ASSERT_TRUE(cut.answered);
   EXPECT_EQ(cut.body, usual.substr(0, 5000));
+  // The site writes a request's line once its handler has ended, which can be after the client
+  // has read the cut body.
+  ASSERT_TRUE(testsupport::waitUntil([&] { return site.log().entries().size() >= 2; }, 5000));
   EXPECT_EQ(site.log().entries().back().fault, "media=chunked-cut-5000");
   EXPECT_FALSE(site.log().entries().back().completed);
 }
