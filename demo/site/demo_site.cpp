@@ -54,7 +54,8 @@ void answerMedia(const HttpRequest& request, const DemoMv& mv, LinkKind kind, co
 
   std::optional<unsigned long long> start = openRangeStart(request.header("Range"));
   const std::string ifRange = request.header("If-Range");
-  if (start && !ifRange.empty() && ifRange != etag && ifRange != lastModified) start.reset();
+  if (start && !k.ignoreIfRange && !ifRange.empty() && ifRange != etag && ifRange != lastModified)
+    start.reset();
   if (start && *start >= size) {
     status = 416;
     reason = "Range Not Satisfiable";
@@ -63,13 +64,15 @@ void answerMedia(const HttpRequest& request, const DemoMv& mv, LinkKind kind, co
     return;
   }
   const unsigned long long from = start.value_or(0);
+  unsigned long long length = size - from;
   if (start) {
     status = 206;
     reason = "Partial Content";
+    if (k.rangePieceBytes) length = std::min(length, k.rangePieceBytes);
     headers.push_back("Content-Range: bytes " + std::to_string(from) + "-" +
-                      std::to_string(size - 1) + "/" + std::to_string(size));
+                      std::to_string(from + length - 1) + "/" + std::to_string(size));
   }
-  body = {size - from,
+  body = {length,
           [id, kind, from, version](unsigned long long offset, char* out, std::size_t length) {
             fillMediaBytes(id, kind, from + offset, out, length, version);
           }};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 namespace demosite {
 namespace {
@@ -33,6 +34,25 @@ bool sendPart(HttpConnection& connection, const ResponseBody& body, unsigned lon
   return true;
 }
 
+// The body in chunks of up to 4 KB and the last chunk; with `cutAfter` set, only that many body
+// bytes (the chunk they end in announced whole) and then nothing.
+SendResult& sendChunked(HttpConnection& connection, const ResponseBody& body,
+                        unsigned long long cutAfter, SendResult& result) {
+  constexpr unsigned long long chunkBytes = 4096;
+  for (unsigned long long offset = 0; offset < body.size; offset += chunkBytes) {
+    const unsigned long long length = std::min(chunkBytes, body.size - offset);
+    char size[24];
+    std::snprintf(size, sizeof size, "%llx\r\n", length);
+    if (!connection.send(size)) return result;
+    if (cutAfter && offset + length > cutAfter)
+      return (sendPart(connection, body, offset, cutAfter - offset, result), result);
+    if (!sendPart(connection, body, offset, length, result) || !connection.send("\r\n"))
+      return result;
+  }
+  result.completed = !cutAfter && connection.send("0\r\n\r\n");
+  return result;
+}
+
 }  // namespace
 
 bool parseHostileAction(std::string_view action, FaultRule& rule) {
@@ -48,6 +68,11 @@ bool parseHostileAction(std::string_view action, FaultRule& rule) {
     rule.action = FaultAction::hostile;
     return true;
   }
+  if (action == "chunked" || (action.starts_with("chunked-cut-") &&
+                              parsePositive(action.substr(12), rule.closeAfterBytes))) {
+    rule.action = FaultAction::chunked;
+    return true;
+  }
   return false;
 }
 
@@ -59,6 +84,9 @@ std::string hostileActionText(const FaultRule& rule) {
       return "drip-" + std::to_string(rule.dripEveryMs);
     case FaultAction::hostile:
       return "hostile-" + std::to_string(rule.hostileBytes);
+    case FaultAction::chunked:
+      return rule.closeAfterBytes ? "chunked-cut-" + std::to_string(rule.closeAfterBytes)
+                                  : "chunked";
     default:
       return {};
   }
@@ -66,7 +94,7 @@ std::string hostileActionText(const FaultRule& rule) {
 
 bool isHostileAction(FaultAction action) {
   return action == FaultAction::endless || action == FaultAction::drip ||
-         action == FaultAction::hostile;
+         action == FaultAction::hostile || action == FaultAction::chunked;
 }
 
 ResponseBody hostileLine(unsigned long long bytes) {
@@ -105,7 +133,9 @@ SendResult sendHostile(HttpConnection& connection, const FaultRule& rule, int st
   // from this side.
   std::string head = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) + "\r\n";
   for (const std::string& line : headerLines) head += line + "\r\n";
-  if (rule.action != FaultAction::endless)
+  if (rule.action == FaultAction::chunked)
+    head += "Transfer-Encoding: chunked\r\n";
+  else if (rule.action != FaultAction::endless)
     head += "Content-Length: " + std::to_string(whole.size) + "\r\n";
   if (!connection.send(head + "\r\n")) return result;
 
@@ -126,6 +156,8 @@ SendResult sendHostile(HttpConnection& connection, const FaultRule& rule, int st
       }
       result.completed = true;
       return result;
+    case FaultAction::chunked:
+      return sendChunked(connection, whole, rule.closeAfterBytes, result);
     default:
       result.completed = sendPart(connection, whole, 0, whole.size, result);
       return result;

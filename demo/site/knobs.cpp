@@ -128,6 +128,7 @@ std::string faultRuleText(const FaultRule& rule) {
     case FaultAction::endless:
     case FaultAction::drip:
     case FaultAction::hostile:
+    case FaultAction::chunked:
       text += hostileActionText(rule);
       break;
     case FaultAction::serviceUnavailable:

@@ -31,6 +31,9 @@ enum class FaultAction {
   endless,  // no Content-Length; the page, then filler until the client goes or the site stops
   drip,     // the full headers, then the body one byte every `dripEveryMs`
   hostile,  // the page, then one line of `hostileBytes` of left markers without a right marker
+  // The usual answer in chunks, without Content-Length: whole (`closeAfterBytes` 0), or cut in the
+  // middle of a chunk after `closeAfterBytes` body bytes, with no last chunk.
+  chunked,
   // Faults of a media transfer (ranges and retries):
   serviceUnavailable,  // a 503 response, with Retry-After when `retryAfterSeconds` is set
   // Media only: the connection is closed once the transfer reaches `cutFraction` of the file.
@@ -53,9 +56,9 @@ struct FaultRule {
 
 // Text form: TARGET=ACTION[xTIMES], TARGET = KIND | ID | KIND:ID | all, ACTION = refuse | 404 |
 // 500 | hang | close-after-N | endless | drip-MS | hostile-BYTES | 503 | 503-retry-after-S |
-// cut-at-F (F a fraction such as 0.4). Examples: "media=close-after-65536",
-// "videoinfo:1003=500x2", "1005=hang", "all=refuse", "playlist=drip-3000",
-// "media:1001=cut-at-0.4x1", "media=503x2". Empty result on a malformed text.
+// cut-at-F (F a fraction such as 0.4) | chunked | chunked-cut-N. Examples:
+// "media=close-after-65536", "videoinfo:1003=500x2", "1005=hang", "all=refuse",
+// "playlist=drip-3000", "media:1001=cut-at-0.4x1", "media=503x2". Empty result on a malformed text.
 std::optional<FaultRule> parseFaultRule(std::string_view text);
 std::string faultRuleText(const FaultRule& rule);
 
@@ -69,6 +72,11 @@ struct SiteKnobs {
   // The media's version: another version is another file (other bytes, ETag and Last-Modified),
   // as when the site replaces a video between a transfer and its resume.
   int mediaVersion = 0;
+  // A range is answered with at most this many bytes (a 206 whose Content-Range ends before the
+  // file does), as servers that hand out big files in pieces do; 0: the whole rest.
+  unsigned long long rangePieceBytes = 0;
+  // If-Range is ignored: a range is answered from whatever version is served now.
+  bool ignoreIfRange = false;
 
   void setLatency(RequestKind kind, int ms) { latencyMs[static_cast<int>(kind)] = ms; }
   int latency(RequestKind kind) const { return latencyMs[static_cast<int>(kind)]; }

@@ -45,9 +45,12 @@ const char usage[] =
     "                         applies)\n"
     "                         hostile ACTIONs: endless (no length, filler for ever), drip-MS (one\n"
     "                         byte every MS ms), hostile-BYTES (a line of left markers at the "
-    "end)\n"
+    "end),\n"
+    "                         chunked (no length, in chunks), chunked-cut-N (cut after N bytes)\n"
     "  --media-version N      serve version N of every media stream (other bytes, ETag and\n"
     "                         Last-Modified than version 0)\n"
+    "  --range-pieces N       answer a range with at most N bytes (a 206 ending before the file)\n"
+    "  --ignore-if-range      answer a range whatever its If-Range names\n"
     "  --media-domain NAME    domain of the video links (default velvora.test)\n"
     "  --keep-alive           keep connections open between requests (default: close after each)\n"
     "  --log-file PATH        append one tab-separated line per request (header line first)\n"
@@ -130,6 +133,10 @@ int main(int argc, char** argv) {
       if (!value(v) || !parseSize(v, version) || version > 1000000)
         return fail("bad media version: " + v);
       knobs.mediaVersion = static_cast<int>(version);
+    } else if (arg == "--range-pieces") {
+      if (!value(v) || !parseSize(v, knobs.rangePieceBytes)) return fail("bad range pieces: " + v);
+    } else if (arg == "--ignore-if-range") {
+      knobs.ignoreIfRange = true;
     } else if (arg == "--media-domain") {
       if (!value(knobs.mediaDomain)) return fail("missing domain");
     } else if (arg == "--keep-alive") {

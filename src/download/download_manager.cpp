@@ -16,6 +16,7 @@
 #include "download/http_answer.h"
 #include "download/partial_download.h"
 #include "text/encoding.h"
+#include "text/sent_messages.h"
 #include "text/thread_start.h"
 #include "text/unique_handle.h"
 #include "web/internet_handle.h"
@@ -23,16 +24,20 @@
 struct DownloadManager::Run {
   DownloadTask task;                 // copy owned by the run; read only after the start
   std::vector<DWORD> retryDelaysMs;  // read only after the start
-  KernelHandle stopEvent;            // set by end(): wakes a retry wait and a rate-limit pause
+  Text answerValidator;              // task thread only: of the answer being read
+  long long answerEnd = -1;  // task thread only: where its body ends in the file (-1: unknown)
+  KernelHandle stopEvent;    // set by end(): wakes a retry wait and a rate-limit pause
   std::atomic<long long> done{0};
   std::atomic<long long> sinceQuery{0};
   std::atomic<bool> stopRequested{false};
   std::atomic<bool> finished{false};  // set after the ended-callback has returned
 
-  // Guards the members below and the delivery of events: end() takes it to silence the run, so no
-  // event can start after end() has returned.
+  // Guards the members below. The callback runs outside it (it may ask the manager anything); end()
+  // silences the run under it and then waits for an event already under way.
   mutable std::mutex mutex;
   bool silenced = false;
+  DWORD deliveringThread = 0;  // the task thread while a callback runs, else 0
+  KernelHandle deliveryIdle;   // set while no callback runs
   std::wstring writingPath;
   std::optional<RetryWait> waiting;
   DownloadOutcome outcome;
@@ -49,8 +54,10 @@ DownloadOutcome failed(DownloadResult result, long long detail, long long bytes 
 // How one attempt ended, and what may follow it.
 struct Attempt {
   DownloadOutcome outcome;
-  bool transient = false;   // worth a retry
-  bool startAgain = false;  // the partial file cannot be continued: again from zero
+  bool transient = false;       // worth a retry
+  bool startAgain = false;      // the partial file cannot be continued: again from zero
+  bool unconfirmedEnd = false;  // an answer without a length ended: maybe whole, maybe cut
+  bool piece = false;           // a 206 ended where its Content-Range said, before the file's end
   long long retryAfterSeconds = -1;
 };
 
@@ -76,8 +83,22 @@ bool isTransientStatus(DWORD status) {
 }
 
 void deliver(Run& run, int event, long long a2, long long a3, long long a4, long long a5) {
-  std::lock_guard lock(run.mutex);
-  if (!run.silenced && run.task.callback) run.task.callback(event, a2, a3, a4, a5);
+  {
+    std::lock_guard lock(run.mutex);
+    if (run.silenced || !run.task.callback) return;
+    run.deliveringThread = GetCurrentThreadId();
+    ResetEvent(run.deliveryIdle.get());
+  }
+  // Cleared however the callback leaves (it may throw).
+  const struct Delivered {
+    Run& run;
+    ~Delivered() {
+      std::lock_guard lock(run.mutex);
+      run.deliveringThread = 0;
+      SetEvent(run.deliveryIdle.get());
+    }
+  } delivered{run};
+  run.task.callback(event, a2, a3, a4, a5);
 }
 
 // True when the stop came during the wait.
@@ -100,12 +121,26 @@ Attempt receiveBody(Run& run, HINTERNET request, PartialDownload& file, long lon
   std::vector<char> block(blockSize);
   const ULONGLONG startTick = GetTickCount64();
   long long received = 0;
+  const bool watchStall = run.task.stallBytes > 0 && run.task.stallWindowMs > 0;
+  ULONGLONG windowStart = startTick;
+  long long windowBytes = 0;
+  DWORD available = 0;
   for (;;) {
     if (run.stopRequested) return permanent(DownloadResult::stopped, 0, run.done);
+    // A read waits until its block is full, so it asks only for what has come: a server sending a
+    // byte now and then is noticed between its bytes.
+    // What was found there once is read in blocks before asking again.
+    DWORD want = blockSize;
+    if (watchStall) {
+      if (available == 0 && !InternetQueryDataAvailable(request, &available, 0, 0))
+        return transient(DownloadResult::cutShort, GetLastError(), run.done);
+      want = std::clamp<DWORD>(available, 1, blockSize);
+    }
     DWORD got = 0;
-    if (!InternetReadFile(request, block.data(), blockSize, &got)) {
+    if (!InternetReadFile(request, block.data(), want, &got)) {
       return transient(DownloadResult::cutShort, GetLastError(), run.done);
     }
+    available -= std::min(available, got);
     if (got == 0) break;
     if (!file.append(block.data(), got))
       return permanent(DownloadResult::writeFailed, GetLastError(), run.done);
@@ -113,10 +148,29 @@ Attempt receiveBody(Run& run, HINTERNET request, PartialDownload& file, long lon
     run.sinceQuery += got;
     received += got;
     honourRateLimit(run, startTick, received);
+    if (watchStall) {
+      windowBytes += got;
+      if (GetTickCount64() - windowStart >= static_cast<ULONGLONG>(run.task.stallWindowMs)) {
+        if (windowBytes < run.task.stallBytes)
+          return transient(DownloadResult::cutShort, ERROR_INTERNET_TIMEOUT, run.done);
+        windowStart = GetTickCount64();
+        windowBytes = 0;
+      }
+    }
   }
   // A connection closed before the announced end reads as a clean end: only the count tells.
-  if (total >= 0 && run.done != total) return transient(DownloadResult::cutShort, 0, run.done);
-  return Attempt{DownloadOutcome{DownloadResult::ok, 0, run.done, {}}};
+  const long long answerEnd = run.answerEnd >= 0 ? run.answerEnd : total;
+  if (answerEnd >= 0 && run.done != answerEnd)
+    return transient(DownloadResult::cutShort, 0, run.done);
+  if (answerEnd < total) {
+    // Servers that hand out a big file in pieces: progress, and the next piece is due.
+    Attempt piece = transient(DownloadResult::cutShort, 0, run.done);
+    piece.piece = true;
+    return piece;
+  }
+  Attempt end{DownloadOutcome{DownloadResult::ok, 0, run.done, {}}};
+  end.unconfirmedEnd = total < 0;
+  return end;
 }
 
 // Takes the answer's status and headers: where the body goes and the file's full length. Empty
@@ -127,6 +181,15 @@ std::optional<long long> acceptAnswer(Run& run, HINTERNET request, PartialDownlo
   if (status == 0) {
     end = transient(DownloadResult::connectFailed, GetLastError());
   } else if (status == 416) {
+    // Nothing past the end of a partial file that is already whole (a kill before its rename):
+    // it is finished as it stands, no byte fetched again.
+    // The same for the end of an answer without a length (resume->total unknown).
+    const Text range = headerText(request, HTTP_QUERY_CONTENT_RANGE);
+    if (resume && (file.length() == resume->total || resume->total < 0) &&
+        (range.empty() || range == "bytes */" + std::to_string(file.length()))) {
+      end = Attempt{DownloadOutcome{DownloadResult::ok, 0, file.length(), {}}};
+      return std::nullopt;
+    }
     end = permanent(DownloadResult::httpError, status);
     end.startAgain = true;
   } else if (isTransientStatus(status)) {
@@ -134,19 +197,25 @@ std::optional<long long> acceptAnswer(Run& run, HINTERNET request, PartialDownlo
     const auto after = parseRetryAfter(headerText(request, HTTP_QUERY_RETRY_AFTER));
     if (after && *after <= longestRetryAfterSeconds) end.retryAfterSeconds = *after;
   } else if (status == 206 && resume) {
-    // Appended only when it continues exactly where the partial file ends, of the same file.
+    // Appended only when it continues exactly where the partial file ends, of the same file: a
+    // server that ignores If-Range serves a range of whatever version it has now.
     const auto range = parseContentRange(headerText(request, HTTP_QUERY_CONTENT_RANGE));
-    if (range && range->first == file.length() && range->total == resume->total)
-      return resume->total;
+    const bool byEtag = resume->validator.starts_with('"');
+    const Text validator = headerText(request, byEtag ? HTTP_QUERY_ETAG : HTTP_QUERY_LAST_MODIFIED);
+    const bool sameVersion = validator.empty() || validator == resume->validator;
+    if (range && sameVersion && range->first == file.length() &&
+        (range->total == resume->total || resume->total < 0)) {
+      run.answerEnd = range->last + 1;
+      return range->total;
+    }
     end = permanent(DownloadResult::httpError, status);
     end.startAgain = true;
   } else if (status == 200) {
     // The whole file: the partial file starts again from zero, whatever it held.
     const long long total = contentLength(request);
-    ResumeRecord record{run.task.source,
-                        rangeValidator(headerText(request, HTTP_QUERY_ETAG),
-                                       headerText(request, HTTP_QUERY_LAST_MODIFIED)),
-                        total};
+    run.answerValidator = rangeValidator(headerText(request, HTTP_QUERY_ETAG),
+                                         headerText(request, HTTP_QUERY_LAST_MODIFIED));
+    ResumeRecord record{run.task.source, run.answerValidator, total};
     if (!file.startAgain(record)) {
       end = permanent(DownloadResult::writeFailed, GetLastError());
     } else {
@@ -160,10 +229,13 @@ std::optional<long long> acceptAnswer(Run& run, HINTERNET request, PartialDownlo
   return std::nullopt;
 }
 
-// One request: over HTTP with a range when the partial file can be continued.
-Attempt attemptOnce(Run& run, PartialDownload& file) {
+// One request: over HTTP with a range when the partial file can be continued, or past the end of
+// an answer without a length (`probe`) to learn whether it was whole.
+Attempt attemptOnce(Run& run, PartialDownload& file, const std::optional<ResumeRecord>& probe) {
   const DownloadTask& task = run.task;
-  const std::optional<ResumeRecord> resume = file.resumeFor(task.source);
+  const std::optional<ResumeRecord> resume = probe ? probe : file.resumeFor(task.source);
+  run.answerValidator.clear();
+  run.answerEnd = -1;
   run.done = resume ? file.length() : 0;
 
   InternetHandle session(InternetOpenA("Qorvandu", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
@@ -226,8 +298,11 @@ DownloadOutcome transfer(Run& run) {
   if ((task.kind & 0xFF00) != downloadKind || task.source.empty() || local.empty()) {
     return failed(DownloadResult::badTask, 0);
   }
-  // The first name no finished file has; its partial file, when there is one, is continued.
-  const std::wstring target = freeFilePath(local);
+  // The first name no finished file has and no other source's partial file (titles that clean to
+  // one name); its partial file, when there is one, is continued.
+  const std::wstring target = freeFilePath(local, [&task](const std::wstring& candidate) {
+    return heldForAnotherSource(candidate, task.source);
+  });
   if (target.empty()) return failed(DownloadResult::cannotCreateFile, ERROR_FILE_EXISTS);
   PartialDownload file(target);
   if (!file.valid()) return failed(DownloadResult::cannotCreateFile, GetLastError());
@@ -238,9 +313,20 @@ DownloadOutcome transfer(Run& run) {
 
   std::size_t retries = 0;
   int startsAgain = 0;
+  // A chunked answer cut part-way reads as a clean end under WinInet: the end of an answer without
+  // a length is confirmed by asking for what lies past it (a 416 says there is nothing).
+  std::optional<ResumeRecord> probe;
   for (;;) {
-    Attempt attempt = attemptOnce(run, file);
-    if (attempt.outcome.result == DownloadResult::ok) break;
+    const long long before = file.length();
+    Attempt attempt = attemptOnce(run, file, probe);
+    // The retries count failures in a row: an attempt that added bytes was progress.
+    if (file.length() > before) retries = 0;
+    if (attempt.piece) continue;
+    if (attempt.outcome.result == DownloadResult::ok) {
+      if (!attempt.unconfirmedEnd || probe || run.answerValidator.empty()) break;
+      probe = ResumeRecord{task.source, run.answerValidator, -1};
+      continue;
+    }
     if (run.stopRequested) return failed(DownloadResult::stopped, 0, run.done);
     // A partial file the site will not continue is dropped and fetched again from zero, at once
     // (twice at most, so a site that keeps refusing ends the task).
@@ -250,6 +336,8 @@ DownloadOutcome transfer(Run& run) {
         return failed(DownloadResult::writeFailed, GetLastError(), 0);
       continue;
     }
+    // What came stays, whatever happens during the wait.
+    file.secure();
     if (!attempt.transient || retries >= run.retryDelaysMs.size()) return attempt.outcome;
     const DWORD delay = attempt.retryAfterSeconds >= 0
                             ? static_cast<DWORD>(attempt.retryAfterSeconds * 1000)
@@ -262,6 +350,8 @@ DownloadOutcome transfer(Run& run) {
     if (stopped) return failed(DownloadResult::stopped, 0, run.done);
   }
 
+  // A kill between the last byte and the rename leaves a record that vouches for every byte.
+  file.secure();
   std::wstring finalPath = file.complete();
   if (finalPath.empty()) return failed(DownloadResult::writeFailed, GetLastError(), run.done);
   {
@@ -306,6 +396,8 @@ Text downloadResultText(const DownloadOutcome& outcome) {
     case DownloadResult::badTask:
       return "无效的下载任务";
     case DownloadResult::cannotCreateFile:
+      if (outcome.detail == ERROR_SHARING_VIOLATION || outcome.detail == ERROR_LOCK_VIOLATION)
+        return "文件正被占用";
       return "无法创建文件（错误 " + detail + "）";
     case DownloadResult::connectFailed:
       return "无法连接（错误 " + detail + "）";
@@ -336,7 +428,8 @@ bool DownloadManager::addTask(const DownloadTask& task) {
   run->task = task;
   run->retryDelaysMs = retryDelaysMs_;
   run->stopEvent.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-  if (!run->stopEvent) return false;
+  run->deliveryIdle.reset(CreateEventA(nullptr, TRUE, TRUE, nullptr));
+  if (!run->stopEvent || !run->deliveryIdle) return false;
   // The thread holds its own reference: the run outlives an end() that gave up waiting.
   KernelHandle thread = startSharedThread<runTask, taskFailed>(ThreadRole::download, run);
   if (!thread) return false;
@@ -379,8 +472,16 @@ void DownloadManager::end(DWORD waitMs) {
   if (current_) {
     current_->stopRequested = true;
     SetEvent(current_->stopEvent.get());
-    std::lock_guard lock(current_->mutex);
-    current_->silenced = true;
+    bool underWay = false;
+    {
+      std::lock_guard lock(current_->mutex);
+      current_->silenced = true;
+      underWay =
+          current_->deliveringThread != 0 && current_->deliveringThread != GetCurrentThreadId();
+    }
+    // An event already under way is let finish, however long it takes, so none runs after this
+    // returns; its callback may be sending to this very thread meanwhile.
+    if (underWay) waitForObjectDelivering(current_->deliveryIdle.get(), INFINITE);
   }
   if (thread_) {
     WaitForSingleObject(thread_.get(), waitMs);

@@ -6,7 +6,7 @@
 //
 // Threads: the GUI thread adds tasks and polls the counters; the task thread writes them. The
 // counters are atomics; the task record, the file path, the retry wait and the outcome are behind
-// one mutex.
+// one mutex, which the event callback never runs under: a callback may call back into the manager.
 #pragma once
 
 #include <windows.h>
@@ -84,7 +84,8 @@ class DownloadManager {
   // The retry waits of the tasks added from now on (defaultRetryDelaysMs until set).
   void setRetryDelays(std::vector<DWORD> delaysMs);
   // Stops a running task, at once when it waits to retry: no event is delivered after this
-  // returns, and its partial file is kept for the next transfer to that file. Waits for the task
+  // returns (an event under way is let finish, messages sent to this thread answered meanwhile),
+  // and its partial file is kept for the next transfer to that file. Waits for the task
   // thread up to `waitMs`; a thread blocked inside WinInet longer than that is left to its receive
   // time-out (it owns everything it uses). The manager is idle and usable again afterwards.
   void end(DWORD waitMs = 3000);

@@ -53,8 +53,13 @@ struct DownloadTask {
   int receiveTimeoutMs = 20000;
   int waitMs = 1000;      // pause before a task's connection is retried (not retried here)
   int blockSize = 20480;  // bytes asked for per receive
-  int value13 = 1024;     // passed on unchanged
-  int value14 = 0;        // passed on unchanged
+  // A transfer that receives fewer than `stallBytes` in `stallWindowMs` has stalled (a server
+  // sending a byte now and then, inside the receive time-out): it ends as a transient failure and
+  // is continued with a range. 0 in either: never.
+  int stallBytes = 1024;
+  int stallWindowMs = 30000;
+  int value13 = 1024;  // passed on unchanged
+  int value14 = 0;     // passed on unchanged
   DownloadEventCallback callback = nullptr;
   Text text16;              // passed on unchanged
   int ftpTransferMode = 1;  // 3: binary or text by binaryExtensions

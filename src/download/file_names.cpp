@@ -42,10 +42,21 @@ struct WideForm {
   }
 };
 
+// Invisible format characters: the bidirectional controls make a name read backwards in Explorer
+// ("clip\u202Evlf.exe"), the others hide characters a user cannot see. Code page 936 holds none.
+bool isInvisibleFormat(unsigned code) {
+  return code == 0x00AD || code == 0x061C || code == 0x180E || (code >= 0x200B && code <= 0x200F) ||
+         (code >= 0x202A && code <= 0x202E) || (code >= 0x2060 && code <= 0x2064) ||
+         (code >= 0x2066 && code <= 0x206F) || code == 0xFEFF || (code >= 0xFFF9 && code <= 0xFFFB);
+}
+
 template <typename Char>
 bool isForbidden(Char c) {
   const auto code = static_cast<std::make_unsigned_t<Char>>(c);
   if (code < 0x20 || code == 0x7F) return true;
+  if constexpr (sizeof(Char) == 2) {
+    if (isInvisibleFormat(code)) return true;
+  }
   switch (code) {
     case '\\':
     case '/':
@@ -110,10 +121,15 @@ String trimEnds(const String& text) {
 template <typename String>
 bool isReservedDeviceName(const String& name) {
   // The device is named by the part before the first dot, blanks before the dot ignored; only
-  // ASCII letters make a device word.
+  // ASCII letters make a device word, and Windows takes a superscript 1, 2 or 3 for its digit.
   std::string base;
   for (const auto c : name.substr(0, name.find('.'))) {
-    if (static_cast<std::make_unsigned_t<typename String::value_type>>(c) >= 0x80) return false;
+    const auto code = static_cast<std::make_unsigned_t<typename String::value_type>>(c);
+    if (sizeof(c) == 2 && (code == 0xB9 || code == 0xB2 || code == 0xB3)) {
+      base.push_back(code == 0xB9 ? '1' : code == 0xB2 ? '2' : '3');
+      continue;
+    }
+    if (code >= 0x80) return false;
     base.push_back(static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
   }
   while (!base.empty() && base.back() == ' ') base.pop_back();
@@ -168,8 +184,13 @@ std::wstring fileTitleFor(const Text& title, const std::wstring& wideTitle, cons
   return safeWideFileTitle(wideTitle, gbkToWide(fallback));
 }
 
-std::wstring freeFilePath(const std::wstring& path) {
-  const auto isFree = [](const std::wstring& candidate) { return !pathExists(candidate); };
+std::wstring freeFilePath(const std::wstring& path) { return freeFilePath(path, nullptr); }
+
+std::wstring freeFilePath(const std::wstring& path,
+                          const std::function<bool(const std::wstring&)>& taken) {
+  const auto isFree = [&taken](const std::wstring& candidate) {
+    return !pathExists(candidate) && !(taken && taken(candidate));
+  };
   if (isFree(path)) return path;
   const std::size_t slash = path.find_last_of(L'\\');
   const std::size_t dot = path.rfind(L'.');

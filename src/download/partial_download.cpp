@@ -31,7 +31,8 @@ long long fileLength(HANDLE file) {
 
 Text resumeRecordText(const ResumeRecord& record) {
   return Text(recordHeading) + "\r\nsource=" + record.source + "\r\nvalidator=" + record.validator +
-         "\r\ntotal=" + std::to_string(record.total) + "\r\n";
+         "\r\ntotal=" + std::to_string(record.total) + "\r\n" +
+         (record.onDisk >= 0 ? "ondisk=" + std::to_string(record.onDisk) + "\r\n" : Text());
 }
 
 std::optional<ResumeRecord> parseResumeRecord(std::string_view text) {
@@ -56,6 +57,12 @@ std::optional<ResumeRecord> parseResumeRecord(std::string_view text) {
       const auto [at, error] =
           std::from_chars(number.data(), number.data() + number.size(), record.total);
       hasTotal = error == std::errc() && at == number.data() + number.size() && record.total > 0;
+    } else if (line.starts_with("ondisk=")) {
+      const std::string_view number = line.substr(7);
+      const auto [at, error] =
+          std::from_chars(number.data(), number.data() + number.size(), record.onDisk);
+      if (error != std::errc() || at != number.data() + number.size() || record.onDisk < 0)
+        return std::nullopt;
     }
   }
   if (!headed || !hasSource || !hasValidator || !hasTotal || record.source.empty() ||
@@ -63,6 +70,13 @@ std::optional<ResumeRecord> parseResumeRecord(std::string_view text) {
     return std::nullopt;
   }
   return record;
+}
+
+bool heldForAnotherSource(const std::wstring& target, const Text& source) {
+  const std::wstring partial = target + gbkToWide(partialSuffix);
+  if (GetFileAttributesW(partial.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+  const auto record = parseResumeRecord(readSmallFile(target + gbkToWide(resumeSuffix)));
+  return record && record->source != source;
 }
 
 PartialDownload::PartialDownload(std::wstring target)
@@ -75,15 +89,26 @@ PartialDownload::PartialDownload(std::wstring target)
                           nullptr));
   if (!file_) return;
   length_ = fileLength(file_.get());
+  record_ = parseResumeRecord(readSmallFile(recordPath_));
+  if (record_ && record_->onDisk >= 0 && length_ > record_->onDisk) {
+    // What lies past the flushed length may never have reached the disk.
+    LARGE_INTEGER keep{};
+    keep.QuadPart = record_->onDisk;
+    if (SetFilePointerEx(file_.get(), keep, nullptr, FILE_BEGIN) && SetEndOfFile(file_.get()))
+      length_ = record_->onDisk;
+  }
+  securedLength_ = length_;
   LARGE_INTEGER zero{};
   SetFilePointerEx(file_.get(), zero, nullptr, FILE_END);
-  record_ = parseResumeRecord(readSmallFile(recordPath_));
 }
 
 PartialDownload::~PartialDownload() {
-  file_.reset();
-  if (completed_) return;
+  // A partial file this transfer could not open is another writer's: never ours to delete. One
+  // that complete() closed is renamed, or whole and kept.
+  if (!file_) return;
   const bool continuable = record_ && length_ > 0 && length_ <= record_->total;
+  if (continuable) secure();
+  file_.reset();
   if (!continuable) {
     DeleteFileW(partialPath_.c_str());
     DeleteFileW(recordPath_.c_str());
@@ -105,23 +130,42 @@ bool PartialDownload::startAgain(const std::optional<ResumeRecord>& record) {
   if (!SetFilePointerEx(file_.get(), zero, nullptr, FILE_BEGIN) || !SetEndOfFile(file_.get()))
     return false;
   length_ = 0;
-  if (record && !record->validator.empty() && record->total > 0 &&
-      writeWholeFile(recordPath_, resumeRecordText(*record))) {
-    record_ = record;
+  securedLength_ = 0;
+  if (record && !record->validator.empty() && record->total > 0) {
+    ResumeRecord kept = *record;
+    kept.onDisk = 0;
+    if (writeWholeFile(recordPath_, resumeRecordText(kept))) record_ = kept;
   }
   return true;
+}
+
+void PartialDownload::secure() {
+  securedTick_ = GetTickCount64();
+  if (!file_ || !record_ || length_ == securedLength_) return;
+  // The bytes first: the record must never vouch for bytes the disk has not got.
+  if (!FlushFileBuffers(file_.get())) return;
+  ResumeRecord kept = *record_;
+  kept.onDisk = length_;
+  if (writeWholeFile(recordPath_, resumeRecordText(kept))) {
+    record_ = kept;
+    securedLength_ = length_;
+  }
 }
 
 bool PartialDownload::append(const char* data, DWORD size) {
   DWORD written = 0;
   const bool ok = WriteFile(file_.get(), data, size, &written, nullptr) && written == size;
   length_ += written;
+  if (length_ - securedLength_ >= flushIntervalBytes ||
+      GetTickCount64() - securedTick_ >= flushIntervalMs)
+    secure();
   return ok;
 }
 
 std::wstring PartialDownload::complete() {
   file_.reset();
   std::wstring name = target_;
+  std::size_t refusals = 0;
   for (int attempt = 0; attempt < 16 && !name.empty(); ++attempt) {
     // Without MOVEFILE_REPLACE_EXISTING: a finished file of the same name is never replaced.
     if (MoveFileExW(partialPath_.c_str(), name.c_str(), MOVEFILE_COPY_ALLOWED)) {
@@ -129,8 +173,18 @@ std::wstring PartialDownload::complete() {
       DeleteFileW(recordPath_.c_str());
       return name;
     }
-    if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) return {};
-    name = freeFilePath(target_);
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+      name = freeFilePath(target_);
+      continue;
+    }
+    // A scanner or an indexer holding the file a moment refuses the rename: wait and try again.
+    const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+                      error == ERROR_LOCK_VIOLATION;
+    if (!held || refusals == renameRetryWaitsMs.size()) break;
+    Sleep(renameRetryWaitsMs[refusals++]);
+    SetLastError(error);
   }
+  // Every byte is here: the file stays for the user and for the next transfer, record or none.
   return {};
 }

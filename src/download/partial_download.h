@@ -7,13 +7,18 @@
 //   source=<the link fetched>
 //   validator=<strong ETag with its quotes, else the Last-Modified date, of the answer>
 //   total=<the file's full length in bytes>
+//   ondisk=<bytes of the partial file flushed to the disk when the record was written>
 //
-// lines ending in CR LF. A partial file without a valid record, of another source, or longer than
-// the total is never continued: the next transfer starts it again from zero.
+// lines ending in CR LF. "ondisk" came later: a record without it (of an older program) is read,
+// its partial file taken at its length. Bytes past "ondisk" (a power cut leaves a file longer than
+// what reached the disk, the rest zeros) are cut off before a transfer goes on. A partial file
+// without a valid record, of another source, or longer than the total is never continued: the
+// next transfer starts it again from zero.
 #pragma once
 
 #include <windows.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,13 +30,26 @@ struct ResumeRecord {
   Text source;
   Text validator;
   long long total = 0;
+  long long onDisk = -1;  // -1: not recorded
 };
 
+// The partial file is flushed, and its record rewritten with the flushed length, when this many
+// bytes or this much time came since the last flush, and whenever a transfer stops or fails.
+inline constexpr long long flushIntervalBytes = 8 * 1024 * 1024;
+inline constexpr ULONGLONG flushIntervalMs = 1000;
+
 inline constexpr std::string_view resumeSuffix = ".resume";
+
+// The waits before a refused rename of a complete partial file is tried again (1.5 s in all).
+inline constexpr std::array<DWORD, 4> renameRetryWaitsMs = {100, 200, 400, 800};
 
 [[nodiscard]] Text resumeRecordText(const ResumeRecord& record);
 // The record of the text; empty when the text is not a complete record of this format.
 [[nodiscard]] std::optional<ResumeRecord> parseResumeRecord(std::string_view text);
+
+// True when `target` has a partial file whose record names another source than `source`: another
+// video's download under the same name, never to be emptied by this one.
+[[nodiscard]] bool heldForAnotherSource(const std::wstring& target, const Text& source);
 
 class PartialDownload {
  public:
@@ -39,7 +57,8 @@ class PartialDownload {
   // meanwhile. Wide names throughout: a target named after a title may hold characters code page
   // 936 lacks, and its partial file and record sit beside it under the same name.
   explicit PartialDownload(std::wstring target);
-  // Keeps the partial file and its record when they can be continued, else removes both.
+  // Keeps the partial file and its record when they can be continued, else removes both; a partial
+  // file it could not open (another writer holds it) is left alone.
   ~PartialDownload();
   PartialDownload(const PartialDownload&) = delete;
   PartialDownload& operator=(const PartialDownload&) = delete;
@@ -57,8 +76,12 @@ class PartialDownload {
   // cannot be emptied.
   [[nodiscard]] bool startAgain(const std::optional<ResumeRecord>& record);
   [[nodiscard]] bool append(const char* data, DWORD size);
+  // Flushes the partial file to the disk and records the length flushed.
+  void secure();
   // Gives the completed file its name: `target`, or the next free name when a finished file took
-  // it meanwhile (nothing is replaced). The record goes. The final path, or empty.
+  // it meanwhile (nothing is replaced). The record goes. A rename refused because another program
+  // holds the file is tried again after each of renameRetryWaitsMs. The final path, or empty (the
+  // complete partial file and its record are then kept).
   [[nodiscard]] std::wstring complete();
 
  private:
@@ -67,6 +90,8 @@ class PartialDownload {
   std::wstring recordPath_;
   FileHandle file_;
   long long length_ = 0;
+  long long securedLength_ = 0;
+  ULONGLONG securedTick_ = GetTickCount64();
   std::optional<ResumeRecord> record_;
   bool completed_ = false;
 };

@@ -22,8 +22,10 @@ namespace {
 struct PageFetch {
   RequestPlan plan;
   unsigned long limitMs = pageFetchLimitMs;  // also WinInet's time-outs: no single call outlasts it
-  WireResult wire;  // written by the thread, read by the caller once the thread has ended
+  WireResult wire;  // written by the thread, read by the caller once it has ended or answered
   std::atomic<bool> abandoned{false};
+  // When a complete answer was read (GetTickCount64; 0: none): stored after `wire` is written.
+  std::atomic<unsigned long long> answeredAt{0};
 };
 
 std::atomic<unsigned long> limitForTest{0};
@@ -31,6 +33,7 @@ std::atomic<unsigned long> limitForTest{0};
 void fetchPage(PageFetch& fetch) {
   fetch.wire = sendPlannedRequest(
       fetch.plan, {1024, fetch.limitMs, [&fetch] { return fetch.abandoned.load(); }});
+  if (fetch.wire.complete) fetch.answeredAt = GetTickCount64();
 }
 
 void fetchFailed(PageFetch& fetch) { fetch.wire = WireResult{}; }  // no page, the program goes on
@@ -41,11 +44,18 @@ std::optional<WireResult> sendWhilePumping(RequestPlan plan) {
   auto fetch = std::make_shared<PageFetch>();
   fetch->plan = std::move(plan);
   if (const unsigned long limit = limitForTest.load()) fetch->limitMs = limit;
+  // Noted before the thread starts: its answer is never stamped earlier than this.
+  const ULONGLONG startedAt = GetTickCount64();
   const KernelHandle thread =
       startSharedThread<fetchPage, fetchFailed>(ThreadRole::pageFetch, fetch);
   if (!thread) return std::nullopt;
   // Sent messages too: other threads waiting on this window are answered as well.
-  if (waitForThreadPumping(thread.get(), fetch->limitMs, QS_ALLINPUT) != ThreadWaitEnd::finished) {
+  // What counts is when the answer came, not when the caller looked: a box opened by a timer inside
+  // the wait may keep it away past the limit.
+  const ThreadWaitEnd end = waitForThreadPumping(thread.get(), fetch->limitMs, QS_ALLINPUT);
+  const ULONGLONG answeredAt = fetch->answeredAt;
+  const bool answeredInTime = answeredAt != 0 && answeredAt - startedAt < fetch->limitMs;
+  if (end == ThreadWaitEnd::quit || (end == ThreadWaitEnd::timedOut && !answeredInTime)) {
     fetch->abandoned = true;  // the thread stops reading at its next read
     return std::nullopt;
   }
@@ -81,7 +91,8 @@ ByteSet fetchPage(Text& url, int method, std::string_view proxy, Text* headers,
   if (headers) *headers = plan.headers;
   const Text host = plan.host;
   const std::optional<WireResult> wire = sendWhilePumping(std::move(plan));
-  if (!wire || !wire->opened || wire->tooLarge) return {};
+  // A page cut before its length is no page: a cut list would say it is done with fewer MVs.
+  if (!wire || !wire->opened || wire->tooLarge || !wire->complete) return {};
   storeResponseCookies(wire->headerText, host);
   if (rawHeadersOut) *rawHeadersOut = wire->headerText;
   return decodeResponse(wire->body, decoding);

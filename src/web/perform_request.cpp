@@ -25,8 +25,9 @@ void performRequest(MemoryFile& file, unsigned long wireTimeoutMs) {
     if (plan.sends)
       wire = sendPlannedRequest(plan, {2048, wireTimeoutMs, [&file] { return file.abandoned(); }});
     if (wire.complete) answeredAt = GetTickCount64();
-    // An answer past the limit is a failed request, like one that never came.
-    if (wire.opened && !wire.tooLarge) {
+    // An answer past the limit, or cut before its length, is a failed request, like one that
+    // never came.
+    if (wire.opened && !wire.tooLarge && wire.complete) {
       block[fetchSlot::collectedCookies] = storeResponseCookies(wire.headerText, plan.host);
       block[fetchSlot::body] = std::move(wire.body);
       block[fetchSlot::responseHeaders] = std::move(wire.headerText);

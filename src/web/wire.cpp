@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 
 #include "text/cutting.h"
 #include "web/http_request.h"
@@ -38,18 +39,19 @@ Text rawHeaders(HINTERNET request) {
   return {};
 }
 
-// True when the answer announces a body larger than the limit: it fails before a byte is read.
-bool announcesTooMuch(HINTERNET request) {
+// The Content-Length of the answer (capped just past the limit); empty when there is none.
+std::optional<unsigned long long> announcedLength(HINTERNET request) {
   char digits[32] = {};
   DWORD size = sizeof digits - 1;
-  if (!HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH, digits, &size, nullptr)) return false;
+  if (!HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH, digits, &size, nullptr) || size == 0)
+    return std::nullopt;
   unsigned long long length = 0;
   for (DWORD i = 0; i < size; ++i) {
-    if (digits[i] < '0' || digits[i] > '9') return false;
+    if (digits[i] < '0' || digits[i] > '9') return std::nullopt;
     length = length * 10 + static_cast<unsigned>(digits[i] - '0');
-    if (length > answerLimitBytes) return true;
+    if (length > answerLimitBytes) return answerLimitBytes + 1;
   }
-  return false;
+  return length;
 }
 
 }  // namespace
@@ -93,7 +95,8 @@ WireResult sendPlannedRequest(const RequestPlan& plan, const ReadOptions& option
   if (!sent) return result;  // no answer: empty body and header text
 
   result.headerText = rawHeaders(request.get());
-  if (announcesTooMuch(request.get())) {
+  const std::optional<unsigned long long> announced = announcedLength(request.get());
+  if (announced && *announced > answerLimitBytes) {
     result.tooLarge = true;
     return result;
   }
@@ -109,8 +112,10 @@ WireResult sendPlannedRequest(const RequestPlan& plan, const ReadOptions& option
       InternetReadFile(request.get(), chunk.data(), std::min<DWORD>(available, options.chunkBytes),
                        &read);
     if (read == 0) {
-      // The end of the body, or the connection was cut: what arrived is kept either way.
-      result.complete = ready && available == 0 && !result.headerText.empty();
+      // The end of the body, or the connection was cut: a cut reads as an end too, so only the
+      // count against Content-Length tells them apart.
+      result.complete = ready && available == 0 && !result.headerText.empty() &&
+                        (!announced || result.body.size() == *announced);
       return result;
     }
     if (result.body.size() + read > answerLimitBytes) {

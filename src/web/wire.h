@@ -23,7 +23,7 @@ struct ReadOptions {
 
 struct WireResult {
   bool opened = false;    // session, connection and request handles were all opened
-  bool complete = false;  // an answer came and its body was read to its end without error
+  bool complete = false;  // an answer came and its body was read to its end (its whole length)
   bool tooLarge = false;  // the answer was larger than answerLimitBytes: a failed request
   ByteSet body;     // what the reads returned until the first read of 0 bytes; empty when too large
   Text headerText;  // the raw response header lines, whole; empty when there was no answer

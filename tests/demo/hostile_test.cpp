@@ -6,6 +6,7 @@
 
 #include "demo/http_get.h"
 #include "site/demo_site.h"
+#include "site/media.h"
 #include "site/pages.h"
 
 using namespace demosite;
@@ -32,8 +33,14 @@ TEST(DemoHostileKnobs, RuleTexts) {
     EXPECT_EQ(rule->hostileBytes, c.hostileBytes) << c.text;
     EXPECT_EQ(faultRuleText(*rule), c.text);
   }
-  for (const char* bad :
-       {"page=endless-1", "page=drip-", "page=drip-0", "page=hostile-", "page=hostile-x"})
+  for (const char* text : {"media=chunked", "page=chunked-cut-100x1"}) {
+    const auto rule = parseFaultRule(text);
+    ASSERT_TRUE(rule) << text;
+    EXPECT_EQ(rule->action, FaultAction::chunked);
+    EXPECT_EQ(faultRuleText(*rule), text);
+  }
+  for (const char* bad : {"page=endless-1", "page=drip-", "page=drip-0", "page=hostile-",
+                          "page=hostile-x", "page=chunked-cut-0", "page=chunked-"})
     EXPECT_FALSE(parseFaultRule(bad)) << bad;
 }
 
@@ -80,6 +87,29 @@ TEST_F(DemoHostileHttp, AHostilePageEndsInALineOfLeftMarkers) {
   EXPECT_EQ(line.find("</span>", 7), std::string::npos);
   EXPECT_GT(line.find("<span name=\"videoId\">", 7), 0u);
   EXPECT_EQ(line.back(), '\n');
+}
+
+// Chunked answers carry no length; a cut one stops in the middle of a chunk, with no last chunk
+// (WinInet under Wine reads that as a clean end: only a later range can tell).
+TEST_F(DemoHostileHttp, AChunkedAnswerWholeOrCutInAChunk) {
+  const std::string url = site.url(mediaPath(ids::plain, LinkKind::hd));
+  const std::string usual =
+      mediaBytes(ids::plain, LinkKind::hd, 0,
+                 static_cast<std::size_t>(mediaSize(*findDemoMv(ids::plain), LinkKind::hd)));
+  useFault("media=chunked");
+  const HttpResult whole = httpGet(url);
+  ASSERT_TRUE(whole.answered);
+  EXPECT_EQ(whole.header("Transfer-Encoding"), "chunked");
+  EXPECT_EQ(whole.header("Content-Length"), "");
+  EXPECT_EQ(whole.body, usual);
+  EXPECT_FALSE(whole.readFailed);
+
+  useFault("media=chunked-cut-5000");
+  const HttpResult cut = httpGet(url);
+  ASSERT_TRUE(cut.answered);
+  EXPECT_EQ(cut.body, usual.substr(0, 5000));
+  EXPECT_EQ(site.log().entries().back().fault, "media=chunked-cut-5000");
+  EXPECT_FALSE(site.log().entries().back().completed);
 }
 
 }  // namespace

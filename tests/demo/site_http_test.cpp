@@ -384,3 +384,38 @@ TEST(DemoSiteStart, UnusedPortRefusesConnections) {
                                     ~std::size_t(0), 3000);
   EXPECT_FALSE(result.answered);
 }
+
+// Servers that hand out a big file in pieces, and one that serves a range of whatever version it
+// has now, whatever the If-Range names.
+TEST_F(DemoSiteHttp, RangesInPiecesAndAnIgnoredIfRange) {
+  const int id = ids::plain;
+  const LinkKind kind = LinkKind::hd;
+  const unsigned long long size = mediaSize(*findDemoMv(id), kind);
+  const std::string url = mediaUrl(id, kind);
+  SiteKnobs knobs;
+  knobs.rangePieceBytes = 1000;
+  site.setKnobs(knobs);
+  const HttpResult whole = httpGet(url);
+  EXPECT_EQ(whole.status, 200);
+  EXPECT_EQ(whole.body.size(), size) << "only ranges come in pieces";
+  const HttpResult piece = httpGet(url, {}, ~std::size_t(0), 10000, "Range: bytes=500-\r\n");
+  EXPECT_EQ(piece.status, 206);
+  EXPECT_EQ(piece.header("Content-Range"), "bytes 500-1499/" + std::to_string(size));
+  EXPECT_EQ(piece.body, mediaBytes(id, kind, 500, 1000));
+  const HttpResult last = httpGet(url, {}, ~std::size_t(0), 10000,
+                                  "Range: bytes=" + std::to_string(size - 10) + "-\r\n");
+  EXPECT_EQ(last.header("Content-Range"), "bytes " + std::to_string(size - 10) + "-" +
+                                              std::to_string(size - 1) + "/" +
+                                              std::to_string(size));
+
+  knobs = {};
+  knobs.mediaVersion = 1;
+  knobs.ignoreIfRange = true;
+  site.setKnobs(knobs);
+  const HttpResult mixed =
+      httpGet(url, {}, ~std::size_t(0), 10000,
+              "Range: bytes=500-\r\nIf-Range: " + whole.header("ETag") + "\r\n");
+  EXPECT_EQ(mixed.status, 206);
+  EXPECT_EQ(mixed.header("ETag"), mediaEtag(id, kind, size, 1));
+  EXPECT_EQ(mixed.body, mediaBytes(id, kind, 500, static_cast<std::size_t>(size - 500), 1));
+}

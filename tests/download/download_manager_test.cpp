@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "download/download_manager.h"
 #include "download/file_names.h"
@@ -127,9 +130,9 @@ TEST_F(DownloadManagerTest, NeverOverwritesAnotherFile) {
 }
 
 // Every failure ends the task with one event 4: a permanent one after its one request, a transient
-// one after its five retries. No finished file appears; a partial file is left only where bytes
-// came with a validator (the cut transfer), holding exactly the site's first bytes for a later
-// transfer to continue.
+// one after five retries in a row that brought nothing. No finished file appears; a partial file is
+// left only where bytes came with a validator (the cut transfer), holding exactly the site's first
+// bytes for a later transfer to continue.
 TEST_F(DownloadManagerTest, EveryFailureEndsWithEventFourAfterItsRetriesAndLeavesNoFinishedFile) {
   struct Case {
     std::string name;
@@ -151,8 +154,8 @@ TEST_F(DownloadManagerTest, EveryFailureEndsWithEventFourAfterItsRetriesAndLeave
       {"404", "media=404", good, "3.flv", DownloadResult::httpError, 404, 1, false},
       {"500", "media=500", good, "4.flv", DownloadResult::httpError, 500, 6, false},
       {"503", "media=503", good, "4b.flv", DownloadResult::httpError, 503, 6, false},
-      {"cut after 65536 bytes", "media=close-after-65536", good, "5.flv", DownloadResult::cutShort,
-       -1, 6, true},
+      {"cut after 65536 bytes, then at once", "media=close-after-65536x1,media=close-after-0", good,
+       "5.flv", DownloadResult::cutShort, -1, 6, true},
       {"folder missing", "", good, "missing\\6.flv", DownloadResult::cannotCreateFile, -1, 0,
        false},
       {"no source", "", "", "7.flv", DownloadResult::badTask, -1, 0, false},
@@ -160,9 +163,15 @@ TEST_F(DownloadManagerTest, EveryFailureEndsWithEventFourAfterItsRetriesAndLeave
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dltest::EventRecorder events;
-    if (!c.fault.empty())
-      useFault(c.fault);
-    else
+    if (!c.fault.empty()) {
+      std::vector<std::string> faults;
+      for (std::size_t at = 0; at != std::string::npos;) {
+        const std::size_t comma = c.fault.find(',', at);
+        faults.push_back(c.fault.substr(at, comma == std::string::npos ? comma : comma - at));
+        at = comma == std::string::npos ? comma : comma + 1;
+      }
+      useFaults(faults);
+    } else
       site.setKnobs({});
     site.log().clear();
     ASSERT_TRUE(manager.addTask(taskFor(c.source, folder.file(c.file))));
@@ -187,9 +196,9 @@ TEST_F(DownloadManagerTest, EveryFailureEndsWithEventFourAfterItsRetriesAndLeave
     EXPECT_FALSE(downloadResultText(outcome).empty());
     EXPECT_FALSE(dltest::fileExists(folder.file(c.file)));
     if (c.partialKept) {
-      // Each retry continued where the last one was cut.
+      // The bytes of the cut are kept; the retries that brought none used up the budget.
       const std::string partial = dltest::readFile(folder.file(c.file) + ".part");
-      EXPECT_EQ(partial.size(), 6u * 65536u);
+      EXPECT_EQ(partial.size(), 65536u);
       EXPECT_EQ(partial, expectedBytes(ids::allKinds, LinkKind::he).substr(0, partial.size()));
       EXPECT_EQ(bytesServed(mediaRequests()), partial.size());
       DeleteFileA((folder.file(c.file) + ".part").c_str());
@@ -276,4 +285,90 @@ TEST_F(DownloadManagerTest, ACallbackThatThrowsEndsItsTaskNotTheProgram) {
   ASSERT_TRUE(recorder.waitFor(downloadEvent::ended, 20000));
   for (int i = 0; i < 200 && manager.busy(); ++i) Sleep(10);
   EXPECT_EQ(dltest::readFile(folder.file("after.flv")), expectedBytes(ids::tiny, LinkKind::flv));
+}
+
+namespace {
+
+// What a program's callback does with the manager it reports to: asks it how the task ended, and
+// tells the GUI thread by a sent message.
+struct Reentry {
+  DownloadManager* manager = nullptr;
+  HWND window = nullptr;  // owned by the thread that ends the task; null: nothing is sent
+  KernelHandle sending{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+  std::atomic<int> outcomeSeen{-1};
+};
+Reentry* reentry = nullptr;
+
+int reentrantCallback(int event, long long, long long, long long, long long) {
+  if (event == downloadEvent::ended)
+    reentry->outcomeSeen = static_cast<int>(reentry->manager->lastOutcome().result);
+  if (event == downloadEvent::totalKnown && reentry->window) {
+    SetEvent(reentry->sending.get());
+    SendMessageA(reentry->window, WM_NULL, 0, 0);
+  }
+  return 0;
+}
+
+// Runs the scenario on a thread of its own; false when it has not ended within the limit. A
+// deadlocked scenario is left behind (with what it uses) so that it fails the test, not the run.
+bool endsWithin(std::function<void()> scenario, DWORD ms) {
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  std::thread thread([scenario = std::move(scenario), done] {
+    scenario();
+    *done = true;
+  });
+  for (DWORD waited = 0; waited < ms && !*done; waited += 10) Sleep(10);
+  if (!*done) {
+    thread.detach();
+    return false;
+  }
+  thread.join();
+  return true;
+}
+
+}  // namespace
+
+// The callback may call back into the manager: the ended event asks for the outcome it reports.
+TEST_F(DownloadManagerTest, ACallbackMayAskTheManagerForTheOutcome) {
+  auto* own = new DownloadManager;  // left behind when the scenario deadlocks
+  reentry = new Reentry;
+  reentry->manager = own;
+  DownloadTask task = taskFor(media(ids::tiny, LinkKind::he), folder.file("r.flv"));
+  task.callback = reentrantCallback;
+  const auto scenario = [&] {
+    ASSERT_TRUE(own->addTask(task));
+    for (int i = 0; i < 2000 && own->busy(); ++i) Sleep(10);
+  };
+  ASSERT_TRUE(endsWithin(scenario, 20000)) << "deadlocked";
+  EXPECT_EQ(reentry->outcomeSeen, static_cast<int>(DownloadResult::ok));
+  EXPECT_EQ(dltest::readFile(folder.file("r.flv")), expectedBytes(ids::tiny, LinkKind::he));
+  delete own;
+  delete reentry;
+}
+
+// A callback that sends to the GUI thread while that thread ends the task: end() answers the sent
+// message while it waits, and returns with no event after it.
+TEST_F(DownloadManagerTest, EndWhileTheCallbackSendsToTheEndingThreadReturns) {
+  SiteKnobs knobs = site.knobs();
+  knobs.mediaBytesPerSecond = 64 * 1024;
+  site.setKnobs(knobs);
+  auto* own = new DownloadManager;
+  reentry = new Reentry;
+  reentry->manager = own;
+  DownloadTask task = taskFor(media(ids::allKinds, LinkKind::he), folder.file("s.flv"));
+  task.callback = reentrantCallback;
+  const auto scenario = [&] {
+    reentry->window =
+        CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(reentry->window);
+    ASSERT_TRUE(own->addTask(task));
+    ASSERT_EQ(WaitForSingleObject(reentry->sending.get(), 10000), WAIT_OBJECT_0);
+    own->end();
+    EXPECT_FALSE(own->busy());
+    DestroyWindow(reentry->window);
+  };
+  ASSERT_TRUE(endsWithin(scenario, 20000)) << "deadlocked";
+  EXPECT_EQ(reentry->outcomeSeen, -1);
+  delete own;
+  delete reentry;
 }

@@ -183,3 +183,25 @@ TEST(SafeWideFileTitle, EveryCleanedTitleMakesAFileOfThatNameInsideTheFolder) {
   EXPECT_EQ(freeFilePath(base + names[0]),
             base + names[0].substr(0, names[0].size() - 4) + L" (2).flv");
 }
+
+// Invisible format characters (the bidirectional controls among them, which make a name read
+// backwards in Explorer) become "_"; COM and LPT with a superscript digit are devices too.
+TEST(SafeWideFileTitle, InvisibleFormatCharactersAndSuperscriptDevicesAreMadeHarmless) {
+  const struct {
+    const wchar_t* title;
+    const wchar_t* expected;
+  } cases[] = {
+      {L"\uBD04\u202Evlf.exe", L"\uBD04_vlf.exe"},  // right-to-left override
+      {L"a\u202Ab\u202Bc\u202Cd\u202De", L"a_b_c_d_e"},
+      {L"a\u2066b\u2067c\u2068d\u2069e", L"a_b_c_d_e"},
+      {L"a\u200Bb\u200Ec\u200Fd\uFEFFe\u2060f\u061Cg", L"a_b_c_d_e_f_g"},
+      {L"COM\u00B9", L"COM\u00B9_"},
+      {L"lpt\u00B2.\uBD04", L"lpt\u00B2_.\uBD04"},
+      {L"COM\u00B3 ", L"COM\u00B3_"},
+      {L"COM\u2074", L"COM\u2074"},  // no device
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "title of " << std::wcslen(c.title) << " units");
+    EXPECT_EQ(safeWideFileTitle(c.title), c.expected);
+  }
+}

@@ -8,6 +8,7 @@
 
 #include "download/download_files.h"
 #include "download_child.h"
+#include "download/partial_download.h"
 #include "download_manager_fixture.h"
 #include "support/child_process.h"
 #include "support/files.h"
@@ -40,9 +41,10 @@ long long fileSize(const std::string& path) {
 
 }  // namespace
 
-// Killed at about 40%, the next process's transfer of the same title continues the partial file:
-// one range request for the rest, no "(2)" name, no partial file left, and the display's counts
-// starting from the bytes already there.
+// Killed at about 60% (past its first flush), the next process's transfer of the same title
+// continues the partial file from the bytes its record says reached the disk: one range request for
+// the rest, no "(2)" name, no partial file left, and the display's counts starting from the bytes
+// kept.
 TEST_F(DownloadManagerTest, AKilledProgramsTransferContinuesInTheNextOne) {
   SiteKnobs knobs;
   knobs.mediaBytesPerSecond = 2 * 1024 * 1024;
@@ -53,15 +55,21 @@ TEST_F(DownloadManagerTest, AKilledProgramsTransferContinuesInTheNextOne) {
   {
     Child child("download " + source + " \"" + target + "\"");
     ASSERT_TRUE(child.waitWorking());
-    for (int i = 0; i < 2000 && fileSize(target + ".part") < size * 4 / 10; ++i) Sleep(5);
+    for (int i = 0; i < 2000 && fileSize(target + ".part") < size * 6 / 10; ++i) Sleep(5);
     child.kill();
   }
-  const long long kept = fileSize(target + ".part");
+  long long kept = fileSize(target + ".part");
   ASSERT_GT(kept, 0);
   ASSERT_LT(kept, size);
   EXPECT_TRUE(dltest::fileExists(target + ".resume"));
   EXPECT_EQ(dltest::readFile(target + ".part"),
             expectedBytes(ids::allKinds, LinkKind::he).substr(0, kept));
+  // Bytes past the last flush may not have reached the disk: the resume starts at the flush.
+  const auto record = parseResumeRecord(dltest::readFile(target + ".resume"));
+  ASSERT_TRUE(record);
+  ASSERT_GT(record->onDisk, 0);
+  ASSERT_LE(record->onDisk, kept);
+  kept = record->onDisk;
 
   // The killed transfer's request is logged when the site notices the client has gone, which can
   // come after the kill: only then is the log cleared for the next process's requests.

@@ -171,6 +171,16 @@ TEST_F(DownloadManagerTest, APartialFileTheSiteWillNotContinueStartsAgainFromZer
     std::vector<std::string> ranges;
     for (const SiteLogEntry& entry : mediaRequests()) ranges.push_back(entry.range);
     EXPECT_EQ(ranges, c.ranges);
+    if (c.name == "another source") {
+      // Another video's partial file of the same name is never emptied: this one takes the next
+      // name, and that one stays for its own source.
+      const std::string next = folder.file("旧 (2).flv");
+      EXPECT_TRUE(dltest::readFile(next) == good);
+      EXPECT_TRUE(dltest::readFile(target + ".part") == c.partial);
+      for (const std::string& file : {next, target + ".part", target + ".resume"})
+        DeleteFileA(file.c_str());
+      continue;
+    }
     if (c.name == "bytes that are not the site's") {
       // Nothing on the wire can tell them from the site's: the validator vouches for the bytes
       // kept, so only the rest is fetched.

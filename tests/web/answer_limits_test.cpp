@@ -106,6 +106,29 @@ TEST_F(DemoSiteTest, APageThatDripsEndsAtThePageFetchLimit) {
   EXPECT_LT(elapsed, 4000u);
 }
 
+// A page or video-info answer cut before its Content-Length is a failed fetch, never a shorter
+// page: a cut playlist would list fewer MVs and say it is done.
+TEST_F(DemoSiteTest, AnAnswerCutBeforeItsLengthIsAFailedFetch) {
+  useFault("playlist=close-after-300");
+  Text url = site.url("/playlist/12");
+  Text raw = "untouched";
+  EXPECT_EQ(fetchPage(url, 0, "", nullptr, "", "", 0, &raw), "");
+  EXPECT_EQ(raw, "untouched");
+  ASSERT_EQ(site.log().entries().size(), 1u);
+  EXPECT_EQ(site.log().entries()[0].bodyBytes, 300u);
+
+  useFault("videoinfo=close-after-40");
+  Text info = site.url("/insite/get-video-info?flex=true&videoId=1001");
+  Text headers = "untouched";
+  EXPECT_EQ(timedFetch(info, 0, "", "", "", "", 10, &headers), "");
+  // Whole, the same answers are taken.
+  site.setKnobs({});
+  url = site.url("/playlist/12");
+  EXPECT_NE(fetchPage(url, 0, "", nullptr, "", "", 0, &raw), "");
+  info = site.url("/insite/get-video-info?flex=true&videoId=1001");
+  EXPECT_NE(timedFetch(info, 0, "", "", "", "", 10, &headers), "");
+}
+
 // A box opened by a timer while the caller waits keeps it away past the limit. An answer that came
 // in time is the answer; one that came after the limit, or no answer (WinInet's time-out at the
 // limit leaves an empty result), is a time-out.
@@ -137,6 +160,29 @@ TEST(TimedFetchLateCaller, AnAnswerThatCameInTimeIsTheAnswer) {
       EXPECT_EQ(headers, "untouched");
     }
   }
+}
+
+// The page fetch counts the same way: a box open inside its wait does not throw away a page that
+// came in time.
+TEST(FetchPageLateCaller, APageThatCameInTimeIsThePage) {
+  ScriptedServer server;
+  // The answer comes while the box is open, well within the limit.
+  server.answer("/prompt", {.body = "in time", .delayMs = 200});
+  server.answer("/late", {.body = "too late", .delayMs = 1500});
+  setPageFetchLimitForTest(1000);
+  const struct {
+    const char* path;
+    const char* expected;
+  } cases[] = {{"/prompt", "in time"}, {"/late", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Text url = server.url(c.path);
+    Text headers;
+    ASSERT_NE(SetTimer(nullptr, 0, 50, nestedModalLoop), 0u);
+    EXPECT_EQ(fetchPage(url, 0, "", nullptr, "", "", 0, &headers), c.expected);
+    EXPECT_EQ(headers.starts_with("HTTP/1.1 200"), *c.expected != 0) << headers;
+  }
+  setPageFetchLimitForTest(0);
 }
 
 }  // namespace

@@ -145,14 +145,16 @@ TEST(PerformRequest, RedirectsAreFollowedOnlyWhenAsked) {
   EXPECT_EQ(server.requests().size(), 1u);
 }
 
-TEST(PerformRequest, ConnectionCutInTheBodyGivesTheTruncatedBody) {
+// A body cut before its Content-Length is a failed request: a cut video-info answer names fewer
+// links and would pass for the whole list.
+TEST(PerformRequest, ConnectionCutInTheBodyIsAFailedRequest) {
   ScriptedServer server;
   server.answer(
       "/cut",
       {.body = "first half ", .slowParts = {"second"}, .partDelayMs = 50, .cutAfterBody = true});
   const auto slots = webtest::perform(webtest::block(server.url("/cut")));
-  EXPECT_EQ(slots.at(fetchSlot::body), "first half second");
-  EXPECT_EQ(slots.at(fetchSlot::redirect), followRedirectsWord);
+  EXPECT_EQ(slots.at(fetchSlot::body), "");
+  EXPECT_EQ(slots.at(fetchSlot::redirect), "");
 }
 
 TEST(PerformRequest, LargeBodyArrivesWhole) {
