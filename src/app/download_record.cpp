@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -13,8 +14,20 @@
 
 namespace {
 
-// By video id and quality, both UTF-8, joined by a tab. GUI thread only.
-std::unordered_map<std::string, RecordedDownload> table;
+// What a line says, as views into the text kept below.
+struct Entry {
+  long long length = 0;
+  std::string_view validator;
+  std::string_view fileName;
+};
+
+// The record's text as read at start, and the lines appended since (a deque never moves them):
+// the table's keys and fields are views into them, so a record of 100,000 lines loads without an
+// allocation per line. GUI thread only.
+std::string loadedText;
+std::deque<std::string> appendedLines;
+// By video id and quality joined by a tab (the line's first two fields), UTF-8.
+std::unordered_map<std::string_view, Entry> table;
 
 // The record's own first line: read by people, skipped by the program.
 constexpr const char8_t* headerLine =
@@ -79,6 +92,17 @@ bool parseLine(std::string_view line, std::string_view (&fields)[6], long long& 
          plainFileName(fields[4]);
 }
 
+// Enters a line of the record into the table, when it has the record's shape; a later line of the
+// same video id and quality replaces an earlier one.
+void takeLine(std::string_view line) {
+  std::string_view fields[6];
+  long long length = 0;
+  if (!parseLine(line, fields, length)) return;
+  // The key is the line's own "id<TAB>quality".
+  const std::string_view key(fields[0].data(), fields[0].size() + 1 + fields[1].size());
+  table.insert_or_assign(key, Entry{length, fields[3], fields[4]});
+}
+
 long long lengthOnDisk(const std::wstring& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
@@ -91,8 +115,8 @@ std::string nowText() {
   SYSTEMTIME now{};
   GetLocalTime(&now);
   char text[32] = {};
-  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", now.wYear, now.wMonth,
-                now.wDay, now.wHour, now.wMinute, now.wSecond);
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", now.wYear, now.wMonth, now.wDay,
+                now.wHour, now.wMinute, now.wSecond);
   return text;
 }
 
@@ -119,9 +143,9 @@ bool appendToRecordFile(const std::string& line) {
   }
   bytes += line;
   DWORD written = 0;
-  const bool ok = WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                            nullptr) &&
-                  written == bytes.size();
+  const bool ok =
+      WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+      written == bytes.size();
   FlushFileBuffers(file.get());
   return ok;
 }
@@ -132,24 +156,27 @@ std::wstring downloadRecordPath() {
   return gbkToWide(programFolder() + "\\" + downloadRecordFileName);
 }
 
-std::size_t loadDownloadRecordText(std::string_view text) {
+namespace {
+
+std::size_t loadOwnText(std::string text) {
   table.clear();
+  appendedLines.clear();
+  loadedText = std::move(text);
+  table.reserve(loadedText.size() / 48 + 16);
   std::size_t start = 0;
   for (;;) {
-    const std::size_t end = text.find('\n', start);
+    const std::size_t end = loadedText.find('\n', start);
     // A last line without its line end was torn by a crash: it is left out.
-    if (end == std::string_view::npos) break;
-    std::string_view fields[6];
-    long long length = 0;
-    if (parseLine(text.substr(start, end - start), fields, length)) {
-      table.insert_or_assign(keyOf(fields[0], fields[1]),
-                             RecordedDownload{length, std::string(fields[3]),
-                                              std::string(fields[4])});
-    }
+    if (end == std::string::npos) break;
+    takeLine(std::string_view(loadedText).substr(start, end - start));
     start = end + 1;
   }
   return table.size();
 }
+
+}  // namespace
+
+std::size_t loadDownloadRecordText(std::string_view text) { return loadOwnText(std::string(text)); }
 
 std::size_t loadDownloadRecord() {
   const FileHandle file(CreateFileW(downloadRecordPath().c_str(), GENERIC_READ,
@@ -159,7 +186,7 @@ std::size_t loadDownloadRecord() {
   // Only a regular file, and not one past any sane size (a record of a million lines is ~100 MB).
   if (!file || GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.get(), &size) ||
       size.QuadPart > (256LL << 20)) {
-    return loadDownloadRecordText({});
+    return loadOwnText({});
   }
   std::string text(static_cast<std::size_t>(size.QuadPart), '\0');
   DWORD read = 0;
@@ -167,7 +194,7 @@ std::size_t loadDownloadRecord() {
       !ReadFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr))
     read = 0;
   text.resize(read);
-  return loadDownloadRecordText(text);
+  return loadOwnText(std::move(text));
 }
 
 std::string downloadRecordLine(const Text& videoId, const Text& quality, long long length,
@@ -181,7 +208,8 @@ std::optional<RecordedDownload> recordedDownload(const MvRecord& record) {
   if (record.videoId.empty() || table.empty()) return std::nullopt;
   const auto found = table.find(keyOf(gbkToUtf8(record.videoId), gbkToUtf8(record.quality)));
   if (found == table.end()) return std::nullopt;
-  return found->second;
+  const Entry& entry = found->second;
+  return RecordedDownload{entry.length, std::string(entry.validator), std::string(entry.fileName)};
 }
 
 bool downloadedAlready(const MvRecord& record) {
@@ -201,9 +229,10 @@ void noteDownloadFinished(const MvRecord& record, const DownloadOutcome& outcome
   const std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
   const long long onDisk = lengthOnDisk(path);
   const long long length = onDisk >= 0 ? onDisk : outcome.bytes;
-  const std::string line =
-      downloadRecordLine(record.videoId, record.quality, length, outcome.validator, name, nowText());
+  const std::string line = downloadRecordLine(record.videoId, record.quality, length,
+                                              outcome.validator, name, nowText());
   appendToRecordFile(line);
-  table.insert_or_assign(keyOf(gbkToUtf8(record.videoId), gbkToUtf8(record.quality)),
-                         RecordedDownload{length, gbkToUtf8(outcome.validator), wideToUtf8(name)});
+  // Read back as the next start will read it.
+  appendedLines.push_back(line);
+  takeLine(std::string_view(appendedLines.back()).substr(0, line.size() - 1));
 }
