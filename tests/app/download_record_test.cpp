@@ -206,11 +206,11 @@ TEST_F(DownloadRecordTest, TornForeignAndGoneLinesOfTheRecord) {
            "\t\"m\"\t" + name + "\t2026-12-01 08:00:00";
   };
   const std::string oldName = reinterpret_cast<const char*>(u8"旧的名字.flv");
-  const std::string record =
-      "notes of the user\r\n" + std::string("1\t2\t3\n") + "\n" +
-      line(present, kMediaSize, toolTitle(*findDemoMv(present)) + ".flv") + "\r\n" +
-      line(gone, kMediaSize, oldName) + "\n" + line(escaping, kMediaSize, "..\\outside.flv") +
-      "\n" + line(torn, kMediaSize, toolTitle(*findDemoMv(torn)) + ".flv");
+  const std::string record = "notes of the user\r\n" + std::string("1\t2\t3\n") + "\n" +
+                             line(present, kMediaSize, toolTitle(*findDemoMv(present)) + ".flv") +
+                             "\r\n" + line(gone, kMediaSize, oldName) + "\n" +
+                             line(escaping, kMediaSize, "..\\outside.flv") + "\n" +
+                             line(torn, kMediaSize, toolTitle(*findDemoMv(torn)) + ".flv");
   ensureFolder(mvFolder());
   writeWideFile(downloadRecordPath(), record);
   writeWideFile(wideFolder() + L"\\" + titleFileName(present), mediaOf(present));
@@ -229,8 +229,8 @@ TEST_F(DownloadRecordTest, TornForeignAndGoneLinesOfTheRecord) {
   EXPECT_TRUE(fileOf(gone).empty());  // not also under its title
   for (int id : {escaping, torn, ids[3]}) EXPECT_EQ(fileOf(id), mediaOf(id)) << id;
   EXPECT_EQ(files().size(), 5u);
-  EXPECT_TRUE(testsupport::readWideFile(testsupport::widen(programFolder()) + L"\\outside.flv")
-                  .empty());
+  EXPECT_TRUE(
+      testsupport::readWideFile(testsupport::widen(programFolder()) + L"\\outside.flv").empty());
 
   // What was written is read back whole at the next start; the torn line stayed as it was.
   const std::string after = testsupport::readWideFile(downloadRecordPath());
