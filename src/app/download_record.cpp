@@ -123,9 +123,11 @@ std::string nowText() {
 // Appends the line to the record file, after the header when the file is new and after a line end
 // when a torn line ends it (so the new line is never glued to it), and flushes it.
 bool appendToRecordFile(const std::string& line) {
+  // Shared for writing: a second copy of the program appending at the same moment adds its own
+  // line (every write goes to the end) instead of losing it.
   const FileHandle file(CreateFileW(downloadRecordPath().c_str(), GENERIC_READ | FILE_APPEND_DATA,
-                                    FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr));
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.get(), &size)) return false;

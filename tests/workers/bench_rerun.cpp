@@ -1,8 +1,8 @@
 // Download record benchmark (not a test): a real main window downloads the demo site's 100-MV
 // playlist (small media), starts again, parses the playlist again and presses "全选" and
 // "批量下载". Prints the requests of the re-run (goal: 1 playlist, 100 video-info, 0 media), the
-// time from the click on "批量下载" to the closing box (goal: under 2 s) and its text; then how long
-// a record of 100,000 lines takes to load at start (goal: well under 0.1 s).
+// time from the click on "批量下载" to the closing box (goal: under 2 s) and its text; then how
+// long a record of 100,000 lines takes to load at start (goal: well under 0.1 s).
 //
 // Usage: bench_rerun.exe   (run by scripts/bench-rerun.sh on a display)
 #include <windows.h>
@@ -89,8 +89,8 @@ double downloadAll(const MessageBoxCloser& boxes) {
   const double start = nowSeconds();
   PostMessageA(按钮3, BM_CLICK, 0, 0);
   // The box is modal: the closer answers it, and the run is over once the button is back.
-  const bool ended = pumpUntil(
-      [&] { return boxes.seen().size() > before && IsWindowEnabled(按钮3); }, 600);
+  const bool ended =
+      pumpUntil([&] { return boxes.seen().size() > before && IsWindowEnabled(按钮3); }, 600);
   return ended ? nowSeconds() - start : -1;
 }
 
@@ -161,9 +161,10 @@ int main() {
     kept = loadDownloadRecord();
     best = std::min(best, nowSeconds() - start);
   }
-  std::printf("rerun: a record of 100000 lines (%.1f MB) loads in %.1f ms (best of 5; goal well "
-              "under 100 ms), %zu entries\n",
-              record.size() / 1048576.0, best * 1000, kept);
+  std::printf(
+      "rerun: a record of 100000 lines (%.1f MB) loads in %.1f ms (best of 5; goal well "
+      "under 100 ms), %zu entries\n",
+      record.size() / 1048576.0, best * 1000, kept);
   double parseBest = 1e9;
   for (int round = 0; round < 5; ++round) {
     const double start = nowSeconds();
