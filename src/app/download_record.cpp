@@ -165,7 +165,8 @@ std::size_t loadOwnText(std::string text) {
   appendedLines.clear();
   loadedText = std::move(text);
   table.reserve(loadedText.size() / 48 + 16);
-  std::size_t start = 0;
+  // A record saved again by an editor may begin with a byte-order mark.
+  std::size_t start = loadedText.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   for (;;) {
     const std::size_t end = loadedText.find('\n', start);
     // A last line without its line end was torn by a crash: it is left out.

@@ -311,6 +311,9 @@ TEST(DownloadRecordText, KeepsWellFormedLinesOnly) {
   EXPECT_EQ(recorded->length, 99);
   EXPECT_EQ(recorded->fileName, "other.flv");
   EXPECT_FALSE(recordedDownload({.videoId = "7", .quality = "r"}));
+  // An editor's byte-order mark before the first line is not part of its video id.
+  loadDownloadRecordText("\xEF\xBB\xBF" + valid + "\n");
+  EXPECT_TRUE(recordedDownload({.videoId = "7", .quality = "q"}));
   loadDownloadRecordText({});
 }
 
