@@ -163,6 +163,19 @@ const DemoList* findDemoPlaylist(std::string_view path) {
   return nullptr;
 }
 
+DemoList grownPlaylist(const DemoList& list) {
+  DemoList grown = list;
+  int added = 0;
+  for (int id = ids::allKinds; id <= ids::korean2 && added < 2; ++id) {
+    const DemoMv* mv = findDemoMv(id);
+    if (!mv || mv->kinds == 0 || std::find(list.ids.begin(), list.ids.end(), id) != list.ids.end())
+      continue;
+    grown.ids.push_back(id);
+    ++added;
+  }
+  return grown;
+}
+
 const DemoList* findDemoFanclub(std::string_view path) {
   for (const auto& list : demoFanclubs())
     if (list.path == path) return &list;

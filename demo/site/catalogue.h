@@ -58,6 +58,9 @@ const std::vector<DemoList>& demoFanclubs();   // paths contain "fanclub"
 // The playlist or fan-club page with this path, or nullptr.
 const DemoList* findDemoPlaylist(std::string_view path);
 const DemoList* findDemoFanclub(std::string_view path);
+// The list grown by two MVs at its end, as when its owner adds two: the first two feature MVs
+// (1001 on) that offer links and are not on it yet.
+DemoList grownPlaylist(const DemoList& list);
 
 // The demo pages the program announces on start-up, in a fixed order.
 const std::vector<DemoPage>& demoPages();

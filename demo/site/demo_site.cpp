@@ -211,7 +211,7 @@ void DemoSite::State::handle(const HttpRequest& request, HttpConnection& connect
     body = textBody(mvPage(*mv));
   } else if (route.kind == RequestKind::playlist && (list = findDemoPlaylist(path))) {
     headers.push_back("Content-Type: text/html; charset=utf-8");
-    body = textBody(playlistPage(*list));
+    body = textBody(playlistPage(k.growPlaylists ? grownPlaylist(*list) : *list));
   } else if (route.kind == RequestKind::fanclub && (list = findDemoFanclub(path))) {
     headers.push_back("Content-Type: text/html; charset=utf-8");
     body = textBody(fanclubPage(*list));

@@ -77,6 +77,8 @@ struct SiteKnobs {
   unsigned long long rangePieceBytes = 0;
   // If-Range is ignored: a range is answered from whatever version is served now.
   bool ignoreIfRange = false;
+  // Every playlist lists two more MVs at its end (grownPlaylist), as when its owner added two.
+  bool growPlaylists = false;
 
   void setLatency(RequestKind kind, int ms) { latencyMs[static_cast<int>(kind)] = ms; }
   int latency(RequestKind kind) const { return latencyMs[static_cast<int>(kind)]; }

@@ -51,6 +51,7 @@ const char usage[] =
     "                         Last-Modified than version 0)\n"
     "  --range-pieces N       answer a range with at most N bytes (a 206 ending before the file)\n"
     "  --ignore-if-range      answer a range whatever its If-Range names\n"
+    "  --grow-playlists       every playlist lists two more MVs at its end (1001 on, not on it)\n"
     "  --media-domain NAME    domain of the video links (default velvora.test)\n"
     "  --keep-alive           keep connections open between requests (default: close after each)\n"
     "  --log-file PATH        append one tab-separated line per request (header line first)\n"
@@ -137,6 +138,8 @@ int main(int argc, char** argv) {
       if (!value(v) || !parseSize(v, knobs.rangePieceBytes)) return fail("bad range pieces: " + v);
     } else if (arg == "--ignore-if-range") {
       knobs.ignoreIfRange = true;
+    } else if (arg == "--grow-playlists") {
+      knobs.growPlaylists = true;
     } else if (arg == "--media-domain") {
       if (!value(knobs.mediaDomain)) return fail("missing domain");
     } else if (arg == "--keep-alive") {

@@ -134,8 +134,9 @@ void addResultColumns(HWND list) {
     const char* title;
     int width;
   };
-  static const Column columns[] = {{"类型", 50}, {"MV标题", 150}, {"MV链接", 200}};
-  for (int i = 0; i < 3; ++i) {
+  // The status column takes its width from the link's, so all four fit the list.
+  static const Column columns[] = {{"类型", 50}, {"MV标题", 150}, {"MV链接", 140}, {"状态", 60}};
+  for (int i = 0; i < 4; ++i) {
     LVCOLUMNA column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
     column.pszText = const_cast<char*>(columns[i].title);

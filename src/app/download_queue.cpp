@@ -4,12 +4,17 @@
 #include <commctrl.h>
 
 #include "app/controls.h"
+#include "app/download_record.h"
+#include "app/download_status.h"
 #include "app/globals.h"
 #include "app/list_view.h"
+#include "app/progress_display.h"
 #include "app/row_records.h"
 #include "download/download_files.h"
 #include "skin/controls/label_skin.h"
+#include "skin/frame/message_box_hook.h"
 #include "text/cutting.h"
+#include "text/encoding.h"
 
 namespace {
 
@@ -20,6 +25,9 @@ TextArray failures;
 bool untitledByVideoId = false;
 // The task at `queuePosition` was refused by the manager (it never started).
 bool taskRefused = false;
+// The user asked for a video already there again: it takes the next free name, its file stays.
+bool freshNames = false;
+DownloadRunCounts counts;
 
 // Why a refused task is missing, as the closing box names it.
 constexpr const char* refusedTaskText = "下载任务未能启动";
@@ -49,9 +57,13 @@ void startTimers(UINT progressPeriod) {
 void startRun(UINT progressPeriod) {
   downloadFolder = videoFolderPath();
   writeDownloadSettings(downloadFolder, linksFilePath());
-  if (downloadLinks.empty()) return;
-  ensureFolder(downloadFolder);
   failures.clear();
+  if (downloadLinks.empty()) {
+    // Every chosen video is already there: the run ends at once and says so.
+    if (counts.alreadyThere > 0) finishDownloadRun();
+    return;
+  }
+  ensureFolder(downloadFolder);
   EnableWindow(按钮3, FALSE);
   startTimers(progressPeriod);
   queuePosition = 1;
@@ -75,9 +87,21 @@ void prepareCurrentTask() {
   } else {
     SetWindowTextA(标签4, task->title.gbk().c_str());
   }
+  // A recorded video whose file is gone or damaged is fetched again under its recorded name, the
+  // old file replaced once the new one is whole: the record proves that name is ours.
+  const std::optional<RecordedDownload> recorded =
+      freshNames ? std::nullopt : recordedDownload(*task);
+  const std::wstring recordedName = recorded ? utf8ToWide(recorded->fileName) : std::wstring();
+  downloadTask.replaceFinished = !recordedName.empty();
+  if (downloadTask.replaceFinished) {
+    downloadTask.localFile = gbkToWide(downloadFolder) + L"\\" + recordedName;
+    return;
+  }
   downloadTask.localFile =
       videoFileOf(task->title, downloadFolder, untitledByVideoId ? task->videoId : Text());
 }
+
+DownloadRunCounts downloadRunCounts() { return counts; }
 
 void onBatchDownloadClicked() {
   SendMessageA(进度条1, PBM_SETRANGE32, 0, 100);
@@ -86,15 +110,22 @@ void onBatchDownloadClicked() {
   const std::vector<int> rows = listSelectedRows(超级列表框1);
   if (rows.empty()) return;
   downloadLinks.clear();
+  counts = {};
   Text fileText;
   for (int row : rows) {
     // A row not filled yet has no link: it keeps its line in the file and is not queued.
     const MvRecord* record = listRowRecord(超级列表框1, row);
+    // A video already there is neither fetched nor asked about: it is counted.
+    if (record && downloadedAlready(*record)) {
+      ++counts.alreadyThere;
+      continue;
+    }
     const Text link = record ? record->link : Text();
     fileText += link + "\r\n";
     if (!link.empty()) downloadLinks.push_back(*record);
   }
   untitledByVideoId = false;
+  freshNames = false;
   writeWholeFile(linksFilePath(), fileText);
   startRun(50);
 }
@@ -107,7 +138,17 @@ void onSingleResultDoubleClicked() {
   // A row whose link is not filled in yet (the parse adds it a moment after the row): the files
   // keep the last start's links and nothing starts.
   if (!record || trimmed(record->link).empty()) return;
+  const bool again = downloadedAlready(*record);
+  // The box's result comes one below the button's id.
+  if (again && skinnedMessageBox(MainWindow, downloadAgainQuestion,
+                                 MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION, "提示：") != IDYES - 1)
+    return;
+  // The box let other messages run: the row may be gone, so the record is read again.
+  record = listRowRecord(超级列表框2, rows.front());
+  if (!record || downloadRunUnderway()) return;
   downloadLinks.assign(1, *record);
+  counts = {};
+  freshNames = again;
   untitledByVideoId = true;
   writeWholeFile(linksFilePath(), record->link);
   startRun(100);
@@ -147,7 +188,14 @@ int onDownloadEvent(int event, long long, long long a3, long long, long long) {
 void noteTaskEnded() {
   if (taskRefused) return;  // told when it was refused
   const DownloadOutcome outcome = downloadManager.lastOutcome();
-  if (outcome.result == DownloadResult::ok) return;
+  if (outcome.result == DownloadResult::ok) {
+    ++counts.downloaded;
+    if (const MvRecord* task = currentTask()) {
+      noteDownloadFinished(*task, outcome);
+      refreshDownloadStatus(*task);
+    }
+    return;
+  }
   noteFailure(downloadResultText(outcome));
 }
 

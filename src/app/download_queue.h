@@ -5,9 +5,11 @@
 
 #include "text/types.h"
 
-// `按钮3`: downloads every selected row of `超级列表框1`, in selection order.
+// `按钮3`: downloads every selected row of `超级列表框1`, in selection order, except the rows whose
+// video is already there (app/download_record.h).
 void onBatchDownloadClicked();
-// Double-click on `超级列表框2`: downloads the first selected row.
+// Double-click on `超级列表框2`: downloads the first selected row; one already there only when the
+// user says so, and then under the next free name.
 void onSingleResultDoubleClicked();
 
 // Starts the task at `queuePosition`, from its record. False when there is no such task or the
@@ -29,6 +31,16 @@ void noteTaskEnded();
 // True when the manager refused the task at `queuePosition`: it counts as ended and failed, and
 // the manager's state says nothing about it.
 [[nodiscard]] bool currentTaskRefused();
+
+// What the last run did: tasks finished and rows skipped because their video was already there.
+struct DownloadRunCounts {
+  int downloaded = 0;
+  int alreadyThere = 0;
+};
+[[nodiscard]] DownloadRunCounts downloadRunCounts();
+
+// Asked on a double-click of a single-list row already downloaded (否 is the default).
+inline constexpr const char* downloadAgainQuestion = "这个视频已经下载过，要重新下载吗？";
 
 // True while a download run is under way (`按钮3` is disabled for it).
 [[nodiscard]] bool downloadRunUnderway();

@@ -10,6 +10,7 @@
 #include "app/quality_selection.h"
 #include "app/single_parse.h"
 #include "app/download_queue.h"
+#include "app/download_record.h"
 #include "skin/core/skin_state.h"
 #include "skin/widgets/animation_player.h"
 #include "workers/worker_pool.h"
@@ -49,9 +50,11 @@ void bindMainWindowEvents() {
 }
 
 void onMainWindowCreated() {
-  // In this order: the window's skin, the worker pools, then the restore of pending downloads.
+  // In this order: the window's skin, the worker pools, the download record, then the restore of
+  // pending downloads.
   applyMainWindowSkin();
   initWorkerPools(1);
+  loadDownloadRecord();
   restorePendingDownloads();
 }
 

@@ -50,7 +50,9 @@ void showRetryWait() {
   if (text != shown) SetWindowTextA(标签3, text.c_str());
 }
 
-void endRun() {
+}  // namespace
+
+void finishDownloadRun() {
   SetWindowTextA(标签1, runFinishedText);
   SetWindowTextA(标签2, runFinishedText);
   taskFinished = 0;
@@ -59,6 +61,9 @@ void endRun() {
   EnableWindow(按钮3, TRUE);
   // A failed task is named after the closing words, so the user knows which video is missing.
   Text message = downloadsDoneText;
+  // The counts are told when something was skipped: what is new and what was there already.
+  const DownloadRunCounts counts = downloadRunCounts();
+  if (counts.alreadyThere > 0) message += "\n" + runCountsText(counts);
   if (!failedDownloads().empty()) {
     message += "\n\n以下任务未能完成：";
     for (const Text& failure : failedDownloads()) message += "\n" + failure;
@@ -66,7 +71,10 @@ void endRun() {
   skinnedMessageBox(nullptr, message, MB_OK | MB_TASKMODAL, "信息：");
 }
 
-}  // namespace
+Text runCountsText(const DownloadRunCounts& counts) {
+  return "新下载 " + std::to_string(counts.downloaded) + " 个，已有 " +
+         std::to_string(counts.alreadyThere) + " 个";
+}
 
 Text percentageText(long long done, double total) {
   return "下载中...已完成：" + std::to_string(percentOf(done, total).value_or(0)) + "%";
@@ -123,7 +131,7 @@ void onProgressTimer() {
     return;
   }
   noteTaskEnded();
-  endRun();
+  finishDownloadRun();
 }
 
 void onSpeedTimer() {

@@ -4,11 +4,15 @@
 
 #include <windows.h>
 
+#include "app/download_queue.h"
 #include "download/download_manager.h"
 #include "text/types.h"
 
 void onProgressTimer();
 void onSpeedTimer();
+// Ends a download run: the timers stop, `按钮3` is enabled and the closing box names the counts
+// (when something was already there) and the failed tasks.
+void finishDownloadRun();
 
 // The texts shown, from the numbers (values rounded to the nearest whole number).
 [[nodiscard]] Text percentageText(long long done, double total);   // "下载中...已完成：N%"
@@ -22,3 +26,5 @@ void onSpeedTimer();
 
 inline constexpr const char* runFinishedText = "任务已完成，等候指令……";
 inline constexpr const char* downloadsDoneText = "下载完毕!";
+// The closing box's line of counts, e.g. "新下载 2 个，已有 5 个".
+[[nodiscard]] Text runCountsText(const DownloadRunCounts& counts);

@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "app/download_record.h"
+#include "app/download_status.h"
 #include "app/list_view.h"
 
 namespace {
@@ -36,7 +38,9 @@ MvRecord* recordOf(HWND list, int row) {
 int listAppendRecordRow(HWND list, MvRecord record) {
   const LPARAM key = ++lastKey;
   const int row = listAppendRow(list, record.quality, key);
-  if (row >= 0) records.insert_or_assign(key, KeptRecord{list, std::move(record)});
+  if (row < 0) return row;
+  if (downloadedAlready(record)) listSetCell(list, row, statusColumn, downloadedText);
+  records.insert_or_assign(key, KeptRecord{list, std::move(record)});
   return row;
 }
 

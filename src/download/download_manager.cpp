@@ -25,6 +25,7 @@ struct DownloadManager::Run {
   DownloadTask task;                 // copy owned by the run; read only after the start
   std::vector<DWORD> retryDelaysMs;  // read only after the start
   Text answerValidator;              // task thread only: of the answer being read
+  Text fileValidator;                // task thread only: of the bytes in the partial file
   long long answerEnd = -1;  // task thread only: where its body ends in the file (-1: unknown)
   KernelHandle stopEvent;    // set by end(): wakes a retry wait and a rate-limit pause
   std::atomic<long long> done{0};
@@ -187,6 +188,7 @@ std::optional<long long> acceptAnswer(Run& run, HINTERNET request, PartialDownlo
     const Text range = headerText(request, HTTP_QUERY_CONTENT_RANGE);
     if (resume && (file.length() == resume->total || resume->total < 0) &&
         (range.empty() || range == "bytes */" + std::to_string(file.length()))) {
+      run.fileValidator = resume->validator;
       end = Attempt{DownloadOutcome{DownloadResult::ok, 0, file.length(), {}}};
       return std::nullopt;
     }
@@ -206,6 +208,7 @@ std::optional<long long> acceptAnswer(Run& run, HINTERNET request, PartialDownlo
     if (range && sameVersion && range->first == file.length() &&
         (range->total == resume->total || resume->total < 0)) {
       run.answerEnd = range->last + 1;
+      run.fileValidator = resume->validator;
       return range->total;
     }
     end = permanent(DownloadResult::httpError, status);
@@ -220,6 +223,7 @@ std::optional<long long> acceptAnswer(Run& run, HINTERNET request, PartialDownlo
       end = permanent(DownloadResult::writeFailed, GetLastError());
     } else {
       run.done = 0;
+      run.fileValidator = run.answerValidator;
       return total;
     }
   } else {
@@ -300,11 +304,13 @@ DownloadOutcome transfer(Run& run) {
   }
   // The first name no finished file has and no other source's partial file (titles that clean to
   // one name); its partial file, when there is one, is continued.
-  const std::wstring target = freeFilePath(local, [&task](const std::wstring& candidate) {
+  const auto taken = [&task](const std::wstring& candidate) {
     return heldForAnotherSource(candidate, task.source);
-  });
+  };
+  const std::wstring target =
+      task.replaceFinished && !taken(local) ? local : freeFilePath(local, taken);
   if (target.empty()) return failed(DownloadResult::cannotCreateFile, ERROR_FILE_EXISTS);
-  PartialDownload file(target);
+  PartialDownload file(target, task.replaceFinished && target == local);
   if (!file.valid()) return failed(DownloadResult::cannotCreateFile, GetLastError());
   {
     std::lock_guard lock(run.mutex);
@@ -358,7 +364,9 @@ DownloadOutcome transfer(Run& run) {
     std::lock_guard lock(run.mutex);
     run.writingPath = finalPath;
   }
-  return DownloadOutcome{DownloadResult::ok, 0, run.done, wideToGbk(finalPath), finalPath};
+  DownloadOutcome done{DownloadResult::ok, 0, run.done, wideToGbk(finalPath), finalPath};
+  done.validator = run.fileValidator;
+  return done;
 }
 
 // The task's end: its outcome kept and announced; only then may the next task be added.

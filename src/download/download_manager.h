@@ -38,6 +38,9 @@ struct DownloadOutcome {
   long long bytes = 0;    // body bytes written
   Text path;              // the finished file (empty unless ok), in code page 936
   std::wstring widePath;  // the same, its full name
+  // Of a finished file: the strong ETag (with its quotes) or the Last-Modified date it was fetched
+  // under, empty when the site gave neither.
+  Text validator;
 };
 
 // Reason of a failure, in words for the user (empty for ok).

@@ -66,4 +66,7 @@ struct DownloadTask {
   Text binaryExtensions = ".exe|.rar|.zip|.gif|.jpg|.mp3|.rm";
   std::optional<Text> text19;
   std::optional<Text> text20;
+  // A finished file named `localFile` is ours and damaged or stale: the new one replaces it once it
+  // is whole (never before), instead of taking the next free name.
+  bool replaceFinished = false;
 };

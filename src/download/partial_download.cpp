@@ -79,8 +79,9 @@ bool heldForAnotherSource(const std::wstring& target, const Text& source) {
   return record && record->source != source;
 }
 
-PartialDownload::PartialDownload(std::wstring target)
+PartialDownload::PartialDownload(std::wstring target, bool replaceTarget)
     : target_(std::move(target)),
+      replaceTarget_(replaceTarget),
       partialPath_(target_ + gbkToWide(partialSuffix)),
       recordPath_(target_ + gbkToWide(resumeSuffix)) {
   // Not shared for writing: a second transfer into the same partial file fails to open it.
@@ -167,8 +168,10 @@ std::wstring PartialDownload::complete() {
   std::wstring name = target_;
   std::size_t refusals = 0;
   for (int attempt = 0; attempt < 16 && !name.empty(); ++attempt) {
-    // Without MOVEFILE_REPLACE_EXISTING: a finished file of the same name is never replaced.
-    if (MoveFileExW(partialPath_.c_str(), name.c_str(), MOVEFILE_COPY_ALLOWED)) {
+    // Without MOVEFILE_REPLACE_EXISTING a finished file of the same name is never replaced; the
+    // replace is asked for only at the target, whose old file the caller knows to be its own.
+    const DWORD replace = replaceTarget_ && name == target_ ? MOVEFILE_REPLACE_EXISTING : 0;
+    if (MoveFileExW(partialPath_.c_str(), name.c_str(), MOVEFILE_COPY_ALLOWED | replace)) {
       completed_ = true;
       DeleteFileW(recordPath_.c_str());
       return name;

@@ -56,7 +56,8 @@ class PartialDownload {
   // Opens the partial file of `target` to continue it, or creates it; nobody else may write it
   // meanwhile. Wide names throughout: a target named after a title may hold characters code page
   // 936 lacks, and its partial file and record sit beside it under the same name.
-  explicit PartialDownload(std::wstring target);
+  // `replaceTarget`: a finished file of the target's name is replaced by the completed one.
+  explicit PartialDownload(std::wstring target, bool replaceTarget = false);
   // Keeps the partial file and its record when they can be continued, else removes both; a partial
   // file it could not open (another writer holds it) is left alone.
   ~PartialDownload();
@@ -81,11 +82,13 @@ class PartialDownload {
   // Gives the completed file its name: `target`, or the next free name when a finished file took
   // it meanwhile (nothing is replaced). The record goes. A rename refused because another program
   // holds the file is tried again after each of renameRetryWaitsMs. The final path, or empty (the
-  // complete partial file and its record are then kept).
+  // complete partial file and its record are then kept). With `replaceTarget` the finished file at
+  // `target` is replaced.
   [[nodiscard]] std::wstring complete();
 
  private:
   std::wstring target_;
+  bool replaceTarget_ = false;
   std::wstring partialPath_;
   std::wstring recordPath_;
   FileHandle file_;

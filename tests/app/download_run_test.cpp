@@ -126,6 +126,8 @@ TEST_F(DownloadRunTest, TitlesBecomeSafeFreeFileNames) {
       {ids::deviceName, "CON_.flv"},   {ids::emptyOgTitle, "1009.flv"}, {ids::tiny, "小样 4KB.flv"},
       {ids::tiny, "小样 4KB (2).flv"},  // the same title again: the first file stays
   };
+  // The same video a second time is asked about first (it is already there): 是.
+  boxes.answer(downloadAgainQuestion, IDYES);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     ASSERT_TRUE(parse(mvAddress(c.id)));

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "app/controls.h"
+#include "app/download_record.h"
 #include "app/globals.h"
 #include "download/download_files.h"
 #include "site/pages.h"
@@ -13,6 +14,7 @@
 void DownloadWindowTest::removeProgramFiles() {
   DeleteFileA(settingsFilePath().c_str());
   DeleteFileA(linksFilePath().c_str());
+  DeleteFileW(downloadRecordPath().c_str());
   // Wide names: a video named after a Korean or Japanese title has characters 936 lacks.
   testsupport::removeFolder(testsupport::widen(videoFolderPath()));
 }

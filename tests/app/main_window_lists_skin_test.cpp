@@ -83,18 +83,26 @@ void expectSkinnedRing(HWND control) {
 }
 
 // The header's band is the skin's gradient: on screen as in the composite, and not the system's
-// button face, inside the first column away from its text and divider.
+// button face, inside every column (the status column at the right end too) away from its text
+// and divider.
 void expectSkinnedHeader(HWND header) {
   const std::vector<COLORREF> screen = screenImage(header);
   EXPECT_EQ(screen, compositeImage(header));
-  RECT column{};
-  SendMessageA(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&column));
   RECT client{};
   GetClientRect(header, &client);
-  ASSERT_GT(rectHeight(column), 4);
-  const COLORREF band = screen[static_cast<std::size_t>(2) * client.right + column.right - 4];
-  EXPECT_NE(band, GetSysColor(COLOR_BTNFACE));
-  EXPECT_NE(band, GetSysColor(COLOR_WINDOW));
+  const int columns = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+  ASSERT_GE(columns, 1);
+  for (int i = 0; i < columns; ++i) {
+    SCOPED_TRACE(testing::Message() << "column " << i);
+    RECT column{};
+    SendMessageA(header, HDM_GETITEMRECT, static_cast<WPARAM>(i),
+                 reinterpret_cast<LPARAM>(&column));
+    ASSERT_GT(rectHeight(column), 4);
+    ASSERT_LE(column.right, client.right) << "the column is inside the list";
+    const COLORREF band = screen[static_cast<std::size_t>(2) * client.right + column.right - 4];
+    EXPECT_NE(band, GetSysColor(COLOR_BTNFACE));
+    EXPECT_NE(band, GetSysColor(COLOR_WINDOW));
+  }
 }
 
 COLORREF progressPixel(int x) {
@@ -222,6 +230,46 @@ bool allRowsSelected(HWND list) {
 }
 
 // The x of the list's vertical grid lines (the lines between columns and after the last one).
+// Pixels of a row's cell on screen dark enough to be text.
+int darkPixelsInCell(HWND list, int row, int column) {
+  RECT cell{LVIR_BOUNDS};
+  cell.top = column;
+  if (!SendMessageA(list, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row),
+                    reinterpret_cast<LPARAM>(&cell)))
+    return 0;
+  RECT client{};
+  GetClientRect(list, &client);
+  const std::vector<COLORREF> screen = screenImage(list);
+  int dark = 0;
+  for (int y = std::max(0, static_cast<int>(cell.top)); y < std::min(cell.bottom, client.bottom);
+       ++y)
+    for (int x = std::max(0, static_cast<int>(cell.left)); x < std::min(cell.right, client.right);
+         ++x) {
+      const COLORREF c = screen[static_cast<std::size_t>(y) * client.right + x];
+      if (red(c) + green(c) + blue(c) < 3 * 96) ++dark;
+    }
+  return dark;
+}
+
+// The status column at the right end of both lists is drawn by the skin like the others: "已下载"
+// shows as text in its cell, an empty status shows none, and the composite holds the same.
+TEST_F(MainWindowListsSkinTest, TheStatusColumnShowsItsTextInTheSkinnedList) {
+  for (const auto& [page, list] : {std::pair{0, 超级列表框2}, std::pair{1, 超级列表框1}}) {
+    SCOPED_TRACE(page);
+    setCurrentPage(page);
+    for (int row = 0; row < 2; ++row) {
+      ASSERT_EQ(listAppendRow(list, "超清", 0), row);
+      listSetCell(list, row, 1, "标题");
+    }
+    listSetCell(list, 0, 3, "已下载");
+    redrawEverything();
+    EXPECT_GT(darkPixelsInCell(list, 0, 3), 20);
+    EXPECT_EQ(darkPixelsInCell(list, 1, 3), 0);
+    EXPECT_GT(darkPixelsInCell(list, 1, 1), 20);
+    EXPECT_EQ(screenImage(list), compositeImage(list));
+  }
+}
+
 std::vector<int> gridLineColumns(HWND list) {
   const HWND header = headerOf(list);
   const int columns = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));

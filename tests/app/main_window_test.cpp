@@ -131,16 +131,17 @@ TEST_F(MainWindowTest, AboutTextExplainsUseAndNamesNoHost) {
   }
 }
 
-TEST_F(MainWindowTest, ResultListsAreReportViewsWithThreeColumns) {
+// The status column "状态" at the right end takes its width from the link's: all four fit the list.
+TEST_F(MainWindowTest, ResultListsAreReportViewsWithFourColumns) {
   for (HWND list : {超级列表框1, 超级列表框2}) {
     EXPECT_EQ(GetWindowLongA(list, GWL_STYLE) & LVS_TYPEMASK, LVS_REPORT);
     const HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
-    ASSERT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 3);
+    ASSERT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 4);
     const struct {
       const char* title;
       int width;
-    } columns[] = {{"类型", 50}, {"MV标题", 150}, {"MV链接", 200}};
-    for (int i = 0; i < 3; ++i) {
+    } columns[] = {{"类型", 50}, {"MV标题", 150}, {"MV链接", 140}, {"状态", 60}};
+    for (int i = 0; i < 4; ++i) {
       char title[32] = {};
       LVCOLUMNA column{};
       column.mask = LVCF_TEXT | LVCF_WIDTH;

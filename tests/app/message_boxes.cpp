@@ -26,6 +26,11 @@ std::vector<SeenMessageBox> MessageBoxCloser::seen() const {
   return seen_;
 }
 
+void MessageBoxCloser::answer(const std::string& text, int button) {
+  std::lock_guard lock(mutex_);
+  answers_[text] = button;
+}
+
 void MessageBoxCloser::watch() {
   while (!stop_) {
     {
@@ -47,6 +52,7 @@ BOOL CALLBACK MessageBoxCloser::visit(HWND window, LPARAM parameter) {
   char className[16] = {};
   GetClassNameA(window, className, sizeof className);
   if (std::string(className) != "#32770") return TRUE;
+  int button = IDOK;
   {
     std::lock_guard lock(self->mutex_);
     if (std::find(self->answered_.begin(), self->answered_.end(), window) != self->answered_.end())
@@ -59,7 +65,9 @@ BOOL CALLBACK MessageBoxCloser::visit(HWND window, LPARAM parameter) {
     self->answered_.push_back(window);
     // The text of a message box is its static control 0xFFFF.
     self->seen_.push_back({textOf(window), textOf(GetDlgItem(window, 0xFFFF)), skinned});
+    const auto chosen = self->answers_.find(self->seen_.back().text);
+    button = chosen == self->answers_.end() ? IDOK : chosen->second;
   }
-  PostMessageA(window, WM_COMMAND, IDOK, 0);
+  PostMessageA(window, WM_COMMAND, static_cast<WPARAM>(button), 0);
   return TRUE;
 }

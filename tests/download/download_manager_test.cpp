@@ -129,6 +129,43 @@ TEST_F(DownloadManagerTest, NeverOverwritesAnotherFile) {
   EXPECT_EQ(manager.lastOutcome().path, folder.file("同名 (3).flv"));
 }
 
+// A task told to replace its finished file (the program's record proves the name is its own): the
+// old file stays whole while the new transfer fails, and is replaced only by a whole new one; the
+// outcome names the file and the validator it came under. Without the option the next free name.
+TEST_F(DownloadManagerTest, AReplacingTaskReplacesItsFileOnlyOnceTheNewOneIsWhole) {
+  const std::string target = folder.file("旧的.flv");
+  const auto writeOld = [&] {
+    const HANDLE file =
+        CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, "damaged", 7, &written, nullptr);
+    CloseHandle(file);
+  };
+  writeOld();
+  DownloadTask task = taskFor(media(ids::tiny, LinkKind::he), target);
+  task.replaceFinished = true;
+  manager.setRetryDelays({});
+  useFault("media=close-after-1000x1");
+  EXPECT_EQ(runTask(task).result, DownloadResult::cutShort);
+  EXPECT_EQ(dltest::readFile(target), "damaged");
+
+  const DownloadOutcome replaced = runTask(task);
+  EXPECT_EQ(replaced.result, DownloadResult::ok);
+  EXPECT_EQ(dltest::readFile(target), expectedBytes(ids::tiny, LinkKind::he));
+  EXPECT_EQ(replaced.path, target);
+  const long long size = sizeOf(ids::tiny, LinkKind::he);
+  EXPECT_EQ(replaced.bytes, size);
+  EXPECT_EQ(replaced.validator,
+            demosite::mediaEtag(ids::tiny, LinkKind::he, static_cast<unsigned long long>(size), 0));
+  EXPECT_FALSE(dltest::fileExists(folder.file("旧的 (2).flv")));
+
+  writeOld();
+  task.replaceFinished = false;
+  EXPECT_EQ(runTask(task).path, folder.file("旧的 (2).flv"));
+  EXPECT_EQ(dltest::readFile(target), "damaged");
+}
+
 // Every failure ends the task with one event 4: a permanent one after its one request, a transient
 // one after five retries in a row that brought nothing. No finished file appears; a partial file is
 // left only where bytes came with a validator (the cut transfer), holding exactly the site's first
