@@ -43,7 +43,7 @@ out="$PWD/out"
 run_dir="$out/run"          # the program runs from here: its "mv" folder and files land here
 shots="$out/screenshots"
 mkdir -p "$run_dir" "$shots"
-rm -rf "$run_dir/mv" "$run_dir/qorvandu.ini" "$run_dir/下载链接.txt"
+rm -rf "$run_dir/mv" "$run_dir/qorvandu.ini" "$run_dir/下载链接.txt" "$run_dir/下载记录.txt"
 cp "$build/src/app/qorvandu.exe" "$run_dir/qorvandu.exe"
 
 pids=()
