@@ -53,13 +53,7 @@ std::string mediaOf(int id) {
 std::wstring titleFileName(int id) { return utf8ToWide(toolTitle(*findDemoMv(id))) + L".flv"; }
 
 void writeWideFile(const std::wstring& path, const std::string& bytes) {
-  const HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  DWORD written = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-  ASSERT_EQ(written, bytes.size());
+  ASSERT_TRUE(testsupport::writeWideFile(path, bytes));
 }
 
 class DownloadRecordTest : public BatchWindowTest {

@@ -4,17 +4,14 @@
 
 #include <atomic>
 
+#include "support/files.h"
+
 namespace dltest {
 
 std::string rangeFrom(unsigned long long start) { return "bytes=" + std::to_string(start) + "-"; }
 
 void writeBytes(const std::string& path, const std::string& bytes) {
-  const HANDLE file =
-      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  DWORD written = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
+  ASSERT_TRUE(testsupport::writeFile(path, bytes)) << path;
 }
 
 namespace {

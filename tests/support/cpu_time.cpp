@@ -25,4 +25,11 @@ double processCpuMs() {
   return milliseconds(kernel) + milliseconds(user);
 }
 
+double wallSeconds() {
+  LARGE_INTEGER counter, frequency;
+  QueryPerformanceCounter(&counter);
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
 }  // namespace testsupport

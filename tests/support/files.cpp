@@ -92,4 +92,19 @@ std::string windowsPath(std::string path) {
   return path;
 }
 
+bool writeWideFile(const std::wstring& path, const std::string& bytes) {
+  const HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const BOOL wrote =
+      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+  return wrote && written == bytes.size();
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+  return writeWideFile(widen(path), bytes);
+}
+
 }  // namespace testsupport

@@ -27,6 +27,9 @@ bool fileExists(const std::string& path);
 std::vector<std::wstring> wideFolderEntries(const std::wstring& folder);
 void removeFolder(const std::wstring& folder);
 std::string readWideFile(const std::wstring& path);
+// Writes the bytes as the whole file (created or emptied); true when all of them were written.
+[[nodiscard]] bool writeWideFile(const std::wstring& path, const std::string& bytes);
+[[nodiscard]] bool writeFile(const std::string& path, const std::string& bytes);
 std::wstring widen(const std::string& text);
 // A Unix path of the build tree as Wine's Z: drive names it; other paths are returned as given.
 std::string windowsPath(std::string path);

@@ -26,13 +26,6 @@
 
 namespace {
 
-double nowSeconds() {
-  LARGE_INTEGER counter, frequency;
-  QueryPerformanceCounter(&counter);
-  QueryPerformanceFrequency(&frequency);
-  return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
 // Where the GUI thread's time goes during the batch, in milliseconds: the messages the pool
 // threads send (the list's row messages: append a row, fill its cells; the calls to the main
 // window: read the batch, count the item; anything else they send it) and the paints of the list
@@ -63,12 +56,12 @@ WNDPROC listProc = nullptr, mainProc = nullptr;
 LRESULT timedSent(WNDPROC previous, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                   double GuiSplit::*total, int GuiSplit::*count) {
   const bool timed = !dispatching && sentDepth == 0 && InSendMessage();
-  const double start = nowSeconds();
+  const double start = testsupport::wallSeconds();
   ++sentDepth;
   const LRESULT result = CallWindowProcA(previous, window, message, wParam, lParam);
   --sentDepth;
   if (timed) {
-    split.*total += (nowSeconds() - start) * 1000;
+    split.*total += (testsupport::wallSeconds() - start) * 1000;
     if (count) ++(split.*count);
   }
   return result;
@@ -99,11 +92,11 @@ void pump() {
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&message);
-    const double start = nowSeconds();
+    const double start = testsupport::wallSeconds();
     dispatching = true;
     DispatchMessageA(&message);
     dispatching = false;
-    const double ms = (nowSeconds() - start) * 1000;
+    const double ms = (testsupport::wallSeconds() - start) * 1000;
     if (message.message != WM_PAINT && message.message != WM_NCPAINT) {
       split.otherMessages += ms;
     } else if (insideList(message.hwnd)) {
@@ -162,17 +155,17 @@ int main(int argc, char** argv) {
   mainProc = layOver(window, timedMainProc);
   split = GuiSplit{};
   const double cpuStart = testsupport::threadCpuMs();
-  const double start = nowSeconds();
+  const double start = testsupport::wallSeconds();
   PostMessageA(按钮1, BM_CLICK, 0, 0);
   bool done = false;
-  while (!done && nowSeconds() - start < 120) {
+  while (!done && testsupport::wallSeconds() - start < 120) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     pump();
     // The status line is read only once the batch's own count says it is complete: reading it on
     // every turn sent the bench's own messages through the GUI thread.
     done = batchProgress.finished >= items && windowText(标签1) == batchDoneText;
   }
-  const double elapsed = nowSeconds() - start;
+  const double elapsed = testsupport::wallSeconds() - start;
   const double cpu = testsupport::threadCpuMs() - cpuStart;
   takeOff(超级列表框1, timedListProc, listProc);
   takeOff(window, timedMainProc, mainProc);

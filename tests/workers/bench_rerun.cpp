@@ -21,32 +21,19 @@
 #include "message_boxes.h"
 #include "site/demo_site.h"
 #include "skin/core/window_geometry.h"
+#include "support/cpu_time.h"
 #include "support/files.h"
+#include "support/wait.h"
 
 namespace {
 
-double nowSeconds() {
-  LARGE_INTEGER counter, frequency;
-  QueryPerformanceCounter(&counter);
-  QueryPerformanceFrequency(&frequency);
-  return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-void pump() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
-
 template <typename Done>
 bool pumpUntil(Done done, double seconds) {
-  const double start = nowSeconds();
+  const double start = testsupport::wallSeconds();
   while (!done()) {
-    if (nowSeconds() - start > seconds) return false;
+    if (testsupport::wallSeconds() - start > seconds) return false;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    pump();
+    testsupport::pumpMessages();
   }
   return true;
 }
@@ -64,13 +51,13 @@ HWND startProgram() {
   if (!window) return nullptr;
   ShowWindow(window, SW_SHOWNOACTIVATE);
   setCurrentPage(1);
-  pump();
+  testsupport::pumpMessages();
   return window;
 }
 
 void stopProgram(HWND window) {
   DestroyWindow(window);
-  pump();
+  testsupport::pumpMessages();
   releaseGlobals();
 }
 
@@ -84,14 +71,14 @@ bool parsePlaylist(const demosite::DemoSite& site) {
 // "全选" and "批量下载"; seconds until the closing box came, or a negative number.
 double downloadAll(const MessageBoxCloser& boxes) {
   PostMessageA(选择框1, BM_CLICK, 0, 0);
-  pump();
+  testsupport::pumpMessages();
   const std::size_t before = boxes.seen().size();
-  const double start = nowSeconds();
+  const double start = testsupport::wallSeconds();
   PostMessageA(按钮3, BM_CLICK, 0, 0);
   // The box is modal: the closer answers it, and the run is over once the button is back.
   const bool ended =
       pumpUntil([&] { return boxes.seen().size() > before && IsWindowEnabled(按钮3); }, 600);
-  return ended ? nowSeconds() - start : -1;
+  return ended ? testsupport::wallSeconds() - start : -1;
 }
 
 int countOf(const demosite::SiteLog& log, std::size_t from, demosite::RequestKind kind) {
@@ -127,9 +114,9 @@ int main() {
   // A new start: the record is read again.
   window = startProgram();
   const std::size_t from = site.log().entries().size();
-  const double parseStart = nowSeconds();
+  const double parseStart = testsupport::wallSeconds();
   const bool parsed = window && parsePlaylist(site);
-  const double parseSeconds = nowSeconds() - parseStart;
+  const double parseSeconds = testsupport::wallSeconds() - parseStart;
   const double rerun = parsed ? downloadAll(boxes) : -1;
   std::string box = boxes.seen().empty() ? std::string() : boxes.seen().back().text;
   for (char& c : box)
@@ -157,9 +144,9 @@ int main() {
   double best = 1e9;
   std::size_t kept = 0;
   for (int round = 0; round < 5; ++round) {
-    const double start = nowSeconds();
+    const double start = testsupport::wallSeconds();
     kept = loadDownloadRecord();
-    best = std::min(best, nowSeconds() - start);
+    best = std::min(best, testsupport::wallSeconds() - start);
   }
   std::printf(
       "rerun: a record of 100000 lines (%.1f MB) loads in %.1f ms (best of 5; goal well "
@@ -167,9 +154,9 @@ int main() {
       record.size() / 1048576.0, best * 1000, kept);
   double parseBest = 1e9;
   for (int round = 0; round < 5; ++round) {
-    const double start = nowSeconds();
+    const double start = testsupport::wallSeconds();
     loadDownloadRecordText(record);
-    parseBest = std::min(parseBest, nowSeconds() - start);
+    parseBest = std::min(parseBest, testsupport::wallSeconds() - start);
   }
   std::printf("rerun: of which the table from the text in memory %.1f ms\n", parseBest * 1000);
   loadDownloadRecordText({});
