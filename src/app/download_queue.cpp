@@ -7,6 +7,7 @@
 #include "app/download_record.h"
 #include "app/download_status.h"
 #include "app/globals.h"
+#include "app/links_file.h"
 #include "app/list_view.h"
 #include "app/progress_display.h"
 #include "app/row_records.h"
@@ -28,6 +29,8 @@ bool taskRefused = false;
 // The user asked for a video already there again: it takes the next free name, its file stays.
 bool freshNames = false;
 DownloadRunCounts counts;
+// Per task of `downloadLinks`: its video was saved in this run, so the links file leaves it out.
+std::vector<bool> saved;
 
 // Why a refused task is missing, as the closing box names it.
 constexpr const char* refusedTaskText = "下载任务未能启动";
@@ -52,12 +55,22 @@ void startTimers(UINT progressPeriod) {
   SetTimer(MainWindow, 时钟1, 1000, nullptr);
 }
 
+// The links file holds the tasks not saved yet (waiting, running or failed), for a later start.
+void rewriteLinksFile() {
+  std::vector<MvRecord> left;
+  for (std::size_t i = 0; i < downloadLinks.size(); ++i) {
+    if (i >= saved.size() || !saved[i]) left.push_back(downloadLinks[i]);
+  }
+  writeWholeFile(linksFilePath(), linksFileText(left));
+}
+
 // The common part of both starts, after the links file has been written: settings, state, first
 // task. An empty queue ends the start here.
 void startRun(UINT progressPeriod) {
   downloadFolder = videoFolderPath();
   writeDownloadSettings(downloadFolder, linksFilePath());
   failures.clear();
+  saved.assign(downloadLinks.size(), false);
   if (downloadLinks.empty()) {
     // Every chosen video is already there: the run ends at once and says so.
     if (counts.alreadyThere > 0) finishDownloadRun();
@@ -111,7 +124,6 @@ void onBatchDownloadClicked() {
   if (rows.empty()) return;
   downloadLinks.clear();
   counts = {};
-  Text fileText;
   for (int row : rows) {
     // A row not filled yet has no link: it keeps its line in the file and is not queued.
     const MvRecord* record = listRowRecord(超级列表框1, row);
@@ -120,13 +132,11 @@ void onBatchDownloadClicked() {
       ++counts.alreadyThere;
       continue;
     }
-    const Text link = record ? record->link : Text();
-    fileText += link + "\r\n";
-    if (!link.empty()) downloadLinks.push_back(*record);
+    if (record && !trimmed(record->link).empty()) downloadLinks.push_back(*record);
   }
   untitledByVideoId = false;
   freshNames = false;
-  writeWholeFile(linksFilePath(), fileText);
+  writeWholeFile(linksFilePath(), linksFileText(downloadLinks));
   startRun(50);
 }
 
@@ -150,7 +160,7 @@ void onSingleResultDoubleClicked() {
   counts = {};
   freshNames = again;
   untitledByVideoId = true;
-  writeWholeFile(linksFilePath(), record->link);
+  writeWholeFile(linksFilePath(), linksFileText(downloadLinks));
   startRun(100);
 }
 
@@ -193,7 +203,10 @@ void noteTaskEnded() {
     if (const MvRecord* task = currentTask()) {
       noteDownloadFinished(*task, outcome);
       refreshDownloadStatus(*task);
+      const auto index = static_cast<std::size_t>(queuePosition - 1);
+      if (index < saved.size()) saved[index] = true;
     }
+    rewriteLinksFile();
     return;
   }
   noteFailure(downloadResultText(outcome));
@@ -204,8 +217,10 @@ bool currentTaskRefused() { return taskRefused; }
 void restorePendingDownloads() {
   const Text linksFile = readSetting(linksFileKey);
   if (!linksFile.empty()) {
-    for (Text& line : readNonEmptyLines(linksFile))
-      downloadLinks.push_back({.link = std::move(line)});
+    for (const Text& line : readNonEmptyLines(linksFile)) {
+      MvRecord record = linksFileRecord(line);
+      if (!record.link.empty()) downloadLinks.push_back(std::move(record));
+    }
   }
   downloadFolder = readSetting(folderKey);
 }

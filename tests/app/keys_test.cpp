@@ -274,8 +274,9 @@ TEST_F(ProgramKeys, EnterParsesTheSingleAddressAndDownloadsTheRowChosenWithTheKe
                                           static_cast<std::size_t>(mediaSize(mv, LinkKind::hc)));
   ASSERT_TRUE(testsupport::waitUntil([&] { return programFile(video) == expected; }, 30000))
       << "Enter on the chosen row downloads it: " << programFile(video).size() << " bytes";
-  EXPECT_EQ(programFile("下载链接.txt"),
-            mediaLink(ids::plain, LinkKind::hc, defaultMediaDomain, site.port()));
+  // The video is saved: the links file keeps nothing of it.
+  EXPECT_TRUE(testsupport::waitUntil([&] { return programFile("下载链接.txt").empty(); }, 10000))
+      << programFile("下载链接.txt");
   EXPECT_EQ(requestsOf(RequestKind::media), 1);
 }
 
@@ -332,8 +333,18 @@ TEST_F(ProgramKeys,
   std::string expected;
   for (int row = 0; row < rows; ++row)
     expected += remoteCell(program.process(), list, row, 2) + "\r\n";
-  ASSERT_TRUE(
-      testsupport::waitUntil([&] { return programFile("下载链接.txt") == expected; }, 10000))
+  // Each line of the links file starts with its row's link.
+  const auto linksOfFile = [&] {
+    std::string links;
+    for (std::size_t start = 0, end;
+         (end = programFile("下载链接.txt").find("\r\n", start)) != std::string::npos;
+         start = end + 2) {
+      const std::string line = programFile("下载链接.txt").substr(start, end - start);
+      links += line.substr(0, line.find('\t')) + "\r\n";
+    }
+    return links;
+  };
+  ASSERT_TRUE(testsupport::waitUntil([&] { return linksOfFile() == expected; }, 10000))
       << programFile("下载链接.txt");
   EXPECT_TRUE(testsupport::waitUntil([&] { return requestsOf(RequestKind::media) >= 1; }, 10000));
 }
