@@ -10,6 +10,7 @@
 #include "app/links_file.h"
 #include "app/list_view.h"
 #include "app/progress_display.h"
+#include "app/queue_control.h"
 #include "app/row_records.h"
 #include "download/download_files.h"
 #include "skin/controls/label_skin.h"
@@ -78,6 +79,7 @@ void startRun(UINT progressPeriod) {
   }
   ensureFolder(downloadFolder);
   EnableWindow(按钮3, FALSE);
+  onQueueStarted();
   startTimers(progressPeriod);
   queuePosition = 1;
   taskFinished = 0;
@@ -213,6 +215,14 @@ void noteTaskEnded() {
 }
 
 bool currentTaskRefused() { return taskRefused; }
+
+int tasksLeft() {
+  int left = 0;
+  for (std::size_t i = 0; i < downloadLinks.size(); ++i) {
+    if (i >= saved.size() || !saved[i]) ++left;
+  }
+  return left;
+}
 
 void restorePendingDownloads() {
   const Text linksFile = readSetting(linksFileKey);

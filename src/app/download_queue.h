@@ -31,6 +31,8 @@ void noteTaskEnded();
 // True when the manager refused the task at `queuePosition`: it counts as ended and failed, and
 // the manager's state says nothing about it.
 [[nodiscard]] bool currentTaskRefused();
+// The tasks of the queue not saved yet (waiting, running or failed): the links file's lines.
+[[nodiscard]] int tasksLeft();
 
 // What the last run did: tasks finished and rows skipped because their video was already there.
 struct DownloadRunCounts {

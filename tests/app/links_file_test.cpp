@@ -24,7 +24,8 @@ TEST(LinksFileTest, RecordsWrittenToAFileReadBackWholeAndTheBytesStayCodePage936
   };
   const Case cases[] = {
       {"936 holds the title",
-       record("A1", "超清", "http://v.demo/a.flv", "http://www.demo/mv/1", MvTitle("月光下的凤尾竹")),
+       record("A1", "超清", "http://v.demo/a.flv", "http://www.demo/mv/1",
+              MvTitle("月光下的凤尾竹")),
        "http://v.demo/a.flv\tA1\t超清\thttp://www.demo/mv/1\t月光下的凤尾竹", "月光下的凤尾竹"},
       {"characters 936 lacks",
        record("B2", "高清", "http://v.demo/b.flv", "http://www.demo/pl/9",
@@ -36,8 +37,8 @@ TEST(LinksFileTest, RecordsWrittenToAFileReadBackWholeAndTheBytesStayCodePage936
               MvTitle("Tom & Jerry &#65;\tx")),
        "http://v.demo/c.flv\tC3\t普清\thttp://www.demo/mv/3\tTom &#38; Jerry &#38;#65; x",
        "Tom & Jerry &#65; x"},
-      {"a link alone", record("", "", "http://v.demo/d.flv", "", MvTitle()),
-       "http://v.demo/d.flv", ""},
+      {"a link alone", record("", "", "http://v.demo/d.flv", "", MvTitle()), "http://v.demo/d.flv",
+       ""},
   };
   testsupport::TempFolder folder;
   const Text path = folder.file("下载链接.txt");
@@ -62,7 +63,9 @@ TEST(LinksFileTest, RecordsWrittenToAFileReadBackWholeAndTheBytesStayCodePage936
     EXPECT_EQ(read.page, c.written.page);
     EXPECT_EQ(read.title.needsWide(), c.written.title.needsWide());
     EXPECT_EQ(read.title.gbk(), c.titleRead);
-    if (c.written.title.needsWide()) EXPECT_EQ(read.title.wide(), c.written.title.wide());
+    if (c.written.title.needsWide()) {
+      EXPECT_EQ(read.title.wide(), c.written.title.wide());
+    }
   }
 }
 
