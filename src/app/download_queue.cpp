@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "app/controls.h"
 #include "app/download_record.h"
 #include "app/download_status.h"
@@ -233,4 +235,45 @@ void restorePendingDownloads() {
     }
   }
   downloadFolder = readSetting(folderKey);
+  // Only lines that name their video were left by a run as unsaved: a file of bare links is what
+  // older versions kept of every start, saved or not.
+  const bool unsaved = std::any_of(downloadLinks.begin(), downloadLinks.end(),
+                                   [](const MvRecord& record) { return !record.videoId.empty(); });
+  if (unsaved && MainWindow) PostMessageA(MainWindow, kLastQueueQuestionMessage, 0, 0);
+}
+
+Text lastQueueQuestion(int left) {
+  return "上次还有 " + std::to_string(left) + " 个视频没有下载完，是否继续下载？";
+}
+
+void askAboutLastQueue() {
+  if (downloadRunUnderway()) return;
+  std::vector<MvRecord> unsaved;
+  for (const MvRecord& record : downloadLinks) {
+    if (!record.videoId.empty()) unsaved.push_back(record);
+  }
+  if (unsaved.empty()) return;
+  const HWND window = MainWindow;
+  // The box's result comes one below the button's id.
+  const bool goOn = skinnedMessageBox(window, lastQueueQuestion(static_cast<int>(unsaved.size())),
+                                      MB_YESNO | MB_ICONQUESTION, "提示：") == IDYES - 1;
+  if (mainWindowGone(window) || downloadRunUnderway()) return;
+  if (!goOn) {
+    downloadLinks.clear();
+    writeWholeFile(linksFilePath(), "");
+    return;
+  }
+  downloadLinks.clear();
+  counts = {};
+  for (MvRecord& record : unsaved) {
+    if (downloadedAlready(record)) {
+      ++counts.alreadyThere;
+      continue;
+    }
+    downloadLinks.push_back(std::move(record));
+  }
+  untitledByVideoId = false;
+  freshNames = false;
+  writeWholeFile(linksFilePath(), linksFileText(downloadLinks));
+  startRun(50);
 }

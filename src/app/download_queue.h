@@ -3,6 +3,8 @@
 // the restore of the pending links at start-up. GUI thread, except `onDownloadEvent`.
 #pragma once
 
+#include <windows.h>
+
 #include "text/types.h"
 
 // `按钮3`: downloads every selected row of `超级列表框1`, in selection order, except the rows whose
@@ -21,8 +23,15 @@ bool startCurrentDownload();
 int onDownloadEvent(int event, long long a2, long long a3, long long a4, long long a5);
 
 // Reloads `downloadLinks` from the links file named in the settings file and `downloadFolder` from
-// the settings file. Nothing is downloaded.
+// the settings file. Nothing is downloaded; when the file names videos a run left unsaved, the
+// question whether to go on with them is posted to the main window (kLastQueueQuestionMessage).
 void restorePendingDownloads();
+inline constexpr UINT kLastQueueQuestionMessage = WM_APP + 2;
+// Asks whether to go on with the videos the last run left unsaved: 是 downloads them as a batch
+// does, each continuing its partial file; 否 empties the links file.
+void askAboutLastQueue();
+// "上次还有 N 个视频没有下载完，是否继续下载？"
+[[nodiscard]] Text lastQueueQuestion(int left);
 
 // The tasks of the current run that failed, as "title: reason", GUI thread. Emptied at every start.
 [[nodiscard]] const TextArray& failedDownloads();

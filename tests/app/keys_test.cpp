@@ -166,24 +166,6 @@ std::string remoteCell(HANDLE process, HWND list, int row, int column) {
   return text.c_str();
 }
 
-// The visible message box ("#32770") of the program, or null.
-HWND programMessageBox(DWORD threadId) {
-  HWND found = nullptr;
-  EnumThreadWindows(
-      threadId,
-      [](HWND window, LPARAM result) -> BOOL {
-        char name[16] = {};
-        GetClassNameA(window, name, sizeof name);
-        if (IsWindowVisible(window) && std::string(name) == "#32770") {
-          *reinterpret_cast<HWND*>(result) = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
 // Page-bar buttons, in the window's coordinates.
 constexpr POINT kSinglePageButton{50, 67};
 constexpr POINT kBatchPageButton{140, 67};

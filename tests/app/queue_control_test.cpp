@@ -55,9 +55,10 @@ class QueueControlTest : public DownloadWindowTest {
   // Fills 超级列表框1 as a batch does, selects every row and clicks "批量下载".
   void startQueue(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
-      const int index = listAppendRecordRow(
-          超级列表框1, {.videoId = std::to_string(row.id), .quality = "超清",
-                        .page = site.url("/video/" + std::to_string(row.id))});
+      const int index =
+          listAppendRecordRow(超级列表框1, {.videoId = std::to_string(row.id),
+                                            .quality = "超清",
+                                            .page = site.url("/video/" + std::to_string(row.id))});
       listFillRecordRow(超级列表框1, index, MvTitle(row.title),
                         mediaLink(row.id, row.kind, defaultMediaDomain, site.port()));
       listSelectRow(超级列表框1, index, true);
@@ -76,8 +77,7 @@ class QueueControlTest : public DownloadWindowTest {
   // click's tick.
   ULONGLONG clickDuringTheFirstVideo(HWND button) {
     EXPECT_TRUE(testsupport::waitUntil(
-        [] { return IsWindowEnabled(按钮4) && downloadManager.doneLength() >= 64 * 1024; },
-        10000));
+        [] { return IsWindowEnabled(按钮4) && downloadManager.doneLength() >= 64 * 1024; }, 10000));
     const ULONGLONG clicked = GetTickCount64();
     PostMessageA(button, BM_CLICK, 0, 0);
     return clicked;
@@ -132,15 +132,17 @@ TEST_F(QueueControlTest, PauseEndsTheTransferAndContinueTakesItUpWithARange) {
   EXPECT_EQ(media[1].mvId, ids::plain);
   EXPECT_EQ(media[1].range, "bytes=" + std::to_string(part.size()) + "-");
   EXPECT_EQ(media[2].mvId, ids::tiny);
-  EXPECT_EQ(testsupport::readFile(mvFolder() + "\\第一首.flv"), wholeVideo(ids::plain, LinkKind::hc));
-  EXPECT_EQ(testsupport::readFile(mvFolder() + "\\第二首.flv"), wholeVideo(ids::tiny, LinkKind::he));
+  EXPECT_EQ(testsupport::readFile(mvFolder() + "\\第一首.flv"),
+            wholeVideo(ids::plain, LinkKind::hc));
+  EXPECT_EQ(testsupport::readFile(mvFolder() + "\\第二首.flv"),
+            wholeVideo(ids::tiny, LinkKind::he));
   EXPECT_TRUE(linksFileLinks().empty());
   EXPECT_FALSE(IsWindowEnabled(按钮4) || IsWindowEnabled(按钮5));
   EXPECT_EQ(windowText(按钮4), pauseText);
   // Awake while transferring, released on the pause, taken again on "继续", released at the end.
   const EXECUTION_STATE awake = ES_CONTINUOUS | ES_SYSTEM_REQUIRED;
-  EXPECT_EQ(executionStates, (std::vector<EXECUTION_STATE>{awake, ES_CONTINUOUS, awake,
-                                                            ES_CONTINUOUS}));
+  EXPECT_EQ(executionStates,
+            (std::vector<EXECUTION_STATE>{awake, ES_CONTINUOUS, awake, ES_CONTINUOUS}));
 }
 
 TEST_F(QueueControlTest, StopEndsTheRunAndTheMissingVideosStayInTheLinksFile) {
