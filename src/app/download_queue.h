@@ -35,6 +35,12 @@ void askAboutLastQueue();
 
 // The tasks of the current run that failed, as "title: reason", GUI thread. Emptied at every start.
 [[nodiscard]] const TextArray& failedDownloads();
+// After the task at `queuePosition` ended: when the site refused its link (403, 410, or 404 after
+// bytes of that link) and the task knows its video id and page, asks the site for the video info
+// again and starts the task anew with the link of the same quality, continuing its partial file
+// (twice at most per task). True when it took the ended task over: it was started again, or it
+// ends as "链接已失效" at the next tick, or the run ended meanwhile.
+bool takeFreshLink();
 // Records how the task at `queuePosition` ended (called by the progress timer after event 4).
 void noteTaskEnded();
 // True when the manager refused the task at `queuePosition`: it counts as ended and failed, and

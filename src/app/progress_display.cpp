@@ -138,6 +138,7 @@ void onProgressTimer() {
   // The ended task is released once its callback has returned; until then the next add would be
   // refused, so the step waits for a later tick. A refused task has nothing to wait for.
   if (downloadManager.busy() && !currentTaskRefused()) return;
+  if (takeFreshLink()) return;
   if (count != 1 && queuePosition < count) {
     noteTaskEnded();
     taskFinished = 0;
