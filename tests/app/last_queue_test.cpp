@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,45 @@ TEST(LastQueue, NoEmptiesTheLinksFileAndFetchesNothing) {
   ASSERT_TRUE(program.killAndStartAgain());
   testsupport::pumpFor(1000);
   EXPECT_EQ(programMessageBox(program.threadId()), nullptr);
+}
+
+// The program paused in the middle of a video has nothing to wait for: closing it ends it.
+TEST(LastQueue, ClosingTheWindowWhilePausedEndsTheProgram) {
+  DemoSite site;
+  ASSERT_TRUE(site.start());
+  SiteKnobs knobs;
+  knobs.mediaBytesPerSecond = 160 * 1024;
+  knobs.mediaSizeOverride = videoSize;
+  site.setKnobs(knobs);
+  ProgramProcess program;
+  ASSERT_NE(program.window, nullptr);
+  const std::string linksFile = program.folder.file("下载链接.txt");
+  ASSERT_TRUE(WritePrivateProfileStringA("qorvandu", "下载文件地址路径", linksFile.c_str(),
+                                         program.folder.file("qorvandu.ini").c_str()));
+  const MvRecord left{.videoId = std::to_string(ids::plain),
+                      .quality = "普清",
+                      .link = mediaLink(ids::plain, LinkKind::hc, defaultMediaDomain, site.port()),
+                      .page = site.url("/video/1012"),
+                      .title = MvTitle("暂停中")};
+  ASSERT_TRUE(writeFile(linksFile, linksFileText({left})));
+  ASSERT_TRUE(program.killAndStartAgain());
+  answer(program, 1);
+  const std::string part = program.folder.file("mv") + "\\暂停中.flv.part";
+  ASSERT_TRUE(testsupport::waitUntil(
+      [&] { return testsupport::readFile(part).size() >= 64 * 1024; }, 15000));
+  const HWND pause = findVisibleChild(program.window, "Button", "暂停");
+  ASSERT_NE(pause, nullptr);
+  PostMessageA(pause, BM_CLICK, 0, 0);
+  ASSERT_TRUE(testsupport::waitUntil(
+      [&] { return findVisibleChild(program.window, "Button", "继续") != nullptr; }, 5000));
+  const ULONGLONG closedAt = GetTickCount64();
+  PostMessageA(program.window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program.waitForExit(20000), 0u) << "the paused program did not end cleanly";
+  std::printf("[ figure   ] a paused program ended %llu ms after the close\n",
+              GetTickCount64() - closedAt);
+  // The video stays for a later start.
+  EXPECT_EQ(testsupport::readFile(linksFile), linksFileText({left}));
+  EXPECT_GT(testsupport::readFile(part).size(), 0u);
 }
 
 }  // namespace
