@@ -17,7 +17,10 @@ TEST_F(DownloadManagerTest, AFreshLinkContinuesThePartialFileItsEarlierLinkLeft)
   };
   const Case cases[] = {
       {"the earlier link named", true, {"新链接.flv"}, rangeFrom(65536)},
-      {"no earlier link named", false, {"新链接 (2).flv", "新链接.flv.part", "新链接.flv.resume"}, ""},
+      {"no earlier link named",
+       false,
+       {"新链接 (2).flv", "新链接.flv.part", "新链接.flv.resume"},
+       ""},
   };
   const long long size = sizeOf(ids::allKinds, LinkKind::hd);
   for (const Case& c : cases) {
