@@ -91,4 +91,29 @@ TEST_F(ExpiringLinksTest, AQualityTheSiteOffersNoMoreEndsTheTaskAsExpired) {
   EXPECT_EQ(readNonEmptyLines(linksFilePath()).size(), 1u);
 }
 
+TEST_F(ExpiringLinksTest, ATaskTakesAtMostTwoFreshLinks) {
+  // Every link has expired by the time the site answers it.
+  SiteKnobs knobs;
+  knobs.linkLifetimeSeconds = 1;
+  knobs.setLatency(RequestKind::media, 1500);
+  site.setKnobs(knobs);
+  ASSERT_TRUE(parse(mvAddress(ids::plain)));
+  int chosen = -1;
+  for (int row = 0; row < listRowCount(超级列表框2); ++row) {
+    if (listCell(超级列表框2, row, 2).rfind("http://hc.", 0) == 0) chosen = row;
+  }
+  ASSERT_GE(chosen, 0);
+  doubleClickRow(chosen);
+  ASSERT_TRUE(waitForRunEnd(30000));
+  const std::string text = closingBox().text;
+  EXPECT_EQ(text.rfind("下载完毕!\n\n以下任务未能完成：\n" + gbkTitle(ids::plain) + "：", 0), 0u)
+      << text;
+  EXPECT_EQ(requestsOf(RequestKind::videoInfo).size(), 3u) << "the parse's and two fresh links";
+  const std::vector<SiteLogEntry> media = requestsOf(RequestKind::media);
+  ASSERT_EQ(media.size(), 3u);
+  for (const SiteLogEntry& entry : media) EXPECT_EQ(entry.status, 403);
+  EXPECT_NE(media[1].target, media[0].target);
+  EXPECT_NE(media[2].target, media[1].target);
+}
+
 }  // namespace
