@@ -47,4 +47,5 @@ picture page-1-single page-single
 picture page-2-batch page-batch
 picture page-3-about page-about
 picture batch-downloading batch-downloading
+picture batch-paused batch-paused
 picture done-box message-box whole

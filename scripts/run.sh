@@ -296,19 +296,27 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 shot batch-downloading
+# "暂停" at the right end of the status area's first line: the transfer ends, the label says
+# "已暂停" and the button turns into "继续"; a click on it goes on.
+pause_x=366 pause_y=527
+xdotool mousemove --window "$window" "$pause_x" "$pause_y" click 1
+sleep 1.5
+shot batch-paused
+xdotool mousemove --window "$window" "$pause_x" "$pause_y" click 1
 wait_for_end_box batch-no-end "the batch download"
 sleep 0.5
 shot batch-done
 close_end_box
+# The links file keeps only the videos not saved: none once the batch is done.
 links=$(tr -d '\r' <"$run_dir/下载链接.txt" | grep -c . || true)
-echo "run: batch: links file holds $links CR LF-terminated links; downloaded into $run_dir/mv:"
+echo "run: batch: links file holds $links videos not saved; downloaded into $run_dir/mv:"
 files=0
 while IFS= read -r -d '' f; do
   files=$((files + 1))
   printf '  %8d bytes  %s\n' "$(stat -c %s "$f")" "$(basename "$f")"
 done < <(find "$run_dir/mv" -maxdepth 1 -type f -name '*.flv' -print0 | sort -z)
-echo "run: batch: $files files for $links links"
-if [ "$files" -ne 12 ] || [ "$links" -ne 12 ]; then
+echo "run: batch: $files files, $links left in the links file"
+if [ "$files" -ne 12 ] || [ "$links" -ne 0 ]; then
   echo "run: the batch should have downloaded the twelve MVs of the playlist" >&2
   exit 1
 fi

@@ -106,7 +106,7 @@ RequestRoute routeRequest(std::string_view path, std::string_view videoIdParamet
   } else if (path.starts_with("/video/")) {
     route.kind = RequestKind::page;
     route.mvId = parseId(path.substr(7));
-  } else if (parseMediaPath(path, id, kind)) {
+  } else if (parseMediaPath(path, id, kind, &route.expiresAtTick)) {
     route.kind = RequestKind::media;
     route.mvId = id;
     route.linkKind = kind;
@@ -203,7 +203,15 @@ void DemoSite::State::handle(const HttpRequest& request, HttpConnection& connect
     body = textBody(notFound ? notFoundPage(path) : "<html><body><h1>500</h1></body></html>\n");
   } else if (route.kind == RequestKind::videoInfo) {
     headers.push_back("Content-Type: text/plain; charset=utf-8");
-    body = textBody(videoInfo(mv, request.query("videoId"), k.mediaDomain, port.load()));
+    const unsigned long long expiry =
+        k.linkLifetimeSeconds ? GetTickCount64() + k.linkLifetimeSeconds * 1000ull : 0;
+    body = textBody(videoInfo(mv, request.query("videoId"), k.mediaDomain, port.load(), expiry));
+  } else if (route.kind == RequestKind::media && route.expiresAtTick != 0 &&
+             GetTickCount64() > route.expiresAtTick) {
+    status = 403;
+    reason = "Forbidden";
+    headers.push_back("Content-Type: text/html; charset=utf-8");
+    body = textBody("<html><body><h1>403</h1><p>link expired</p></body></html>\n");
   } else if (route.kind == RequestKind::media && mv && mv->offers(route.linkKind)) {
     answerMedia(request, *mv, route.linkKind, k, fault, status, reason, headers, body, plan);
   } else if (route.kind == RequestKind::page && mv) {

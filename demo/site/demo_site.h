@@ -27,6 +27,7 @@ struct RequestRoute {
   RequestKind kind = RequestKind::other;
   int mvId = 0;                      // MV page, video info and media; 0 otherwise or when malformed
   LinkKind linkKind = LinkKind::he;  // media only
+  unsigned long long expiresAtTick = 0;  // media only: the link's expiry (GetTickCount64), 0: none
 };
 RequestRoute routeRequest(std::string_view path, std::string_view videoIdParameter);
 

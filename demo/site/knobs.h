@@ -79,6 +79,9 @@ struct SiteKnobs {
   bool ignoreIfRange = false;
   // Every playlist lists two more MVs at its end (grownPlaylist), as when its owner added two.
   bool growPlaylists = false;
+  // A video link lives this many seconds from the video-info answer that gave it (its expiry is in
+  // its path, as signed addresses carry theirs); an expired link is refused with 403. 0: for ever.
+  unsigned linkLifetimeSeconds = 0;
 
   void setLatency(RequestKind kind, int ms) { latencyMs[static_cast<int>(kind)] = ms; }
   int latency(RequestKind kind) const { return latencyMs[static_cast<int>(kind)]; }

@@ -33,6 +33,7 @@ const char usage[] =
     "  --latency KIND=MS      wait before answering requests of KIND: page, videoinfo, playlist,\n"
     "                         fanclub, media, other, or all (repeatable)\n"
     "  --bandwidth N[K|M]     media bytes per second per response (0: unlimited)\n"
+    "  --link-lifetime S      a video link lives S seconds, then 403 (0: for ever)\n"
     "  --media-size N[K|M]    every media stream has this size instead of the catalogue's\n"
     "  --fault RULE           TARGET=ACTION[xTIMES]; TARGET: a KIND, an MV id, KIND:ID or all;\n"
     "                         ACTION: refuse (close before any byte), 404, 500, hang (never "
@@ -123,6 +124,11 @@ int main(int argc, char** argv) {
       if (!value(v) || !demosite::parseLatency(v, knobs)) return fail("bad latency: " + v);
     } else if (arg == "--bandwidth") {
       if (!value(v) || !parseSize(v, knobs.mediaBytesPerSecond)) return fail("bad bandwidth: " + v);
+    } else if (arg == "--link-lifetime") {
+      unsigned long long seconds = 0;
+      if (!value(v) || !parseSize(v, seconds) || seconds > 86400)
+        return fail("bad link lifetime: " + v);
+      knobs.linkLifetimeSeconds = static_cast<unsigned>(seconds);
     } else if (arg == "--media-size") {
       if (!value(v) || !parseSize(v, knobs.mediaSizeOverride)) return fail("bad media size: " + v);
     } else if (arg == "--fault") {

@@ -100,7 +100,8 @@ std::string mediaPath(int id, LinkKind kind) {
   return "/m/" + std::to_string(id) + "/" + std::to_string(static_cast<int>(kind)) + ".flv";
 }
 
-bool parseMediaPath(std::string_view path, int& id, LinkKind& kind) {
+bool parseMediaPath(std::string_view path, int& id, LinkKind& kind,
+                    unsigned long long* expiresAtTick) {
   if (!path.starts_with("/m/")) return false;
   path.remove_prefix(3);
   const auto slash = path.find('/');
@@ -108,7 +109,16 @@ bool parseMediaPath(std::string_view path, int& id, LinkKind& kind) {
   int parsedId = 0;
   auto [end, error] = std::from_chars(path.data(), path.data() + slash, parsedId);
   if (error != std::errc() || end != path.data() + slash) return false;
-  const std::string_view file = path.substr(slash + 1);
+  std::string_view file = path.substr(slash + 1);
+  unsigned long long expiry = 0;
+  if (file.starts_with("x")) {
+    const auto next = file.find('/');
+    if (next == std::string_view::npos || next == 1) return false;
+    auto [tickEnd, tickError] = std::from_chars(file.data() + 1, file.data() + next, expiry);
+    if (tickError != std::errc() || tickEnd != file.data() + next || expiry == 0) return false;
+    file.remove_prefix(next + 1);
+  }
+  if (expiresAtTick) *expiresAtTick = expiry;
   if (file.size() != 5 || file.substr(1) != ".flv" || file[0] < '1' || file[0] > '5') return false;
   id = parsedId;
   kind = static_cast<LinkKind>(file[0] - '0');
@@ -116,8 +126,18 @@ bool parseMediaPath(std::string_view path, int& id, LinkKind& kind) {
 }
 
 std::string mediaLink(int id, LinkKind kind, std::string_view domain, unsigned short port) {
+  return mediaLink(id, kind, domain, port, 0);
+}
+
+std::string mediaLink(int id, LinkKind kind, std::string_view domain, unsigned short port,
+                      unsigned long long expiresAtTick) {
+  std::string path = mediaPath(id, kind);
+  if (expiresAtTick != 0) {
+    const std::size_t file = path.rfind('/');
+    path.insert(file, "/x" + std::to_string(expiresAtTick));
+  }
   return "http://" + std::string(kindHostLabel(kind)) + "." + std::string(domain) + ":" +
-         std::to_string(port) + mediaPath(id, kind);
+         std::to_string(port) + path;
 }
 
 }  // namespace demosite

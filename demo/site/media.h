@@ -38,10 +38,16 @@ std::optional<unsigned long long> openRangeStart(std::string_view rangeHeader);
 // Site-relative path of a media stream: "/m/<id>/<kind number>.flv". The path holds "flv" only at
 // its end, so the tool's cut at the first "flv" after the host prefix keeps the whole path.
 std::string mediaPath(int id, LinkKind kind);
-// Parses a media path; false when `path` is not one.
-bool parseMediaPath(std::string_view path, int& id, LinkKind& kind);
+// Parses a media path, also one with an expiry ("/m/<id>/x<tick>/<kind number>.flv", the tick
+// into `expiresAtTick` when given, else 0); false when `path` is not one.
+bool parseMediaPath(std::string_view path, int& id, LinkKind& kind,
+                    unsigned long long* expiresAtTick = nullptr);
 
 // The link the tool downloads: "http://" + kind label + "." + domain + ":" + port + media path.
 std::string mediaLink(int id, LinkKind kind, std::string_view domain, unsigned short port);
+// The same link expiring at the tick `expiresAtTick` (GetTickCount64; 0: never), the tick in its
+// path: "/m/ID/xTICK/KIND.flv".
+std::string mediaLink(int id, LinkKind kind, std::string_view domain, unsigned short port,
+                      unsigned long long expiresAtTick);
 
 }  // namespace demosite

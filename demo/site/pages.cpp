@@ -150,7 +150,7 @@ std::string notFoundPage(std::string_view path) {
 }
 
 std::vector<VideoInfoLink> videoInfoLinks(const DemoMv& mv, std::string_view domain,
-                                          unsigned short port) {
+                                          unsigned short port, unsigned long long expiresAtTick) {
   // A fixed order unlike the table's, rotated per MV so the first kind named differs.
   static constexpr LinkKind order[] = {LinkKind::flv, LinkKind::hc, LinkKind::he, LinkKind::hcflv,
                                        LinkKind::hd};
@@ -158,7 +158,7 @@ std::vector<VideoInfoLink> videoInfoLinks(const DemoMv& mv, std::string_view dom
   for (int i = 0; i < 5; ++i) {
     const LinkKind kind = order[(i + mv.id) % 5];
     if (!mv.offers(kind)) continue;
-    const std::string link = mediaLink(mv.id, kind, domain, port);
+    const std::string link = mediaLink(mv.id, kind, domain, port, expiresAtTick);
     std::string served = link;
     if ((mv.id + static_cast<int>(kind)) % 2 == 0) {
       char query[64];
@@ -172,7 +172,7 @@ std::vector<VideoInfoLink> videoInfoLinks(const DemoMv& mv, std::string_view dom
 }
 
 std::string videoInfo(const DemoMv* mv, std::string_view requestedId, std::string_view domain,
-                      unsigned short port) {
+                      unsigned short port, unsigned long long expiresAtTick) {
   if (!mv)
     return "{\"result\":\"error\",\"message\":\"video not found\",\"videoId\":\"" +
            jsonEscape(requestedId) + "\",\"videoUrls\":{}}";
@@ -180,7 +180,7 @@ std::string videoInfo(const DemoMv* mv, std::string_view requestedId, std::strin
                      jsonEscape(mv->title) +
                      "\",\"duration\":" + std::to_string(180 + mv->id % 120) + ",\"videoUrls\":{";
   bool first = true;
-  for (const auto& link : videoInfoLinks(*mv, domain, port)) {
+  for (const auto& link : videoInfoLinks(*mv, domain, port, expiresAtTick)) {
     if (!first) text += ",";
     first = false;
     text += "\"";

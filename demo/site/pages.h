@@ -47,11 +47,13 @@ struct VideoInfoLink {
 };
 // The links of an MV's video info, in the order the response names them (not table order).
 std::vector<VideoInfoLink> videoInfoLinks(const DemoMv& mv, std::string_view domain,
-                                          unsigned short port);
+                                          unsigned short port,
+                                          unsigned long long expiresAtTick = 0);
 // The video-info response body (JSON-like text) for an MV, or for an unknown id (mv == nullptr,
 // no links).
+// With `expiresAtTick` (not 0) every link carries that expiry (mediaLink).
 std::string videoInfo(const DemoMv* mv, std::string_view requestedId, std::string_view domain,
-                      unsigned short port);
+                      unsigned short port, unsigned long long expiresAtTick = 0);
 
 // The host names the video links use ("he." + domain ... "flv." + domain) plus the bare and "www."
 // domain, and the hosts-file text binding all of them (and localhost) to 127.0.0.1.

@@ -16,7 +16,7 @@ HWND 分组框1 = nullptr, 分组框2 = nullptr, 分组框3 = nullptr, 分组框
      分组框6 = nullptr;
 HWND 标签1 = nullptr, 标签2 = nullptr, 标签3 = nullptr, 标签4 = nullptr, 标签5 = nullptr;
 HWND 编辑框1 = nullptr, 编辑框2 = nullptr;
-HWND 按钮1 = nullptr, 按钮2 = nullptr, 按钮3 = nullptr;
+HWND 按钮1 = nullptr, 按钮2 = nullptr, 按钮3 = nullptr, 按钮4 = nullptr, 按钮5 = nullptr;
 HWND 超级列表框1 = nullptr, 超级列表框2 = nullptr;
 HWND 进度条1 = nullptr;
 HWND 选择框1 = nullptr, 选择框2 = nullptr, 选择框3 = nullptr, 选择框4 = nullptr;
@@ -74,7 +74,11 @@ const ControlRow kControls[] = {
      "", -1},
     {&分组框6, "Button", kGroup, 0, Parent::Main, 8, 504, 440, 64, "", -1},
     {&标签4, "Static", kLabel, 0, Parent::Group6, 8, 16, 144, 16, "MV信息", -1},
-    {&标签1, "Static", kLabel, 0, Parent::Group6, 152, 16, 280, 16, "下载信息", -1},
+    // The percentage needs less than half the line: its right end holds the queue's two buttons,
+    // which can be pressed only while a queue runs.
+    {&标签1, "Static", kLabel, 0, Parent::Group6, 152, 16, 176, 16, "下载信息", -1},
+    {&按钮4, "Button", kButton | WS_DISABLED, 0, Parent::Group6, 336, 12, 44, 22, "暂停", -1},
+    {&按钮5, "Button", kButton | WS_DISABLED, 0, Parent::Group6, 388, 12, 44, 22, "停止", -1},
     {&标签3, "Static", kLabel, 0, Parent::Group6, 8, 40, 144, 16, "下载速度", -1},
     {&标签2, "Static", kLabel, 0, Parent::Group6, 152, 40, 280, 16, "进度", -1},
     // Page 1: single MV.

@@ -17,6 +17,7 @@ extern HWND 分组框1, 分组框2, 分组框3, 分组框4, 分组框5, 分组�
 extern HWND 标签1, 标签2, 标签3, 标签4, 标签5;
 extern HWND 编辑框1, 编辑框2;
 extern HWND 按钮1, 按钮2, 按钮3;
+extern HWND 按钮4, 按钮5;  // "暂停" (then "继续") and "停止" of the download queue
 extern HWND 超级列表框1, 超级列表框2;
 extern HWND 进度条1;
 extern HWND 选择框1, 选择框2, 选择框3, 选择框4;

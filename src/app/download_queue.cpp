@@ -3,18 +3,25 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "app/controls.h"
 #include "app/download_record.h"
 #include "app/download_status.h"
 #include "app/globals.h"
+#include "app/links_file.h"
 #include "app/list_view.h"
 #include "app/progress_display.h"
+#include "app/queue_control.h"
 #include "app/row_records.h"
+#include "app/single_parse.h"
 #include "download/download_files.h"
+#include "download/partial_download.h"
 #include "skin/controls/label_skin.h"
 #include "skin/frame/message_box_hook.h"
 #include "text/cutting.h"
 #include "text/encoding.h"
+#include "web/timed_fetch.h"
 
 namespace {
 
@@ -28,6 +35,19 @@ bool taskRefused = false;
 // The user asked for a video already there again: it takes the next free name, its file stays.
 bool freshNames = false;
 DownloadRunCounts counts;
+// Per task of `downloadLinks`: its video was saved in this run, so the links file leaves it out.
+std::vector<bool> saved;
+// Per task: the links the site gave before its present one, which expired.
+std::vector<TextArray> formerLinks;
+// The task at `queuePosition` ended because the site no longer offers its quality.
+bool linkExpired = false;
+// Counts the runs, so a fetch that let messages run knows whether its run is still the one.
+unsigned runNumber = 0;
+
+// Why a task whose link expired is missing when the site offers its quality no more.
+constexpr const char* expiredLinkText = "链接已失效";
+// Fresh links one task may take.
+constexpr int maxFreshLinks = 2;
 
 // Why a refused task is missing, as the closing box names it.
 constexpr const char* refusedTaskText = "下载任务未能启动";
@@ -52,12 +72,24 @@ void startTimers(UINT progressPeriod) {
   SetTimer(MainWindow, 时钟1, 1000, nullptr);
 }
 
+// The links file holds the tasks not saved yet (waiting, running or failed), for a later start.
+void rewriteLinksFile() {
+  std::vector<MvRecord> left;
+  for (std::size_t i = 0; i < downloadLinks.size(); ++i) {
+    if (i >= saved.size() || !saved[i]) left.push_back(downloadLinks[i]);
+  }
+  writeWholeFile(linksFilePath(), linksFileText(left));
+}
+
 // The common part of both starts, after the links file has been written: settings, state, first
 // task. An empty queue ends the start here.
 void startRun(UINT progressPeriod) {
   downloadFolder = videoFolderPath();
   writeDownloadSettings(downloadFolder, linksFilePath());
   failures.clear();
+  saved.assign(downloadLinks.size(), false);
+  formerLinks.assign(downloadLinks.size(), {});
+  ++runNumber;
   if (downloadLinks.empty()) {
     // Every chosen video is already there: the run ends at once and says so.
     if (counts.alreadyThere > 0) finishDownloadRun();
@@ -65,6 +97,7 @@ void startRun(UINT progressPeriod) {
   }
   ensureFolder(downloadFolder);
   EnableWindow(按钮3, FALSE);
+  onQueueStarted();
   startTimers(progressPeriod);
   queuePosition = 1;
   taskFinished = 0;
@@ -111,7 +144,6 @@ void onBatchDownloadClicked() {
   if (rows.empty()) return;
   downloadLinks.clear();
   counts = {};
-  Text fileText;
   for (int row : rows) {
     // A row not filled yet has no link: it keeps its line in the file and is not queued.
     const MvRecord* record = listRowRecord(超级列表框1, row);
@@ -120,13 +152,11 @@ void onBatchDownloadClicked() {
       ++counts.alreadyThere;
       continue;
     }
-    const Text link = record ? record->link : Text();
-    fileText += link + "\r\n";
-    if (!link.empty()) downloadLinks.push_back(*record);
+    if (record && !trimmed(record->link).empty()) downloadLinks.push_back(*record);
   }
   untitledByVideoId = false;
   freshNames = false;
-  writeWholeFile(linksFilePath(), fileText);
+  writeWholeFile(linksFilePath(), linksFileText(downloadLinks));
   startRun(50);
 }
 
@@ -150,7 +180,7 @@ void onSingleResultDoubleClicked() {
   counts = {};
   freshNames = again;
   untitledByVideoId = true;
-  writeWholeFile(linksFilePath(), record->link);
+  writeWholeFile(linksFilePath(), linksFileText(downloadLinks));
   startRun(100);
 }
 
@@ -167,6 +197,9 @@ bool startCurrentDownload() {
   downloadTask.receiveTimeoutMs = 10000;
   downloadTask.blockSize = 20480;
   downloadTask.callback = onDownloadEvent;
+  const auto index = static_cast<std::size_t>(queuePosition - 1);
+  downloadTask.formerSources = index < formerLinks.size() ? formerLinks[index] : TextArray();
+  linkExpired = false;
   // A new task never shows its percentage against the previous task's total. The manager's thread
   // writes the total only after the add below, so this reset cannot overwrite it.
   totalSize = 0.0;
@@ -187,13 +220,20 @@ int onDownloadEvent(int event, long long, long long a3, long long, long long) {
 
 void noteTaskEnded() {
   if (taskRefused) return;  // told when it was refused
+  if (linkExpired) {
+    noteFailure(expiredLinkText);
+    return;
+  }
   const DownloadOutcome outcome = downloadManager.lastOutcome();
   if (outcome.result == DownloadResult::ok) {
     ++counts.downloaded;
     if (const MvRecord* task = currentTask()) {
       noteDownloadFinished(*task, outcome);
       refreshDownloadStatus(*task);
+      const auto index = static_cast<std::size_t>(queuePosition - 1);
+      if (index < saved.size()) saved[index] = true;
     }
+    rewriteLinksFile();
     return;
   }
   noteFailure(downloadResultText(outcome));
@@ -201,11 +241,128 @@ void noteTaskEnded() {
 
 bool currentTaskRefused() { return taskRefused; }
 
+namespace {
+
+// The link of the video-info answer with the quality of `link`: the same kind of host first, then
+// the same caption. Empty when the site offers that quality no more.
+Text sameQualityLink(std::string_view videoInfo, const Text& link, const Text& quality) {
+  const std::vector<QualityLink> offered = qualityLinks(videoInfo);
+  const Text host = link.substr(0, link.find('.') + 1);
+  for (const QualityLink& fresh : offered) {
+    if (fresh.caption == quality && fresh.link.starts_with(host)) return fresh.link;
+  }
+  for (const QualityLink& fresh : offered) {
+    if (fresh.caption == quality) return fresh.link;
+  }
+  return {};
+}
+
+// The partial file of `target` holds bytes `link` delivered (its resume record names it).
+bool partialFrom(const std::wstring& target, const Text& link) {
+  return heldForAnotherSource(target, Text()) && !heldForAnotherSource(target, link);
+}
+
+}  // namespace
+
+bool takeFreshLink() {
+  if (taskRefused || linkExpired || queuePosition < 1 ||
+      queuePosition > static_cast<int>(downloadLinks.size()))
+    return false;
+  const auto index = static_cast<std::size_t>(queuePosition - 1);
+  const DownloadOutcome outcome = downloadManager.lastOutcome();
+  const MvRecord& task = downloadLinks[index];
+  // A signed link refuses once it expired; some sites say 404 then, which counts only when the
+  // same link gave bytes before (else the video may really be gone).
+  const bool refused =
+      outcome.result == DownloadResult::httpError &&
+      (outcome.detail == 403 || outcome.detail == 410 ||
+       (outcome.detail == 404 && partialFrom(downloadTask.localFile.wide(), trimmed(task.link))));
+  if (!refused || task.videoId.empty() || task.page.empty() || index >= formerLinks.size() ||
+      static_cast<int>(formerLinks[index].size()) >= maxFreshLinks)
+    return false;
+
+  // The fetch lets messages run: the timers see no ended task meanwhile.
+  taskFinished = 0;
+  const unsigned run = runNumber;
+  const HWND window = MainWindow;
+  const Text oldLink = trimmed(task.link);
+  const Text quality = task.quality;
+  Text url = siteOrigin(task.page) + Text(videoInfoPath) + task.videoId;
+  const ByteSet videoInfo = timedFetch(url);
+  // A stop, or a stop and a new start, meanwhile: this task is no longer anyone's.
+  if (mainWindowGone(window) || run != runNumber || !downloadRunUnderway()) return true;
+  const Text fresh = sameQualityLink(videoInfo, oldLink, quality);
+  formerLinks[index].push_back(oldLink);
+  if (fresh.empty()) {
+    linkExpired = true;
+    taskFinished = 1;
+    return true;
+  }
+  downloadLinks[index].link = fresh;
+  rewriteLinksFile();
+  if (!queuePaused()) {
+    prepareCurrentTask();
+    startCurrentDownload();
+  }
+  return true;
+}
+
+int tasksLeft() {
+  int left = 0;
+  for (std::size_t i = 0; i < downloadLinks.size(); ++i) {
+    if (i >= saved.size() || !saved[i]) ++left;
+  }
+  return left;
+}
+
 void restorePendingDownloads() {
   const Text linksFile = readSetting(linksFileKey);
   if (!linksFile.empty()) {
-    for (Text& line : readNonEmptyLines(linksFile))
-      downloadLinks.push_back({.link = std::move(line)});
+    for (const Text& line : readNonEmptyLines(linksFile)) {
+      MvRecord record = linksFileRecord(line);
+      if (!record.link.empty()) downloadLinks.push_back(std::move(record));
+    }
   }
   downloadFolder = readSetting(folderKey);
+  // Only lines that name their video were left by a run as unsaved: a file of bare links is what
+  // older versions kept of every start, saved or not.
+  const bool unsaved = std::any_of(downloadLinks.begin(), downloadLinks.end(),
+                                   [](const MvRecord& record) { return !record.videoId.empty(); });
+  if (unsaved && MainWindow) PostMessageA(MainWindow, kLastQueueQuestionMessage, 0, 0);
+}
+
+Text lastQueueQuestion(int left) {
+  return "上次还有 " + std::to_string(left) + " 个视频没有下载完，是否继续下载？";
+}
+
+void askAboutLastQueue() {
+  if (downloadRunUnderway()) return;
+  std::vector<MvRecord> unsaved;
+  for (const MvRecord& record : downloadLinks) {
+    if (!record.videoId.empty()) unsaved.push_back(record);
+  }
+  if (unsaved.empty()) return;
+  const HWND window = MainWindow;
+  // The box's result comes one below the button's id.
+  const bool goOn = skinnedMessageBox(window, lastQueueQuestion(static_cast<int>(unsaved.size())),
+                                      MB_YESNO | MB_ICONQUESTION, "提示：") == IDYES - 1;
+  if (mainWindowGone(window) || downloadRunUnderway()) return;
+  if (!goOn) {
+    downloadLinks.clear();
+    writeWholeFile(linksFilePath(), "");
+    return;
+  }
+  downloadLinks.clear();
+  counts = {};
+  for (MvRecord& record : unsaved) {
+    if (downloadedAlready(record)) {
+      ++counts.alreadyThere;
+      continue;
+    }
+    downloadLinks.push_back(std::move(record));
+  }
+  untitledByVideoId = false;
+  freshNames = false;
+  writeWholeFile(linksFilePath(), linksFileText(downloadLinks));
+  startRun(50);
 }

@@ -8,6 +8,7 @@
 #include "app/events.h"
 #include "app/main_window_skin.h"
 #include "app/quality_selection.h"
+#include "app/queue_control.h"
 #include "app/single_parse.h"
 #include "app/download_queue.h"
 #include "app/download_record.h"
@@ -43,6 +44,8 @@ void bindMainWindowEvents() {
   bindControlEvent(超级列表框2, NM_DBLCLK, onSingleResultDoubleClicked);
   bindControlEvent(按钮3, BN_CLICKED, onBatchDownloadClicked);
   bindControlEvent(按钮1, BN_CLICKED, onBatchParseClicked);
+  bindControlEvent(按钮4, BN_CLICKED, onPauseClicked);
+  bindControlEvent(按钮5, BN_CLICKED, onStopClicked);
   bindControlEvent(选择框1, BN_CLICKED, onSelectAllClicked);
   bindControlEvent(选择框2, BN_CLICKED, onOnlySuperQualityClicked);
   bindControlEvent(选择框3, BN_CLICKED, onOnlyHighQualityClicked);

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "app/controls.h"
+#include "app/download_queue.h"
 #include "app/events.h"
 #include "app/globals.h"
 #include "app/gui_call.h"
@@ -64,6 +65,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       break;
     case kGuiCallMessage:
       runSentCall(lParam);
+      return 0;
+    case kLastQueueQuestionMessage:
+      askAboutLastQueue();
       return 0;
     case WM_TIMER:
       if (wParam == 时钟) onProgressTimer();

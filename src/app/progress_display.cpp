@@ -11,6 +11,7 @@
 #include "app/controls.h"
 #include "app/download_queue.h"
 #include "app/globals.h"
+#include "app/queue_control.h"
 #include "skin/frame/message_box_hook.h"
 
 namespace {
@@ -52,13 +53,23 @@ void showRetryWait() {
 
 }  // namespace
 
-void finishDownloadRun() {
+namespace {
+
+// The run's common end: the status lines, the timers, the buttons, then the box.
+void endRun(const Text& message) {
   SetWindowTextA(标签1, runFinishedText);
   SetWindowTextA(标签2, runFinishedText);
   taskFinished = 0;
   KillTimer(MainWindow, 时钟);
   KillTimer(MainWindow, 时钟1);
   EnableWindow(按钮3, TRUE);
+  onQueueEnded();
+  skinnedMessageBox(nullptr, message, MB_OK | MB_TASKMODAL, "信息：");
+}
+
+}  // namespace
+
+void finishDownloadRun() {
   // A failed task is named after the closing words, so the user knows which video is missing.
   Text message = downloadsDoneText;
   // The counts are told when something was skipped: what is new and what was there already.
@@ -68,8 +79,12 @@ void finishDownloadRun() {
     message += "\n\n以下任务未能完成：";
     for (const Text& failure : failedDownloads()) message += "\n" + failure;
   }
-  skinnedMessageBox(nullptr, message, MB_OK | MB_TASKMODAL, "信息：");
+  endRun(message);
 }
+
+void finishStoppedRun(int left) { endRun(stoppedText(left)); }
+
+Text stoppedText(int left) { return "已停止，还有 " + std::to_string(left) + " 个视频没有下载"; }
 
 Text runCountsText(const DownloadRunCounts& counts) {
   return "新下载 " + std::to_string(counts.downloaded) + " 个，已有 " +
@@ -112,7 +127,8 @@ Text retryWaitText(const RetryWait& wait, ULONGLONG nowTick) {
 }
 
 void onProgressTimer() {
-  if (downloadRunUnderway()) {
+  // A pause keeps the last figures shown: the manager's counters belong to no task meanwhile.
+  if (downloadRunUnderway() && !queuePaused()) {
     showProgress();
     showRetryWait();
   }
@@ -122,12 +138,14 @@ void onProgressTimer() {
   // The ended task is released once its callback has returned; until then the next add would be
   // refused, so the step waits for a later tick. A refused task has nothing to wait for.
   if (downloadManager.busy() && !currentTaskRefused()) return;
+  if (takeFreshLink()) return;
   if (count != 1 && queuePosition < count) {
     noteTaskEnded();
     taskFinished = 0;
     ++queuePosition;
     prepareCurrentTask();
-    startCurrentDownload();
+    // A task that ended just as the user paused: the next one waits for "继续".
+    if (!queuePaused()) startCurrentDownload();
     return;
   }
   noteTaskEnded();
@@ -135,7 +153,7 @@ void onProgressTimer() {
 }
 
 void onSpeedTimer() {
-  if (!downloadRunUnderway()) return;
+  if (!downloadRunUnderway() || queuePaused()) return;
   const long long speed = downloadManager.speed();
   if (!downloadManager.retryWait()) SetWindowTextA(标签3, speedText(speed).c_str());
 }

@@ -13,6 +13,10 @@ void onSpeedTimer();
 // Ends a download run: the timers stop, `按钮3` is enabled and the closing box names the counts
 // (when something was already there) and the failed tasks.
 void finishDownloadRun();
+// Ends a run the user stopped: the same, the box saying how many videos are left.
+void finishStoppedRun(int left);
+// "已停止，还有 N 个视频没有下载"
+[[nodiscard]] Text stoppedText(int left);
 
 // The texts shown, from the numbers (values rounded to the nearest whole number).
 [[nodiscard]] Text percentageText(long long done, double total);   // "下载中...已完成：N%"

@@ -233,11 +233,21 @@ std::optional<long long> acceptAnswer(Run& run, HINTERNET request, PartialDownlo
   return std::nullopt;
 }
 
+// A fresh link of the same video takes over the partial file an earlier link of it left.
+std::optional<ResumeRecord> resumeOfFormerSource(const DownloadTask& task, PartialDownload& file) {
+  for (const Text& former : task.formerSources) {
+    if (file.resumeFor(former) && file.moveToSource(task.source))
+      return file.resumeFor(task.source);
+  }
+  return std::nullopt;
+}
+
 // One request: over HTTP with a range when the partial file can be continued, or past the end of
 // an answer without a length (`probe`) to learn whether it was whole.
 Attempt attemptOnce(Run& run, PartialDownload& file, const std::optional<ResumeRecord>& probe) {
   const DownloadTask& task = run.task;
-  const std::optional<ResumeRecord> resume = probe ? probe : file.resumeFor(task.source);
+  std::optional<ResumeRecord> resume = probe ? probe : file.resumeFor(task.source);
+  if (!resume && !probe) resume = resumeOfFormerSource(task, file);
   run.answerValidator.clear();
   run.answerEnd = -1;
   run.done = resume ? file.length() : 0;
@@ -305,7 +315,11 @@ DownloadOutcome transfer(Run& run) {
   // The first name no finished file has and no other source's partial file (titles that clean to
   // one name); its partial file, when there is one, is continued.
   const auto taken = [&task](const std::wstring& candidate) {
-    return heldForAnotherSource(candidate, task.source);
+    if (!heldForAnotherSource(candidate, task.source)) return false;
+    for (const Text& former : task.formerSources) {
+      if (!heldForAnotherSource(candidate, former)) return false;
+    }
+    return true;
   };
   const std::wstring target =
       task.replaceFinished && !taken(local) ? local : freeFilePath(local, taken);

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "text/encoding.h"
 #include "text/types.h"
@@ -69,4 +70,7 @@ struct DownloadTask {
   // A finished file named `localFile` is ours and damaged or stale: the new one replaces it once it
   // is whole (never before), instead of taking the next free name.
   bool replaceFinished = false;
+  // Earlier links of the same video (a link that expired, then a fresh one from the site): a
+  // partial file of one of them is continued under `source`, If-Range guarding the content.
+  std::vector<Text> formerSources;
 };

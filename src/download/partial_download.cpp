@@ -122,6 +122,15 @@ std::optional<ResumeRecord> PartialDownload::resumeFor(const Text& source) const
   return record_;
 }
 
+bool PartialDownload::moveToSource(const Text& source) {
+  if (!record_) return false;
+  ResumeRecord kept = *record_;
+  kept.source = source;
+  if (!writeWholeFile(recordPath_, resumeRecordText(kept))) return false;
+  record_ = kept;
+  return true;
+}
+
 bool PartialDownload::startAgain(const std::optional<ResumeRecord>& record) {
   // The old record goes first: a kill in between leaves bytes without a record, never a record
   // over bytes of another answer.

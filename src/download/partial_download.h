@@ -72,6 +72,9 @@ class PartialDownload {
   // The record a transfer of `source` continues from: only when the partial file holds some bytes
   // of that source and no more than its total.
   [[nodiscard]] std::optional<ResumeRecord> resumeFor(const Text& source) const;
+  // The record names `source` from now on (a fresh link of the same video); false when the record
+  // could not be rewritten.
+  bool moveToSource(const Text& source);
   // Empties the partial file for a new answer and records it; without a validator or a known
   // total the record is removed instead (such an answer cannot be continued). False when the file
   // cannot be emptied.

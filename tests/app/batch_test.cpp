@@ -164,7 +164,7 @@ TEST_F(BatchTest, SelectedRowsAreDownloadedInSelectionOrderAfterABatch) {
     linksFile.assign(buffer, got);
     CloseHandle(file);
   }
-  EXPECT_EQ(linksFile, listed[4].link + "\r\n" + listed[0].link + "\r\n" + listed[2].link + "\r\n");
+  EXPECT_EQ(linksFile, "");  // all three saved: nothing is left
   // One after another, in selection order, into the "mv" folder.
   std::vector<std::string> media;
   for (const SiteLogEntry& entry : site.log().entries()) {

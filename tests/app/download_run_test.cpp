@@ -9,6 +9,7 @@
 #include "app/controls.h"
 #include "app/globals.h"
 #include "app/lifecycle.h"
+#include "app/links_file.h"
 #include "app/list_view.h"
 #include "app/main_window.h"
 #include "app/row_records.h"
@@ -69,10 +70,16 @@ TEST_F(DownloadRunTest, DoubleClickingARowDownloadsItIntoTheMvFolderAndRecordsBo
   ASSERT_EQ(chosen, link(ids::plain, LinkKind::hc));
   limitBandwidth(1024 * 1024);  // about a second: the run can be watched
 
+  const MvRecord* record = listRowRecord(超级列表框2, 1);
+  ASSERT_NE(record, nullptr);
+  const Text pendingLine = linksFileLine(*record) + "\r\n";
+  EXPECT_EQ(pendingLine.rfind(chosen + "\t" + record->videoId + "\t普清\t", 0), 0u) << pendingLine;
+
   FreezeWatch freeze(window);
   doubleClickRow(1);
   // During the run: the button is disabled and the status line shows the percentage.
   ASSERT_TRUE(testsupport::waitUntil([] { return !IsWindowEnabled(按钮3); }, 3000));
+  EXPECT_EQ(readFile(linksFilePath()), pendingLine);  // the video not saved yet
   EXPECT_EQ(windowText(标签4), gbkTitle(ids::plain));
   ASSERT_TRUE(testsupport::waitUntil(
       [] { return windowText(标签1).rfind("下载中...已完成：", 0) == 0; }, 3000));
@@ -96,11 +103,11 @@ TEST_F(DownloadRunTest, DoubleClickingARowDownloadsItIntoTheMvFolderAndRecordsBo
   const std::string video = mvFolder() + "\\" + gbkTitle(ids::plain) + ".flv";
   EXPECT_EQ(filesIn(mvFolder()), std::vector<std::string>{gbkTitle(ids::plain) + ".flv"});
   EXPECT_EQ(readFile(video), mediaOf(ids::plain, LinkKind::hc));
-  EXPECT_EQ(readFile(linksFilePath()), chosen);  // one link, no line end
+  EXPECT_EQ(readFile(linksFilePath()), "");  // the video is saved: nothing is left
   EXPECT_EQ(readSetting(folderKey), programFolder() + "\\mv");
   EXPECT_EQ(readSetting(linksFileKey), programFolder() + "\\下载链接.txt");
 
-  // The next start restores the pending link and the folder and downloads nothing.
+  // The next start restores the folder, finds nothing left and downloads nothing.
   DestroyWindow(window);
   testsupport::pumpMessages();
   releaseGlobals();
@@ -108,7 +115,7 @@ TEST_F(DownloadRunTest, DoubleClickingARowDownloadsItIntoTheMvFolderAndRecordsBo
   const std::size_t requestsBefore = site.log().entries().size();
   window = createMainWindow(GetModuleHandleA(nullptr));
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(linksOf(downloadLinks), TextArray{chosen});
+  EXPECT_TRUE(downloadLinks.empty());
   EXPECT_EQ(downloadFolder, programFolder() + "\\mv");
   testsupport::pumpFor(500);
   EXPECT_EQ(site.log().entries().size(), requestsBefore);
@@ -174,8 +181,7 @@ TEST_F(DownloadRunTest, ABatchOfThreeDownloadsInOrderShowingEachTitle) {
       60000));
   EXPECT_EQ(shown, (std::vector<std::string>{"第一首", "第二首", "第三首"}));
   EXPECT_EQ(closingBox().text, "下载完毕!");
-  EXPECT_EQ(readFile(linksFilePath()),
-            rows[0].second + "\r\n" + rows[1].second + "\r\n" + rows[2].second + "\r\n");
+  EXPECT_EQ(readFile(linksFilePath()), "");  // all three saved
   EXPECT_EQ(readFile(mvFolder() + "\\第一首.flv"), mediaOf(ids::onlyFlv, LinkKind::flv));
   EXPECT_EQ(readFile(mvFolder() + "\\第二首.flv"), mediaOf(ids::tiny, LinkKind::hc));
   EXPECT_EQ(readFile(mvFolder() + "\\第三首.flv"), mediaOf(ids::onlyHcflv, LinkKind::hcflv));
@@ -218,6 +224,15 @@ TEST_F(DownloadRunTest, FaultsEndTheirTaskTheQueueGoesOnAndTheFailuresAreNamed) 
   EXPECT_EQ(readFile(mvFolder() + "\\中断.flv.part"),
             mediaOf(ids::hdAndHe, LinkKind::he).substr(0, 65536));
   EXPECT_EQ(readFile(mvFolder() + "\\正常.flv"), mediaOf(ids::onlyHcflv, LinkKind::hcflv));
+  // The four missing videos stay in the links file, in queue order, for a later start.
+  std::vector<MvRecord> pending;
+  for (const Text& line : readNonEmptyLines(linksFilePath()))
+    pending.push_back(linksFileRecord(line));
+  EXPECT_EQ(linksOf(pending),
+            (TextArray{rows[0].second, rows[1].second, rows[2].second, rows[3].second}));
+  TextArray pendingTitles;
+  for (const MvRecord& task : pending) pendingTitles.push_back(task.title.gbk());
+  EXPECT_EQ(pendingTitles, (TextArray{"拒绝", "不存在", "中断", "无应答"}));
   EXPECT_EQ(windowText(标签1), "任务已完成，等候指令……");
   EXPECT_EQ(freeze.stalls(), 0);
   // The hanging task takes 10 s; the window must answer well within that. (Closing a message box
@@ -233,7 +248,7 @@ TEST_F(DownloadRunTest, AStartWhoseLinksAreAllEmptyStartsNothing) {
   EXPECT_TRUE(IsWindowEnabled(按钮3));
   EXPECT_FALSE(KillTimer(window, 时钟));
   EXPECT_FALSE(downloadManager.busy());
-  EXPECT_EQ(readFile(linksFilePath()), "\r\n\r\n");
+  EXPECT_EQ(readFile(linksFilePath()), "");  // no row can be fetched: nothing is pending
   EXPECT_TRUE(boxes.seen().empty());
 }
 

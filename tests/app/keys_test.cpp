@@ -166,24 +166,6 @@ std::string remoteCell(HANDLE process, HWND list, int row, int column) {
   return text.c_str();
 }
 
-// The visible message box ("#32770") of the program, or null.
-HWND programMessageBox(DWORD threadId) {
-  HWND found = nullptr;
-  EnumThreadWindows(
-      threadId,
-      [](HWND window, LPARAM result) -> BOOL {
-        char name[16] = {};
-        GetClassNameA(window, name, sizeof name);
-        if (IsWindowVisible(window) && std::string(name) == "#32770") {
-          *reinterpret_cast<HWND*>(result) = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
 // Page-bar buttons, in the window's coordinates.
 constexpr POINT kSinglePageButton{50, 67};
 constexpr POINT kBatchPageButton{140, 67};
@@ -274,8 +256,9 @@ TEST_F(ProgramKeys, EnterParsesTheSingleAddressAndDownloadsTheRowChosenWithTheKe
                                           static_cast<std::size_t>(mediaSize(mv, LinkKind::hc)));
   ASSERT_TRUE(testsupport::waitUntil([&] { return programFile(video) == expected; }, 30000))
       << "Enter on the chosen row downloads it: " << programFile(video).size() << " bytes";
-  EXPECT_EQ(programFile("下载链接.txt"),
-            mediaLink(ids::plain, LinkKind::hc, defaultMediaDomain, site.port()));
+  // The video is saved: the links file keeps nothing of it.
+  EXPECT_TRUE(testsupport::waitUntil([&] { return programFile("下载链接.txt").empty(); }, 10000))
+      << programFile("下载链接.txt");
   EXPECT_EQ(requestsOf(RequestKind::media), 1);
 }
 
@@ -332,8 +315,18 @@ TEST_F(ProgramKeys,
   std::string expected;
   for (int row = 0; row < rows; ++row)
     expected += remoteCell(program.process(), list, row, 2) + "\r\n";
-  ASSERT_TRUE(
-      testsupport::waitUntil([&] { return programFile("下载链接.txt") == expected; }, 10000))
+  // Each line of the links file starts with its row's link.
+  const auto linksOfFile = [&] {
+    std::string links;
+    for (std::size_t start = 0, end;
+         (end = programFile("下载链接.txt").find("\r\n", start)) != std::string::npos;
+         start = end + 2) {
+      const std::string line = programFile("下载链接.txt").substr(start, end - start);
+      links += line.substr(0, line.find('\t')) + "\r\n";
+    }
+    return links;
+  };
+  ASSERT_TRUE(testsupport::waitUntil([&] { return linksOfFile() == expected; }, 10000))
       << programFile("下载链接.txt");
   EXPECT_TRUE(testsupport::waitUntil([&] { return requestsOf(RequestKind::media) >= 1; }, 10000));
 }

@@ -32,7 +32,9 @@ const Expected kTable[] = {
     {"选择夹1", &选择夹1, nullptr, "SysTabControl32", 8, 112, 440, 392, ""},
     {"分组框6", &分组框6, nullptr, "Button", 8, 504, 440, 64, ""},
     {"标签4", &标签4, &分组框6, "Static", 8, 16, 144, 16, "MV信息"},
-    {"标签1", &标签1, &分组框6, "Static", 152, 16, 280, 16, "下载信息"},
+    {"标签1", &标签1, &分组框6, "Static", 152, 16, 176, 16, "下载信息"},
+    {"按钮4", &按钮4, &分组框6, "Button", 336, 12, 44, 22, "暂停"},
+    {"按钮5", &按钮5, &分组框6, "Button", 388, 12, 44, 22, "停止"},
     {"标签3", &标签3, &分组框6, "Static", 8, 40, 144, 16, "下载速度"},
     {"标签2", &标签2, &分组框6, "Static", 152, 40, 280, 16, "进度"},
     {"分组框3", &分组框3, &选择夹1, "Button", 8, 8, 336, 48, "地址"},
@@ -94,11 +96,14 @@ TEST_F(MainWindowTest, EveryControlHasItsPlaceSizeTextAndParent) {
   }
   for (HWND box : {选择框1, 选择框2, 选择框3, 选择框4}) EXPECT_EQ(buttonType(box), BS_AUTOCHECKBOX);
   // Push buttons, which the skin draws itself (owner drawing) once it has taken them over.
-  for (HWND button : {按钮1, 按钮2, 按钮3}) {
+  for (HWND button : {按钮1, 按钮2, 按钮3, 按钮4, 按钮5}) {
     EXPECT_EQ(buttonType(button),
               readProp(button, prop::kOwnerIndex) ? BS_OWNERDRAW : BS_PUSHBUTTON)
         << windowText(button);
   }
+  // The queue's buttons wait for a queue.
+  EXPECT_FALSE(IsWindowEnabled(按钮4));
+  EXPECT_FALSE(IsWindowEnabled(按钮5));
   EXPECT_EQ(SendMessageA(进度条1, PBM_GETPOS, 0, 0), 0);
 }
 

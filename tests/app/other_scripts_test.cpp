@@ -118,7 +118,7 @@ TEST_F(OtherScriptsTest, ASingleParseListsShowsAndSavesTheFullTitle) {
 
 // A playlist of Korean, Japanese and mixed titles beside a Chinese one: every row lists its full
 // title, every download shows it and is saved under it, the two Korean titles of the same length
-// included (no " (2)"); the links file keeps its code page 936 form.
+// included (no " (2)"); the links file keeps nothing of the saved videos.
 TEST_F(OtherScriptsTest, ABatchListsShowsAndSavesTheFullTitles) {
   setCurrentPage(1);
   startBatch(site.pageUrl("playlist-scripts"));
@@ -140,11 +140,7 @@ TEST_F(OtherScriptsTest, ABatchListsShowsAndSavesTheFullTitles) {
   for (int row = 0; row < rowCount; ++row) listSelectRow(超级列表框1, row, true);
   testsupport::pumpMessages();
   std::vector<std::wstring> inRowOrder;
-  std::string links;
-  for (int row = 0; row < rowCount; ++row) {
-    inRowOrder.push_back(listCellWide(超级列表框1, row, 1));
-    links += listCell(超级列表框1, row, 2) + "\r\n";
-  }
+  for (int row = 0; row < rowCount; ++row) inRowOrder.push_back(listCellWide(超级列表框1, row, 1));
   PostMessageA(按钮3, BM_CLICK, 0, 0);
   const std::vector<std::wstring> shown = titlesShownUntilRunEnd(0);
   EXPECT_EQ(closingBox().text, "下载完毕!");
@@ -158,11 +154,11 @@ TEST_F(OtherScriptsTest, ABatchListsShowsAndSavesTheFullTitles) {
   }
   std::sort(expectedFiles.begin(), expectedFiles.end());
   EXPECT_EQ(testsupport::wideFolderEntries(mvFolderW()), expectedFiles);
-  EXPECT_EQ(testsupport::readFile(linksFilePath()), links);
+  EXPECT_EQ(testsupport::readFile(linksFilePath()), "");  // every video saved
 }
 
-// A title code page 936 holds: the same name on disk, the same label text, the same links file
-// and settings file bytes as the code page 936 program wrote.
+// A title code page 936 holds: the same name on disk, the same label text and the same settings
+// file bytes as the code page 936 program wrote; the saved video leaves the links file empty.
 TEST_F(OtherScriptsTest, ATitleCodePage936HoldsWritesTheSameBytesAsBefore) {
   site.setKnobs(SiteKnobs{});  // its video is large; no title needs watching here
   setCurrentPage(0);
@@ -170,7 +166,6 @@ TEST_F(OtherScriptsTest, ATitleCodePage936HoldsWritesTheSameBytesAsBefore) {
   const std::string title = gbkTitle(ids::plain);
   ASSERT_EQ(title, "月光下的凤尾竹");
   EXPECT_EQ(listCell(超级列表框2, 0, 1), title);
-  const std::string link = listCell(超级列表框2, 0, 2);
   doubleClickRow(0);
   titlesShownUntilRunEnd(0);
   EXPECT_EQ(closingBox().text, "下载完毕!");
@@ -179,7 +174,7 @@ TEST_F(OtherScriptsTest, ATitleCodePage936HoldsWritesTheSameBytesAsBefore) {
   EXPECT_EQ(testsupport::folderEntries(mvFolder()),
             std::vector<std::string>{safeFileTitle(title) + ".flv"});
   EXPECT_EQ(testsupport::readFile(mvFolder() + "\\月光下的凤尾竹.flv"), mediaOf(ids::plain));
-  EXPECT_EQ(testsupport::readFile(linksFilePath()), link);
+  EXPECT_EQ(testsupport::readFile(linksFilePath()), "");  // the video saved
   EXPECT_EQ(testsupport::readFile(settingsFilePath()),
             "[qorvandu]\r\n保存下载文件夹路径=" + mvFolder() +
                 "\r\n下载文件地址路径=" + linksFilePath() + "\r\n");

@@ -50,13 +50,46 @@ ProgramProcess::ProgramProcess(const std::string& linksFile) {
   // manager, and Xvfb has none. That wait is the display's, not the program's.
   startup_.dwFlags = STARTF_USESHOWWINDOW;
   startup_.wShowWindow = SW_SHOWNOACTIVATE;
-  started_ = CopyFileA(windowsPath(QV_PROGRAM_PATH).c_str(), program_.c_str(), FALSE) &&
-             CreateProcessA(program_.c_str(), commandLine().data(), nullptr, nullptr, FALSE, 0,
+  if (CopyFileA(windowsPath(QV_PROGRAM_PATH).c_str(), program_.c_str(), FALSE)) startProcess();
+}
+
+bool ProgramProcess::startProcess() {
+  window = nullptr;
+  started_ = CreateProcessA(program_.c_str(), commandLine().data(), nullptr, nullptr, FALSE, 0,
                             nullptr, folder.path.c_str(), &startup_, &process_);
   for (int i = 0; started_ && i < 300 && !window; ++i) {
     window = findProgramWindow(process_.dwProcessId);
     if (!window) Sleep(50);
   }
+  return window != nullptr;
+}
+
+bool ProgramProcess::killAndStartAgain() {
+  if (started_) {
+    TerminateProcess(process_.hProcess, 1);
+    WaitForSingleObject(process_.hProcess, 5000);
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+    started_ = false;
+  }
+  return startProcess();
+}
+
+HWND programMessageBox(DWORD threadId) {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      threadId,
+      [](HWND window, LPARAM result) -> BOOL {
+        char name[16] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (IsWindowVisible(window) && std::string(name) == "#32770") {
+          *reinterpret_cast<HWND*>(result) = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
 }
 
 ProgramProcess::~ProgramProcess() {

@@ -11,6 +11,9 @@
 // The visible main window of the process, or null.
 HWND findProgramWindow(DWORD processId);
 
+// The visible message box ("#32770") of the thread, or null.
+HWND programMessageBox(DWORD threadId);
+
 // The visible descendant of `window` of the class (and, when given, with the text), or null.
 HWND findVisibleChild(HWND window, const char* className, const char* text = nullptr);
 
@@ -22,6 +25,9 @@ class ProgramProcess {
   ProgramProcess(const ProgramProcess&) = delete;
   ProgramProcess& operator=(const ProgramProcess&) = delete;
 
+  // Ends the process by force, as a crash or a power cut would, and starts the program again in
+  // the same folder; false when it did not start or show its window.
+  bool killAndStartAgain();
   // Waits for the process to end; its exit code, or STILL_ACTIVE when it did not end in time.
   DWORD waitForExit(DWORD timeoutMs) const;
   DWORD threadId() const { return process_.dwThreadId; }
@@ -32,6 +38,7 @@ class ProgramProcess {
 
  private:
   std::string commandLine() const { return "\"" + program_ + "\""; }
+  bool startProcess();
 
   std::string program_;
   bool started_ = false;
