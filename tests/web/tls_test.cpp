@@ -1,0 +1,43 @@
+// Requests over TLS against the demo site behind its TLS front: a trusted port on an explicit port
+// number, and a self-signed one that must be refused.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "site/demo_site.h"
+#include "support/tls_front.h"
+#include "web/http_request.h"
+
+namespace {
+
+class Tls : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(site.start());
+    front = std::make_unique<testsupport::TlsFront>(site.port());
+    // No TLS site is a failure, never a skip: these requests would otherwise never be tried.
+    ASSERT_EQ(front->failure(), "");
+  }
+  demosite::DemoSite site;
+  std::unique_ptr<testsupport::TlsFront> front;
+};
+
+TEST_F(Tls, APageComesOverTlsFromTheWrittenPort) {
+  Text url = "HTTPS://127.0.0.1:" + std::to_string(front->port()) + "/video/1001";
+  const ByteSet page = fetchPage(url);
+  EXPECT_NE(page.find("og:title"), ByteSet::npos) << page;
+  ASSERT_EQ(site.log().entries().size(), 1u);
+  EXPECT_EQ(site.log().entries()[0].target, "/video/1001");
+  EXPECT_GE(front->counts()["tls_handshakes"], 1);
+}
+
+TEST_F(Tls, ASelfSignedCertificateIsRefused) {
+  Text url = "https://127.0.0.1:" + std::to_string(front->untrustedPort()) + "/video/1001";
+  EXPECT_EQ(fetchPage(url), "");
+  EXPECT_TRUE(site.log().entries().empty());
+  // One handshake, not retried; nothing of the request reached the site.
+  EXPECT_EQ(front->counts()["untrusted"], 1);
+}
+
+}  // namespace
