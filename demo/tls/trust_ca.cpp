@@ -17,7 +17,7 @@ using CertStore = UniqueHandle<NullEmptyTraits<HCERTSTORE, closeStore>>;
 std::vector<BYTE> readFile(const std::wstring& path) {
   std::vector<BYTE> bytes;
   const FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return bytes;
   BYTE buffer[4096];
   DWORD got = 0;

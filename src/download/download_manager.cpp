@@ -19,6 +19,7 @@
 #include "text/sent_messages.h"
 #include "text/thread_start.h"
 #include "text/unique_handle.h"
+#include "web/certificate_errors.h"
 #include "web/internet_handle.h"
 
 struct DownloadManager::Run {
@@ -272,7 +273,9 @@ Attempt attemptOnce(Run& run, PartialDownload& file, const std::optional<ResumeR
                                 : Text();
     if (!HttpSendRequestA(request->get(), headers.empty() ? nullptr : headers.c_str(),
                           static_cast<DWORD>(headers.size()), nullptr, 0)) {
-      return transient(DownloadResult::connectFailed, GetLastError());
+      const DWORD error = GetLastError();
+      if (isCertificateError(error)) return permanent(DownloadResult::connectFailed, error);
+      return transient(DownloadResult::connectFailed, error);
     }
     Attempt end;
     const std::optional<long long> accepted = acceptAnswer(run, request->get(), file, resume, end);
@@ -408,6 +411,7 @@ Text downloadResultText(const DownloadOutcome& outcome) {
         return "文件正被占用";
       return "无法创建文件（错误 " + detail + "）";
     case DownloadResult::connectFailed:
+      if (isCertificateError(static_cast<unsigned long>(outcome.detail))) return "证书无效";
       return "无法连接（错误 " + detail + "）";
     case DownloadResult::httpError:
       return "服务器返回 " + detail;

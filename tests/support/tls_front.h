@@ -5,7 +5,6 @@
 #include <map>
 #include <string>
 
-
 namespace testsupport {
 
 class TlsFront {
@@ -18,7 +17,7 @@ class TlsFront {
 
   // Empty when the TLS ports answer; otherwise what went wrong (a test must fail on it).
   [[nodiscard]] const std::string& failure() const { return failure_; }
-  [[nodiscard]] unsigned short port() const { return port_; }            // signed by the test CA
+  [[nodiscard]] unsigned short port() const { return port_; }  // signed by the test CA
   [[nodiscard]] unsigned short untrustedPort() const { return untrusted_; }  // self-signed
   [[nodiscard]] std::string origin() const;  // "https://127.0.0.1:<port>"
   // Counted so far: "tls" and "untrusted" connections accepted, "tls_handshakes" and
