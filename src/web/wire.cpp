@@ -11,6 +11,8 @@
 #include <optional>
 
 #include "text/cutting.h"
+#include "web/certificate_errors.h"
+#include "web/certificate_failures.h"
 #include "web/http_request.h"
 #include "web/internet_handle.h"
 
@@ -92,7 +94,11 @@ WireResult sendPlannedRequest(const RequestPlan& plan, const ReadOptions& option
                        static_cast<DWORD>(plan.headers.size()),
                        plan.body.empty() ? nullptr : const_cast<char*>(plan.body.data()),
                        static_cast<DWORD>(plan.body.size()));
-  if (!sent) return result;  // no answer: empty body and header text
+  if (!sent) {
+    // No answer: empty body and header text. A certificate refused is remembered for the caller.
+    if (isCertificateError(GetLastError())) noteCertificateFailure(plan.host);
+    return result;
+  }
 
   result.headerText = rawHeaders(request.get());
   const std::optional<unsigned long long> announced = announcedLength(request.get());
