@@ -8,6 +8,7 @@
 #include <wininet.h>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <optional>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "text/encoding.h"
 #include "text/sent_messages.h"
 #include "text/thread_start.h"
+#include "text/url.h"
 #include "text/unique_handle.h"
 #include "web/certificate_errors.h"
 #include "web/internet_handle.h"
@@ -234,6 +236,14 @@ std::optional<long long> acceptAnswer(Run& run, HINTERNET request, PartialDownlo
   return std::nullopt;
 }
 
+// The address the answer came from, after the redirects WinInet followed.
+Text finalUrl(HINTERNET request) {
+  char url[INTERNET_MAX_URL_LENGTH] = {};
+  DWORD size = sizeof url;
+  if (!InternetQueryOptionA(request, INTERNET_OPTION_URL, url, &size)) return {};
+  return Text(url, strnlen(url, sizeof url));
+}
+
 // One request: over HTTP with a range when the partial file can be continued, or past the end of
 // an answer without a length (`probe`) to learn whether it was whole.
 Attempt attemptOnce(Run& run, PartialDownload& file, const std::optional<ResumeRecord>& probe) {
@@ -277,6 +287,9 @@ Attempt attemptOnce(Run& run, PartialDownload& file, const std::optional<ResumeR
       if (isCertificateError(error)) return permanent(DownloadResult::connectFailed, error);
       return transient(DownloadResult::connectFailed, error);
     }
+    // WinInet follows a redirect from https to plain http without a word: its answer is refused.
+    if (url->secure && !isSecureAddress(finalUrl(request->get())))
+      return permanent(DownloadResult::connectFailed, ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR);
     Attempt end;
     const std::optional<long long> accepted = acceptAnswer(run, request->get(), file, resume, end);
     if (!accepted) return end;
@@ -412,6 +425,8 @@ Text downloadResultText(const DownloadOutcome& outcome) {
       return "无法创建文件（错误 " + detail + "）";
     case DownloadResult::connectFailed:
       if (isCertificateError(static_cast<unsigned long>(outcome.detail))) return "证书无效";
+      if (outcome.detail == ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR)
+        return "已拒绝从 https 转到 http 的跳转";
       return "无法连接（错误 " + detail + "）";
     case DownloadResult::httpError:
       return "服务器返回 " + detail;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "download_manager_fixture.h"
+#include "support/scripted_server.h"
 #include "support/tls_front.h"
 
 using demosite::LinkKind;
@@ -52,6 +53,26 @@ TEST_F(TlsDownload, AnUntrustedCertificateEndsTheTaskAtOnceAndSaysSo) {
   // One attempt: one connection, no retry.
   EXPECT_EQ(front->counts()["untrusted"], 1);
   EXPECT_TRUE(site.log().entries().empty());
+  EXPECT_FALSE(dltest::fileExists(target));
+}
+
+// A secure address sent on to plain http: the answer is refused, nothing is written, and it is
+// told; one attempt.
+TEST_F(TlsDownload, ARedirectFromHttpsToHttpIsRefused) {
+  testsupport::ScriptedServer server;
+  const std::string bare = server.bareUrl("/");
+  const auto backendPort = static_cast<unsigned short>(
+      std::stoi(bare.substr(bare.find(':') + 1, bare.find('/') - bare.find(':') - 1)));
+  testsupport::TlsFront redirecting(backendPort);
+  ASSERT_EQ(redirecting.failure(), "");
+  server.answer("/m.flv", {.status = 302,
+                           .reason = "Found",
+                           .headerLines = {"Location: " + media(ids::allKinds, LinkKind::hd)}});
+  const std::string target = folder.file("跳转.flv");
+  const DownloadOutcome outcome = runTask(taskFor(redirecting.origin() + "/m.flv", target));
+  EXPECT_EQ(outcome.result, DownloadResult::connectFailed);
+  EXPECT_EQ(downloadResultText(outcome), "已拒绝从 https 转到 http 的跳转");
+  EXPECT_EQ(server.requests().size(), 1u);
   EXPECT_FALSE(dltest::fileExists(target));
 }
 
