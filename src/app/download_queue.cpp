@@ -165,7 +165,7 @@ bool startCurrentDownload() {
   downloadTask.connectTimeoutMs = 5000;
   downloadTask.sendTimeoutMs = 5001;
   downloadTask.receiveTimeoutMs = 10000;
-  downloadTask.blockSize = 20480;
+  downloadTask.blockSize = 256 * 1024;
   downloadTask.callback = onDownloadEvent;
   // A new task never shows its percentage against the previous task's total. The manager's thread
   // writes the total only after the add below, so this reset cannot overwrite it.
