@@ -16,6 +16,7 @@
 #include "download/download_files.h"
 #include "download/file_names.h"
 #include "site/catalogue.h"
+#include "support/tls_front.h"
 #include "support/wait.h"
 
 using namespace demosite;
@@ -356,3 +357,24 @@ TEST(BatchParseTest, BestQualityFollowsThePreference) {
 }
 
 }  // namespace
+
+// A playlist behind the site's TLS port: every MV is listed, and the page and the video info
+// arrived through the TLS port only (the Host each carried), none of them in plain text.
+TEST_F(BatchTest, AnHttpsPlaylistIsFetchedOverTlsOnly) {
+  testsupport::TlsFront front(site.port());
+  ASSERT_EQ(front.failure(), "");  // no TLS site is a failure, never a skip
+  const std::string address = site.pageUrl("playlist-12");
+  startBatch(front.origin() + address.substr(address.find('/', 8)));
+  ASSERT_TRUE(waitForBatchEnd());
+  const std::vector<int> ids = demoListIds("playlist-12");
+  EXPECT_EQ(sortedRows(rows()), expectedRows(ids));
+  EXPECT_TRUE(boxes.seen().empty());
+  int playlists = 0;
+  for (const SiteLogEntry& entry : site.log().entries()) {
+    playlists += entry.kind == RequestKind::playlist;
+    if (entry.kind == RequestKind::playlist || entry.kind == RequestKind::videoInfo)
+      EXPECT_EQ(entry.host, "127.0.0.1:" + std::to_string(front.port())) << entry.target;
+  }
+  EXPECT_EQ(playlists, 1);
+  EXPECT_GE(front.counts()["tls_handshakes"], 1);
+}
