@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/batch_parse.h"
 #include "app/batch_resolve.h"
@@ -377,4 +378,20 @@ TEST_F(BatchTest, AnHttpsPlaylistIsFetchedOverTlsOnly) {
   }
   EXPECT_EQ(playlists, 1);
   EXPECT_GE(front.counts()["tls_handshakes"], 1);
+}
+
+// A 100-MV playlist over TLS keeps its connections: 101 requests on at most 25 of them (each
+// costs a handshake, two round trips or more on a far network).
+TEST_F(BatchTest, AHundredMvPlaylistOverTlsUsesAtMostTwentyFiveConnections) {
+  site.setKeepAlive(true);  // as real sites do; the front closes a connection when the site does
+  testsupport::TlsFront front(site.port());
+  ASSERT_EQ(front.failure(), "");
+  const std::string address = site.pageUrl("playlist-100");
+  startBatch(front.origin() + address.substr(address.find('/', 8)));
+  ASSERT_TRUE(waitForBatchEnd(120000));
+  EXPECT_EQ(rows().size(), 100u);
+  const int connections = front.counts()["tls"];
+  std::printf("[ figure   ] 101 requests over TLS on %d connections\n", connections);
+  EXPECT_LE(connections, 25);
+  EXPECT_GE(connections, 1);
 }
