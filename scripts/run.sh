@@ -94,8 +94,20 @@ rm -f "$single_log"
 start_site --bandwidth 2M --fault media:1001=cut-at-0.5x1 --fault media:1001=503x1 \
   --log-file 'Z:'"${single_log//\//\\}"
 mv_id=1001
-address="$origin/video/$mv_id"
-echo "run: demo site at $origin; MV address $address"
+# The MV's address is the site's TLS port: demo/tls/tls_front.py in front of the plain port, its
+# certificate signed by the test CA that only this Wine prefix trusts.
+bash scripts/test-ca.sh "$build/test-ca"
+wine64 "$build/demo/tls/qv-trust-ca.exe" 'Z:'"${build//\//\\}"'\test-ca\ca.der' </dev/null >/dev/null 2>&1 ||
+  { echo "run: the test CA could not be trusted in the Wine prefix" >&2; exit 1; }
+rm -f "$run_dir/tls-ports"
+python3 demo/tls/tls_front.py --backend-port "${origin##*:}" --cert-dir "$build/test-ca" \
+  --ready-file "$run_dir/tls-ports" </dev/null >"$run_dir/tls-front.log" 2>&1 &
+pids+=("$!")
+for _ in $(seq 100); do grep -q ready "$run_dir/tls-ports" 2>/dev/null && break; sleep 0.1; done
+grep -q ready "$run_dir/tls-ports" 2>/dev/null || { echo "run: the TLS front did not start" >&2; exit 1; }
+secure_origin="https://127.0.0.1:$(awk '$1 == "tls" {print $2}' "$run_dir/tls-ports")"
+address="$secure_origin/video/$mv_id"
+echo "run: demo site at $origin, over TLS at $secure_origin; MV address $address"
 
 (cd "$run_dir" && exec wine64 qorvandu.exe) &
 program_pid=$!

@@ -11,7 +11,7 @@ packages=(
   googletest
   wine wine64 xvfb xauth x11-utils
   locales fonts-wqy-microhei fonts-dejavu-core
-  imagemagick xdotool curl file python3 clang-format
+  imagemagick xdotool curl file python3 openssl clang-format
 )
 
 sudo=""

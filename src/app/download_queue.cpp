@@ -195,7 +195,7 @@ bool startCurrentDownload() {
   downloadTask.connectTimeoutMs = 5000;
   downloadTask.sendTimeoutMs = 5001;
   downloadTask.receiveTimeoutMs = 10000;
-  downloadTask.blockSize = 20480;
+  downloadTask.blockSize = 256 * 1024;
   downloadTask.callback = onDownloadEvent;
   const auto index = static_cast<std::size_t>(queuePosition - 1);
   downloadTask.formerSources = index < formerLinks.size() ? formerLinks[index] : TextArray();

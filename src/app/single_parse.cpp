@@ -11,6 +11,8 @@
 #include "text/encoding.h"
 #include "text/hex.h"
 #include "text/html_references.h"
+#include "text/url.h"
+#include "web/secure_failures.h"
 #include "web/process_window.h"
 #include "web/timed_fetch.h"
 
@@ -88,8 +90,19 @@ void onSingleParseClicked() {
 
   Text pageUrl = address;
   ByteSet utf8Page;
+  const Text host = splitRequestAddress(address).host;
+  forgetSecureFailure(host);
   const ByteSet page = timedFetch(pageUrl, {.decoding = 1, .undecodedBodyOut = &utf8Page});
   if (mainWindowGone(window)) return;
+  // A certificate nobody can trust, or a secure site sending us to plain http, does not change by
+  // asking again: told at once, in words.
+  if (const SecureFailure failure = secureFailure(host); failure != SecureFailure::none) {
+    ownedMessageBox(failure == SecureFailure::certificate
+                        ? "证书无效，无法安全连接 " + host
+                        : "已拒绝 " + host + " 从 https 转到 http 的跳转",
+                    MB_ICONINFORMATION, "提示信息", MainWindow);
+    return;
+  }
   // The title whole comes from the page before its conversion to code page 936.
   const MvTitle title(decodeCharacterReferences(textBetween(page, ogTitleMarker, "\"")),
                       decodeCharacterReferencesWide(

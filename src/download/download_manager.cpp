@@ -8,6 +8,7 @@
 #include <wininet.h>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <optional>
 #include <vector>
@@ -18,7 +19,9 @@
 #include "text/encoding.h"
 #include "text/sent_messages.h"
 #include "text/thread_start.h"
+#include "text/url.h"
 #include "text/unique_handle.h"
+#include "web/certificate_errors.h"
 #include "web/internet_handle.h"
 
 struct DownloadManager::Run {
@@ -242,6 +245,14 @@ std::optional<ResumeRecord> resumeOfFormerSource(const DownloadTask& task, Parti
   return std::nullopt;
 }
 
+// The address the answer came from, after the redirects WinInet followed.
+Text finalUrl(HINTERNET request) {
+  char url[INTERNET_MAX_URL_LENGTH] = {};
+  DWORD size = sizeof url;
+  if (!InternetQueryOptionA(request, INTERNET_OPTION_URL, url, &size)) return {};
+  return Text(url, strnlen(url, sizeof url));
+}
+
 // One request: over HTTP with a range when the partial file can be continued, or past the end of
 // an answer without a length (`probe`) to learn whether it was whole.
 Attempt attemptOnce(Run& run, PartialDownload& file, const std::optional<ResumeRecord>& probe) {
@@ -282,8 +293,13 @@ Attempt attemptOnce(Run& run, PartialDownload& file, const std::optional<ResumeR
                                 : Text();
     if (!HttpSendRequestA(request->get(), headers.empty() ? nullptr : headers.c_str(),
                           static_cast<DWORD>(headers.size()), nullptr, 0)) {
-      return transient(DownloadResult::connectFailed, GetLastError());
+      const DWORD error = GetLastError();
+      if (isCertificateError(error)) return permanent(DownloadResult::connectFailed, error);
+      return transient(DownloadResult::connectFailed, error);
     }
+    // WinInet follows a redirect from https to plain http without a word: its answer is refused.
+    if (url->secure && !isSecureAddress(finalUrl(request->get())))
+      return permanent(DownloadResult::connectFailed, ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR);
     Attempt end;
     const std::optional<long long> accepted = acceptAnswer(run, request->get(), file, resume, end);
     if (!accepted) return end;
@@ -422,6 +438,9 @@ Text downloadResultText(const DownloadOutcome& outcome) {
         return "文件正被占用";
       return "无法创建文件（错误 " + detail + "）";
     case DownloadResult::connectFailed:
+      if (isCertificateError(static_cast<unsigned long>(outcome.detail))) return "证书无效";
+      if (outcome.detail == ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR)
+        return "已拒绝从 https 转到 http 的跳转";
       return "无法连接（错误 " + detail + "）";
     case DownloadResult::httpError:
       return "服务器返回 " + detail;

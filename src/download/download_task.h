@@ -52,8 +52,10 @@ struct DownloadTask {
   int connectTimeoutMs = 20000;
   int sendTimeoutMs = 20000;
   int receiveTimeoutMs = 20000;
-  int waitMs = 1000;      // pause before a task's connection is retried (not retried here)
-  int blockSize = 20480;  // bytes asked for per receive
+  int waitMs = 1000;  // pause before a task's connection is retried (not retried here)
+  // Bytes asked for per receive: 256 KB measured best on loopback (scripts/bench-download.sh);
+  // memory stays one block whatever the file's size.
+  int blockSize = 256 * 1024;
   // A transfer that receives fewer than `stallBytes` in `stallWindowMs` has stalled (a server
   // sending a byte now and then, inside the receive time-out): it ends as a transient failure and
   // is continued with a range. 0 in either: never.

@@ -1,6 +1,8 @@
 // Splitting URLs into host, object path and port.
 #include "text/url.h"
 
+#include <algorithm>
+
 #include "text/cutting.h"
 #include "text/dbcs.h"
 
@@ -46,4 +48,31 @@ int urlPort(std::string_view url) {
     if (port > 65535) return 0;
   }
   return port;
+}
+
+bool isSecureAddress(std::string_view url) {
+  return findText(url.substr(0, 8), "https://", 1, true) == 1;
+}
+
+RequestAddress splitRequestAddress(std::string_view url) {
+  RequestAddress address;
+  address.secure = isSecureAddress(url);
+  if (address.secure) {
+    url.remove_prefix(8);
+  } else if (findText(url.substr(0, 7), "http://", 1, true) == 1) {
+    url.remove_prefix(7);
+  }
+  // The authority ends at the path, the query or the fragment, whichever comes first.
+  const std::size_t end = std::min(url.find_first_of("/?#"), url.size());
+  const std::string_view authority = url.substr(0, end);
+  const std::size_t colon = authority.find(':');
+  address.host = text_detail::asciiLower(authority.substr(0, colon));
+  if (colon != std::string_view::npos) {
+    address.port = urlPort(Text("http://") + Text(authority));
+  } else {
+    address.port = address.secure ? 443 : 80;
+  }
+  const std::string_view object = url.substr(end);
+  address.object = object.starts_with('/') ? Text(object) : "/" + Text(object);
+  return address;
 }

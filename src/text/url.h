@@ -11,3 +11,16 @@
 [[nodiscard]] Text urlPath(std::string_view url);
 // Port; 80 when the URL names none, 0 when the written port is empty or not a number.
 [[nodiscard]] int urlPort(std::string_view url);
+
+// What a request needs of its address. The scheme counts only at the very start, in any case:
+// "https://" inside a query makes nothing secure. An explicit port is kept for both schemes; none
+// gives 80, or 443 over TLS.
+struct RequestAddress {
+  bool secure = false;
+  Text host;
+  int port = 80;
+  Text object;
+};
+[[nodiscard]] RequestAddress splitRequestAddress(std::string_view url);
+// True when the address starts with "https://" (any case).
+[[nodiscard]] bool isSecureAddress(std::string_view url);

@@ -65,24 +65,24 @@ RequestPlan planRequest(const FetchRequest& request) {
   plan.headers = request[fetchSlot::headers];
   const std::string_view cookies = request[fetchSlot::cookies];
 
-  plan.secure = contains(plan.url, "https://");
-  plan.host = urlHost(plan.url);
-  plan.object = urlPath(plan.url);
+  const RequestAddress address = splitRequestAddress(plan.url);
+  plan.secure = address.secure;
+  plan.host = address.host;
+  plan.object = address.object;
+  plan.port = address.port;
   plan.agent = contains(plan.headers, "User-Agent:")
                    ? Text(trimBlanks(textBetween(plan.headers, "User-Agent:", crlf)))
                    : Text(defaultAgent);
   if (!request[fetchSlot::proxy].empty()) plan.proxy = "http=" + request[fetchSlot::proxy];
-  plan.port = plan.secure ? INTERNET_DEFAULT_HTTPS_PORT : urlPort(plan.url);
 
-  if (plan.secure) {
-    plan.flags = INTERNET_FLAG_SECURE;
-  } else {
-    plan.flags =
-        INTERNET_FLAG_RELOAD | INTERNET_FLAG_NEED_FILE | INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS;
-    if (!trimBlanks(cookies).empty()) plan.flags |= INTERNET_FLAG_NO_COOKIES;
-    if (request[fetchSlot::redirect] != followRedirectsWord)
-      plan.flags |= INTERNET_FLAG_NO_AUTO_REDIRECT;
-  }
+  // TLS changes nothing but the secure flag: a redirect to http stays refused (no
+  // INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTP), and certificate checks are never switched off.
+  plan.flags =
+      INTERNET_FLAG_RELOAD | INTERNET_FLAG_NEED_FILE | INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS;
+  if (plan.secure) plan.flags |= INTERNET_FLAG_SECURE;
+  if (!trimBlanks(cookies).empty()) plan.flags |= INTERNET_FLAG_NO_COOKIES;
+  if (request[fetchSlot::redirect] != followRedirectsWord)
+    plan.flags |= INTERNET_FLAG_NO_AUTO_REDIRECT;
 
   appendDefaultHeaders(plan.headers, plan.url, {"Accept", "Referer", "Accept-Language", true});
   if (plan.verb == "POST") {
@@ -103,14 +103,16 @@ RequestPlan planPageRequest(std::string_view url, bool post, std::string_view pr
   plan.url = url;
   plan.verb = post ? "POST" : "GET";
   plan.headers = headers;
-  plan.host = urlHost(url);
-  plan.object = urlPath(url);
+  const RequestAddress address = splitRequestAddress(url);
+  plan.secure = address.secure;
+  plan.host = address.host;
+  plan.object = address.object;
+  plan.port = address.port;
   plan.agent = pageAgent;
   for (char c : proxy)
     if (c != ' ') plan.proxy += c;
   if (!plan.proxy.empty()) plan.proxy.insert(0, "http=");
-  plan.port = urlPort(url);
-  plan.flags = INTERNET_FLAG_RELOAD;
+  plan.flags = INTERNET_FLAG_RELOAD | (plan.secure ? INTERNET_FLAG_SECURE : 0);
 
   appendDefaultHeaders(plan.headers, url, {"Accept: ", "Referer: ", "Accept-Language: ", false});
   if (post) {

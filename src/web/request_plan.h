@@ -10,7 +10,7 @@
 
 struct RequestPlan {
   Text url;
-  bool secure = false;  // "https://" anywhere in the URL
+  bool secure = false;  // the address starts with "https://" (any case)
   Text agent;           // given to the session
   Text proxy;           // the session's proxy list ("http=" + address); empty: direct
   Text host;

@@ -1,6 +1,10 @@
 // URL rules of the request entry points.
 #include "web/url_rules.h"
 
+#include "text/url.h"
+
 void addHttpScheme(Text& url) {
-  if (!url.starts_with("http://") && !url.starts_with("https://")) url.insert(0, "http://");
+  if (findText(std::string_view(url).substr(0, 7), "http://", 1, true) != 1 &&
+      !isSecureAddress(url))
+    url.insert(0, "http://");
 }

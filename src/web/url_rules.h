@@ -6,5 +6,5 @@
 #include "text/cutting.h"  // trimBlanks
 #include "text/types.h"
 
-// Puts "http://" in front of a URL that starts with neither "http://" nor "https://" (exact case).
+// Puts "http://" in front of a URL that starts with neither "http://" nor "https://" (in any case).
 void addHttpScheme(Text& url);

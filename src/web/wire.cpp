@@ -11,6 +11,9 @@
 #include <optional>
 
 #include "text/cutting.h"
+#include "web/certificate_errors.h"
+#include "text/url.h"
+#include "web/secure_failures.h"
 #include "web/http_request.h"
 #include "web/internet_handle.h"
 
@@ -67,7 +70,57 @@ void raiseConnectionLimits() {
   });
 }
 
+namespace {
+
+// Where a redirect answer sends the request; empty for any other answer.
+Text redirectTarget(HINTERNET request, const RequestPlan& plan) {
+  DWORD status = 0;
+  DWORD size = sizeof status;
+  if (!HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
+                      nullptr) ||
+      (status != 301 && status != 302 && status != 303 && status != 307 && status != 308))
+    return {};
+  Text location(2048, '\0');
+  size = static_cast<DWORD>(location.size());
+  if (!HttpQueryInfoA(request, HTTP_QUERY_LOCATION, location.data(), &size, nullptr)) return {};
+  location.resize(size);
+  if (location.starts_with("//")) return "https:" + location;
+  if (location.starts_with('/'))
+    return "https://" + plan.host + ":" + std::to_string(plan.port) + location;
+  return location;
+}
+
+WireResult sendOnce(const RequestPlan& plan, const ReadOptions& options, Text* redirect);
+
+}  // namespace
+
+// WinInet follows a redirect from https to plain http without a word, so over TLS the redirects
+// are followed here: on to https, never to http.
 WireResult sendPlannedRequest(const RequestPlan& plan, const ReadOptions& options) {
+  if (!plan.secure || (plan.flags & INTERNET_FLAG_NO_AUTO_REDIRECT) != 0)
+    return sendOnce(plan, options, nullptr);
+  RequestPlan hop = plan;
+  hop.flags |= INTERNET_FLAG_NO_AUTO_REDIRECT;
+  for (int hops = 0; hops <= 10; ++hops) {
+    Text target;
+    WireResult result = sendOnce(hop, options, &target);
+    if (target.empty()) return result;
+    if (!isSecureAddress(target)) {
+      noteSecureFailure(plan.host, SecureFailure::redirectToHttp);
+      return {};
+    }
+    const RequestAddress address = splitRequestAddress(target);
+    hop.url = target;
+    hop.host = address.host;
+    hop.port = address.port;
+    hop.object = address.object;
+  }
+  return {};
+}
+
+namespace {
+
+WireResult sendOnce(const RequestPlan& plan, const ReadOptions& options, Text* redirect) {
   raiseConnectionLimits();
   WireResult result;
   InternetHandle session(
@@ -92,8 +145,17 @@ WireResult sendPlannedRequest(const RequestPlan& plan, const ReadOptions& option
                        static_cast<DWORD>(plan.headers.size()),
                        plan.body.empty() ? nullptr : const_cast<char*>(plan.body.data()),
                        static_cast<DWORD>(plan.body.size()));
-  if (!sent) return result;  // no answer: empty body and header text
+  if (!sent) {
+    // No answer: empty body and header text. A certificate refused is remembered for the caller.
+    if (isCertificateError(GetLastError()))
+      noteSecureFailure(plan.host, SecureFailure::certificate);
+    return result;
+  }
 
+  if (redirect) {
+    *redirect = redirectTarget(request.get(), plan);
+    if (!redirect->empty()) return result;
+  }
   result.headerText = rawHeaders(request.get());
   const std::optional<unsigned long long> announced = announcedLength(request.get());
   if (announced && *announced > answerLimitBytes) {
@@ -126,6 +188,8 @@ WireResult sendPlannedRequest(const RequestPlan& plan, const ReadOptions& option
     result.body.append(chunk.data(), read);
   }
 }
+
+}  // namespace
 
 Text storeResponseCookies(std::string_view headerText, std::string_view host) {
   constexpr std::string_view marker = "Set-Cookie: ";

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/batch_parse.h"
 #include "app/batch_resolve.h"
@@ -16,6 +17,7 @@
 #include "download/download_files.h"
 #include "download/file_names.h"
 #include "site/catalogue.h"
+#include "support/tls_front.h"
 #include "support/wait.h"
 
 using namespace demosite;
@@ -356,3 +358,40 @@ TEST(BatchParseTest, BestQualityFollowsThePreference) {
 }
 
 }  // namespace
+
+// A playlist behind the site's TLS port: every MV is listed, and the page and the video info
+// arrived through the TLS port only (the Host each carried), none of them in plain text.
+TEST_F(BatchTest, AnHttpsPlaylistIsFetchedOverTlsOnly) {
+  testsupport::TlsFront front(site.port());
+  ASSERT_EQ(front.failure(), "");  // no TLS site is a failure, never a skip
+  const std::string address = site.pageUrl("playlist-12");
+  startBatch(front.origin() + address.substr(address.find('/', 8)));
+  ASSERT_TRUE(waitForBatchEnd());
+  const std::vector<int> ids = demoListIds("playlist-12");
+  EXPECT_EQ(sortedRows(rows()), expectedRows(ids));
+  EXPECT_TRUE(boxes.seen().empty());
+  int playlists = 0;
+  for (const SiteLogEntry& entry : site.log().entries()) {
+    playlists += entry.kind == RequestKind::playlist;
+    if (entry.kind == RequestKind::playlist || entry.kind == RequestKind::videoInfo)
+      EXPECT_EQ(entry.host, "127.0.0.1:" + std::to_string(front.port())) << entry.target;
+  }
+  EXPECT_EQ(playlists, 1);
+  EXPECT_GE(front.counts()["tls_handshakes"], 1);
+}
+
+// A 100-MV playlist over TLS keeps its connections: 101 requests on at most 25 of them (each
+// costs a handshake, two round trips or more on a far network).
+TEST_F(BatchTest, AHundredMvPlaylistOverTlsUsesAtMostTwentyFiveConnections) {
+  site.setKeepAlive(true);  // as real sites do; the front closes a connection when the site does
+  testsupport::TlsFront front(site.port());
+  ASSERT_EQ(front.failure(), "");
+  const std::string address = site.pageUrl("playlist-100");
+  startBatch(front.origin() + address.substr(address.find('/', 8)));
+  ASSERT_TRUE(waitForBatchEnd(120000));
+  EXPECT_EQ(rows().size(), 100u);
+  const int connections = front.counts()["tls"];
+  std::printf("[ figure   ] 101 requests over TLS on %d connections\n", connections);
+  EXPECT_LE(connections, 25);
+  EXPECT_GE(connections, 1);
+}

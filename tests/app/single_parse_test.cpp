@@ -10,6 +10,7 @@
 #include "download_window_fixture.h"
 #include "site/media.h"
 #include "site/pages.h"
+#include "support/tls_front.h"
 #include "support/wait.h"
 
 using namespace demosite;
@@ -148,4 +149,31 @@ TEST_F(SingleParseTest, EachParseKeepsTheVideoIdsOfItsOwnRowsOnly) {
     ASSERT_TRUE(parse(mvAddress(id)));
     EXPECT_EQ(listRecordCount(超级列表框2), static_cast<std::size_t>(listRowCount(超级列表框2)));
   }
+}
+
+// The same site behind its TLS front: the page and the video info come over TLS from the port the
+// address names; a certificate nobody trusts is told in words after one connection.
+TEST_F(SingleParseTest, AnHttpsAddressOnItsOwnPortIsParsedOverTlsAndAnUntrustedOneIsToldSo) {
+  testsupport::TlsFront front(site.port());
+  ASSERT_EQ(front.failure(), "");  // no TLS site is a failure, never a skip
+  const std::string path = "/video/" + std::to_string(ids::allKinds);
+  ASSERT_TRUE(parse("HTTPS://127.0.0.1:" + std::to_string(front.port()) + path));
+  EXPECT_TRUE(boxes.seen().empty());
+  EXPECT_EQ(listRowCount(超级列表框2), 5);
+  EXPECT_EQ(windowText(分组框4), "解析完毕！");
+  int fromSite = 0;
+  for (const SiteLogEntry& entry : site.log().entries())
+    fromSite += entry.kind == RequestKind::page || entry.kind == RequestKind::videoInfo;
+  EXPECT_EQ(fromSite, 2);
+  const int handshakes = front.counts()["tls_handshakes"];
+  EXPECT_GE(handshakes, 1);
+  EXPECT_LE(handshakes, 2);
+
+  site.log().clear();
+  ASSERT_TRUE(parse("https://127.0.0.1:" + std::to_string(front.untrustedPort()) + path));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return !boxes.seen().empty(); }, 5000));
+  EXPECT_EQ(boxes.seen().front().text, "证书无效，无法安全连接 127.0.0.1");
+  EXPECT_EQ(listRowCount(超级列表框2), 0);
+  EXPECT_EQ(front.counts()["untrusted"], 1);
+  EXPECT_TRUE(site.log().entries().empty());
 }

@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   task.connectTimeoutMs = 5000;
   task.sendTimeoutMs = 5001;
   task.receiveTimeoutMs = 10000;
-  task.blockSize = argc == 4 ? std::atoi(argv[3]) : 20480;
+  if (argc == 4) task.blockSize = std::atoi(argv[3]);
   task.callback = onEvent;
 
   DownloadManager manager;

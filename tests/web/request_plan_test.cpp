@@ -51,18 +51,41 @@ TEST(RequestPlan, UserAgentLineBecomesTheAgentAndStaysInTheHeaders) {
   EXPECT_EQ(plan.headers.substr(0, given.size()), given);
 }
 
-TEST(RequestPlan, HttpsAnywhereInTheUrlMeansPort443AndTheSecureFlagAlone) {
-  for (const std::string& u :
-       {std::string("https://secure.test/a"), std::string("HTTPS://secure.test:8443/a"),
-        std::string("http://plain.test:8080/go?to=https://elsewhere.test/")}) {
-    FetchRequest request = webtest::block(u, "GET", "", "", "c=1");
-    request[fetchSlot::redirect] = "假";
-    const RequestPlan plan = planRequest(request);
-    EXPECT_TRUE(plan.secure) << u;
-    EXPECT_EQ(plan.port, 443) << u;
-    EXPECT_EQ(plan.flags, static_cast<unsigned long>(INTERNET_FLAG_SECURE)) << u;
+TEST(RequestPlan, SchemeAtTheStartInAnyCaseDecidesTlsAndTheWrittenPortIsKept) {
+  constexpr unsigned long requestFlags =
+      INTERNET_FLAG_RELOAD | INTERNET_FLAG_NEED_FILE | INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS;
+  struct Case {
+    std::string url;
+    bool secure;
+    std::string host;
+    int port;
+    std::string object;
+  } cases[] = {
+      {"HTTPS://h:8443/a", true, "h", 8443, "/a"},
+      {"https://h/a", true, "h", 443, "/a"},
+      {"http://h:8080/?u=https://x", false, "h", 8080, "/?u=https://x"},
+      {"Http://H/p?q=1", false, "h", 80, "/p?q=1"},
+      {"https://h:80/", true, "h", 80, "/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    const unsigned long tls = c.secure ? INTERNET_FLAG_SECURE : 0;
+    const RequestPlan block = planRequest(webtest::block(c.url));
+    const RequestPlan page = planPageRequest(c.url, false, "", "", "", "");
+    for (const RequestPlan* plan : {&block, &page}) {
+      EXPECT_EQ(plan->secure, c.secure);
+      EXPECT_EQ(plan->host, c.host);
+      EXPECT_EQ(plan->port, c.port);
+      EXPECT_EQ(plan->object, c.object);
+    }
+    // The same reload and cache flags over TLS as over http: only the secure flag is added.
+    EXPECT_EQ(block.flags, requestFlags | tls);
+    EXPECT_EQ(page.flags, static_cast<unsigned long>(INTERNET_FLAG_RELOAD) | tls);
+    FetchRequest noRedirect = webtest::block(c.url, "GET", "", "", "c=1");
+    noRedirect[fetchSlot::redirect] = "假";
+    EXPECT_EQ(planRequest(noRedirect).flags,
+              requestFlags | tls | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTO_REDIRECT);
   }
-  EXPECT_EQ(planRequest(webtest::block("http://plain.test:8080/a")).port, 8080);
 }
 
 TEST(RequestPlan, CookieTextAndRedirectSlotSetTheFlags) {
@@ -113,9 +136,8 @@ TEST(RequestPlan, PageFetchUsesItsOwnAgentFlagsPortAndMarkers) {
   const std::string secureUrl = "https://secure.test/a";
   const RequestPlan plan = planPageRequest(secureUrl, false, "", "", "", "");
   EXPECT_EQ(plan.agent, pageAgent);
-  EXPECT_EQ(plan.flags, static_cast<unsigned long>(INTERNET_FLAG_RELOAD));
-  EXPECT_EQ(plan.port,
-            0);  // no HTTPS rule: "https:" reads as a host with an empty port, WinInet's default
+  EXPECT_EQ(plan.flags, static_cast<unsigned long>(INTERNET_FLAG_RELOAD | INTERNET_FLAG_SECURE));
+  EXPECT_EQ(plan.port, 443);
   EXPECT_EQ(plan.headers, acceptLine + "Referer: " + secureUrl + "\r\n" + languageLine);
   // The markers carry the colon and blank: "Accept-Language: " alone does not count as "Accept: ",
   // and there is no "RefererNo" rule.

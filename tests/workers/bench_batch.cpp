@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "app/batch_resolve.h"
@@ -21,6 +23,7 @@
 #include "app/list_view.h"
 #include "app/main_window.h"
 #include "site/demo_site.h"
+#include "support/tls_front.h"
 #include "skin/core/window_geometry.h"
 #include "support/cpu_time.h"
 
@@ -128,6 +131,10 @@ int mostAtOnce(const demosite::SiteLog& log, demosite::RequestKind kind) {
 
 int main(int argc, char** argv) {
   const int latencyMs = argc > 1 ? std::atoi(argv[1]) : 300;
+  // "--tls S": the playlist's address is the site's TLS port, each new connection's handshake
+  // delayed by S seconds (a far network); the connections used are printed.
+  const bool overTls = argc > 3 && std::string(argv[2]) == "--tls";
+  const double handshakeDelay = overTls ? std::atof(argv[3]) : 0;
   constexpr int items = 100;
   constexpr int threads = 10;
   const double bound = ((items + threads - 1) / threads) * (latencyMs / 1000.0 + 0.5);
@@ -138,6 +145,18 @@ int main(int argc, char** argv) {
   if (!site.start()) {
     std::printf("bench: the demo site did not start\n");
     return 1;
+  }
+  std::unique_ptr<testsupport::TlsFront> front;
+  std::string address = site.pageUrl("playlist-100");
+  if (overTls) {
+    // As real sites do: the front closes a connection when the site does.
+    site.setKeepAlive(true);
+    front = std::make_unique<testsupport::TlsFront>(site.port(), handshakeDelay);
+    if (!front->failure().empty()) {
+      std::printf("bench: %s\n", front->failure().c_str());
+      return 1;
+    }
+    address = front->origin() + address.substr(address.find('/', 8));
   }
   initGlobals();
   if (!runModuleInitialisers()) return 1;
@@ -150,7 +169,7 @@ int main(int argc, char** argv) {
   setCurrentPage(1);
   pump();
 
-  SetWindowTextA(编辑框2, site.pageUrl("playlist-100").c_str());
+  SetWindowTextA(编辑框2, address.c_str());
   listProc = layOver(超级列表框1, timedListProc);
   mainProc = layOver(window, timedMainProc);
   split = GuiSplit{};
@@ -186,6 +205,12 @@ int main(int argc, char** argv) {
   std::printf("batch: %d rows, progress %d of %d, %d video-info requests\n", rows, position, items,
               requests);
   std::printf("batch: at most %d video-info requests at once (goal %d)\n", atOnce, threads);
+  if (front) {
+    std::printf(
+        "batch over TLS, handshake delay %.1f s: %d connections for %d requests (goal <= 25); "
+        "ratio to the bound (%.2f s) %.3f (goal <= 1.10)\n",
+        handshakeDelay, front->counts()["tls"], requests + 1, bound, elapsed / bound);
+  }
   // Where an item's time goes: each thread takes consecutive ids, so the gap between the requests
   // of two neighbouring items of one run is one item's period.
   std::vector<unsigned long long> starts(items + 1, 0);
