@@ -60,9 +60,7 @@ TEST_F(TlsDownload, AnUntrustedCertificateEndsTheTaskAtOnceAndSaysSo) {
 // told; one attempt.
 TEST_F(TlsDownload, ARedirectFromHttpsToHttpIsRefused) {
   testsupport::ScriptedServer server;
-  const std::string bare = server.bareUrl("/");
-  const auto backendPort = static_cast<unsigned short>(
-      std::stoi(bare.substr(bare.find(':') + 1, bare.find('/') - bare.find(':') - 1)));
+  const unsigned short backendPort = server.port();
   testsupport::TlsFront redirecting(backendPort);
   ASSERT_EQ(redirecting.failure(), "");
   server.answer("/m.flv", {.status = 302,

@@ -38,6 +38,7 @@ class ScriptedServer {
   std::string url(std::string_view pathAndQuery = "/") const;
   // "127.0.0.1:<port>" followed by the path (no scheme).
   std::string bareUrl(std::string_view pathAndQuery = "/") const;
+  unsigned short port() const { return server_.port(); }
 
   std::vector<HttpRequest> requests() const { return server_.requests(); }
   HttpServer& server() { return server_; }

@@ -46,9 +46,7 @@ TEST_F(Tls, ASelfSignedCertificateIsRefused) {
 // request is never sent and the refusal is noted for the host; from http to https is followed.
 TEST(TlsRedirects, OnlyTowardsTlsAreFollowed) {
   testsupport::ScriptedServer server;
-  const std::string bare = server.bareUrl("/");
-  const auto backendPort = static_cast<unsigned short>(
-      std::stoi(bare.substr(bare.find(':') + 1, bare.find('/') - bare.find(':') - 1)));
+  const unsigned short backendPort = server.port();
   testsupport::TlsFront front(backendPort);
   ASSERT_EQ(front.failure(), "");
   server.answer(
