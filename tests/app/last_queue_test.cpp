@@ -35,15 +35,14 @@ void answer(const ProgramProcess& program, int left, int button = IDYES) {
   PostMessageA(box, WM_COMMAND, static_cast<WPARAM>(button), 0);
 }
 
-bool writeFile(const std::string& path, const std::string& bytes) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD done = 0;
-  const bool whole =
-      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) &&
-      done == bytes.size();
-  CloseHandle(file);
-  return whole;
+// Leaves `queue` in the program's links file, as a run that ended before them leaves it; returns
+// the file's path.
+std::string leaveInLinksFile(const ProgramProcess& program, const std::vector<MvRecord>& queue) {
+  const std::string linksFile = program.folder.file("下载链接.txt");
+  EXPECT_TRUE(WritePrivateProfileStringA("qorvandu", "下载文件地址路径", linksFile.c_str(),
+                                         program.folder.file("qorvandu.ini").c_str()));
+  EXPECT_TRUE(testsupport::writeFile(linksFile, linksFileText(queue)));
+  return linksFile;
 }
 
 TEST(LastQueue, ABatchKilledDuringItsFirstVideoIsAskedAboutAndFinishedAtTheNextStart) {
@@ -75,12 +74,9 @@ TEST(LastQueue, ABatchKilledDuringItsFirstVideoIsAskedAboutAndFinishedAtTheNextS
   ASSERT_NE(program.window, nullptr);
   testsupport::pumpFor(500);
   EXPECT_EQ(programMessageBox(program.threadId()), nullptr);
-  const std::string linksFile = program.folder.file("下载链接.txt");
   const std::string mv = program.folder.file("mv");
-  ASSERT_TRUE(WritePrivateProfileStringA("qorvandu", "下载文件地址路径", linksFile.c_str(),
-                                         program.folder.file("qorvandu.ini").c_str()));
   const std::string written = linksFileText(queue);
-  ASSERT_TRUE(writeFile(linksFile, written));
+  const std::string linksFile = leaveInLinksFile(program, queue);
 
   // The batch starts and is killed during its first video.
   ASSERT_TRUE(program.killAndStartAgain());
@@ -132,15 +128,12 @@ TEST(LastQueue, NoEmptiesTheLinksFileAndFetchesNothing) {
   ASSERT_TRUE(site.start());
   ProgramProcess program;
   ASSERT_NE(program.window, nullptr);
-  const std::string linksFile = program.folder.file("下载链接.txt");
-  ASSERT_TRUE(WritePrivateProfileStringA("qorvandu", "下载文件地址路径", linksFile.c_str(),
-                                         program.folder.file("qorvandu.ini").c_str()));
   const MvRecord left{.videoId = std::to_string(ids::tiny),
                       .quality = "高清",
                       .link = mediaLink(ids::tiny, LinkKind::he, defaultMediaDomain, site.port()),
                       .page = site.url("/video/1010"),
                       .title = MvTitle("小样")};
-  ASSERT_TRUE(writeFile(linksFile, linksFileText({left, left})));
+  const std::string linksFile = leaveInLinksFile(program, {left, left});
   ASSERT_TRUE(program.killAndStartAgain());
   answer(program, 2, IDNO);
   EXPECT_TRUE(
@@ -163,15 +156,12 @@ TEST(LastQueue, ClosingTheWindowWhilePausedEndsTheProgram) {
   site.setKnobs(knobs);
   ProgramProcess program;
   ASSERT_NE(program.window, nullptr);
-  const std::string linksFile = program.folder.file("下载链接.txt");
-  ASSERT_TRUE(WritePrivateProfileStringA("qorvandu", "下载文件地址路径", linksFile.c_str(),
-                                         program.folder.file("qorvandu.ini").c_str()));
   const MvRecord left{.videoId = std::to_string(ids::plain),
                       .quality = "普清",
                       .link = mediaLink(ids::plain, LinkKind::hc, defaultMediaDomain, site.port()),
                       .page = site.url("/video/1012"),
                       .title = MvTitle("暂停中")};
-  ASSERT_TRUE(writeFile(linksFile, linksFileText({left})));
+  const std::string linksFile = leaveInLinksFile(program, {left});
   ASSERT_TRUE(program.killAndStartAgain());
   answer(program, 1);
   const std::string part = program.folder.file("mv") + "\\暂停中.flv.part";
