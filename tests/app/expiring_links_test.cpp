@@ -36,6 +36,10 @@ class ExpiringLinksTest : public DownloadWindowTest {
     knobs.faults.push_back(*parseFaultRule("media=close-after-65536x1"));
     site.setKnobs(knobs);
     downloadManager.setRetryDelays({3500});
+    downloadTheHcRow();
+  }
+  // Parses the plain MV and double-clicks its row of the "hc" kind.
+  void downloadTheHcRow() {
     ASSERT_TRUE(parse(mvAddress(ids::plain)));
     int chosen = -1;
     for (int row = 0; row < listRowCount(超级列表框2); ++row) {
@@ -97,13 +101,8 @@ TEST_F(ExpiringLinksTest, ATaskTakesAtMostTwoFreshLinks) {
   knobs.linkLifetimeSeconds = 1;
   knobs.setLatency(RequestKind::media, 1500);
   site.setKnobs(knobs);
-  ASSERT_TRUE(parse(mvAddress(ids::plain)));
-  int chosen = -1;
-  for (int row = 0; row < listRowCount(超级列表框2); ++row) {
-    if (listCell(超级列表框2, row, 2).rfind("http://hc.", 0) == 0) chosen = row;
-  }
-  ASSERT_GE(chosen, 0);
-  doubleClickRow(chosen);
+  downloadTheHcRow();
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(waitForRunEnd(30000));
   const std::string text = closingBox().text;
   EXPECT_EQ(text.rfind("下载完毕!\n\n以下任务未能完成：\n" + gbkTitle(ids::plain) + "：", 0), 0u)
