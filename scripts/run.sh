@@ -91,21 +91,24 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 # program waits, says so, and continues the file where it was cut.
 single_log="$run_dir/single-site.log"
 rm -f "$single_log"
-start_site --bandwidth 2M --fault media:1001=cut-at-0.5x1 --fault media:1001=503x1 \
-  --log-file 'Z:'"${single_log//\//\\}"
-mv_id=1001
 # The MV's address is the site's TLS port: demo/tls/tls_front.py in front of the plain port, its
-# certificate signed by the test CA that only this Wine prefix trusts.
+# certificate signed by the test CA that only this Wine prefix trusts. The site's video links are
+# plain http, as its pages give them; the site sends them on to its TLS port with a 301, so the
+# video, too, comes over TLS.
+tls_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+secure_origin="https://127.0.0.1:$tls_port"
+start_site --bandwidth 2M --fault media:1001=cut-at-0.5x1 --fault media:1001=503x1 \
+  --log-file 'Z:'"${single_log//\//\\}" --secure-media "$secure_origin"
+mv_id=1001
 bash scripts/test-ca.sh "$build/test-ca"
 wine64 "$build/demo/tls/qv-trust-ca.exe" 'Z:'"${build//\//\\}"'\test-ca\ca.der' </dev/null >/dev/null 2>&1 ||
   { echo "run: the test CA could not be trusted in the Wine prefix" >&2; exit 1; }
 rm -f "$run_dir/tls-ports"
-python3 demo/tls/tls_front.py --backend-port "${origin##*:}" --cert-dir "$build/test-ca" \
+python3 demo/tls/tls_front.py --backend-port "${origin##*:}" --port "$tls_port" --cert-dir "$build/test-ca" \
   --ready-file "$run_dir/tls-ports" </dev/null >"$run_dir/tls-front.log" 2>&1 &
 pids+=("$!")
 for _ in $(seq 100); do grep -q ready "$run_dir/tls-ports" 2>/dev/null && break; sleep 0.1; done
 grep -q ready "$run_dir/tls-ports" 2>/dev/null || { echo "run: the TLS front did not start" >&2; exit 1; }
-secure_origin="https://127.0.0.1:$(awk '$1 == "tls" {print $2}' "$run_dir/tls-ports")"
 address="$secure_origin/video/$mv_id"
 echo "run: demo site at $origin, over TLS at $secure_origin; MV address $address"
 
@@ -252,7 +255,7 @@ if [ -z "$file" ]; then
   exit 1
 fi
 echo "run: downloaded $file ($(stat -c %s "$file") bytes)"
-curl -s -o "$run_dir/expected.flv" "$origin/m/$mv_id/1.flv"
+curl -s --cacert "$build/test-ca/ca.pem" -o "$run_dir/expected.flv" "$secure_origin/m/$mv_id/1.flv"
 if cmp -s "$file" "$run_dir/expected.flv"; then
   echo "run: the downloaded bytes are the site's ($(stat -c %s "$run_dir/expected.flv") bytes)"
   rm -f "$run_dir/expected.flv"
@@ -260,12 +263,17 @@ else
   echo "run: the downloaded bytes differ from the site's" >&2
   exit 1
 fi
-# The media requests of the single download: the cut one, the 503, and the range that continued it.
-echo "run: media requests of the single download (status, body bytes, fault, range):"
-tr -d '\r' <"$single_log" | awk -F'\t' '$6 == "media" && $7 == "1001" { printf "  %s %10s %-22s %s\n", $8, $9, $11, $12 }' |
+# The media requests of the single download: each plain request sent on to TLS with a 301, the
+# cut one, the 503, and the range that continued it, all three on the TLS port.
+echo "run: media requests of the single download (status, body bytes, fault, range, host):"
+tr -d '\r' <"$single_log" | awk -F'\t' '$6 == "media" && $7 == "1001" { printf "  %s %10s %-22s %-16s %s\n", $8, $9, $11, ($12 == "" ? "-" : $12), $5 }' |
   tee "$run_dir/single-media.txt"
-if ! grep -Eq '^  206 +[0-9]+ +- +bytes=[0-9]+-$' "$run_dir/single-media.txt"; then
-  echo "run: the cut download was not continued with a range" >&2
+if ! grep -Eq "^  206 +[0-9]+ +- +bytes=[0-9]+- +127\.0\.0\.1:$tls_port\$" "$run_dir/single-media.txt"; then
+  echo "run: the cut download was not continued with a range over TLS" >&2
+  exit 1
+fi
+if ! grep -Eq '^  301 ' "$run_dir/single-media.txt"; then
+  echo "run: the video link was not sent on to TLS" >&2
   exit 1
 fi
 echo "run: links file: $(cat "$run_dir/下载链接.txt")"

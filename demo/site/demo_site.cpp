@@ -127,10 +127,11 @@ struct DemoSite::State {
   SiteLog log;
 
   // The knobs for a request and the fault that applies to it (counted as used).
-  SiteKnobs take(const RequestRoute& route, std::optional<FaultRule>& fault, bool& keep) {
+  SiteKnobs take(const RequestRoute& route, std::optional<FaultRule>& fault, bool& keep,
+                 bool withFaults) {
     std::lock_guard lock(mutex);
     keep = keepAlive;
-    for (std::size_t i = 0; i < knobs.faults.size(); ++i) {
+    for (std::size_t i = 0; withFaults && i < knobs.faults.size(); ++i) {
       const FaultRule& rule = knobs.faults[i];
       if (rule.kind && *rule.kind != route.kind) continue;
       if (rule.mvId && rule.mvId != route.mvId) continue;
@@ -142,15 +143,27 @@ struct DemoSite::State {
     return knobs;
   }
 
+  // Where a media request is sent on to: the secure origin, when the media live there and the
+  // request came to another host. Empty: answered here. Checked before the faults, which count
+  // only the answers that carry media.
+  std::string secureMediaLocation(const RequestRoute& route, const HttpRequest& request) const {
+    if (route.kind != RequestKind::media) return {};
+    std::lock_guard lock(mutex);
+    const std::string& origin = knobs.secureMediaOrigin;
+    if (origin.empty() || request.header("Host") == origin.substr(origin.find("//") + 2)) return {};
+    return origin + request.target;
+  }
+
   void handle(const HttpRequest& request, HttpConnection& connection);
 };
 
 void DemoSite::State::handle(const HttpRequest& request, HttpConnection& connection) {
   const std::string path = request.path();
   const RequestRoute route = routeRequest(path, request.query("videoId"));
+  const std::string secureLocation = secureMediaLocation(route, request);
   std::optional<FaultRule> fault;
   bool keep = false;
-  const SiteKnobs k = take(route, fault, keep);
+  const SiteKnobs k = take(route, fault, keep, secureLocation.empty());
 
   SiteLogEntry entry;
   entry.method = request.method;
@@ -165,6 +178,19 @@ void DemoSite::State::handle(const HttpRequest& request, HttpConnection& connect
     entry.durationMs = GetTickCount64() - entry.startMs;
     log.add(entry);
   };
+
+  if (!secureLocation.empty()) {
+    std::vector<std::string> headers = {"Server: velvora-demo-site", "Location: " + secureLocation,
+                                        "Content-Type: text/html; charset=utf-8"};
+    if (!keep) headers.push_back("Connection: close");
+    const SendResult sent = sendResponse(connection, 301, "Moved Permanently", headers,
+                                         textBody("<html><body><h1>301</h1></body></html>\n"), {});
+    entry.status = 301;
+    entry.bodyBytes = sent.bodyBytes;
+    entry.completed = sent.completed;
+    if (!keep || !sent.completed) connection.close();
+    return finish();
+  }
 
   if (const int latency = k.latency(route.kind); latency > 0 && !connection.pause(latency)) {
     connection.close();

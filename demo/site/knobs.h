@@ -82,6 +82,9 @@ struct SiteKnobs {
   // A video link lives this many seconds from the video-info answer that gave it (its expiry is in
   // its path, as signed addresses carry theirs); an expired link is refused with 403. 0: for ever.
   unsigned linkLifetimeSeconds = 0;
+  // The media live behind TLS at this origin ("https://127.0.0.1:8443"): a media request that
+  // came with another Host is sent there with a 301, as sites that moved to https do. Empty: none.
+  std::string secureMediaOrigin;
 
   void setLatency(RequestKind kind, int ms) { latencyMs[static_cast<int>(kind)] = ms; }
   int latency(RequestKind kind) const { return latencyMs[static_cast<int>(kind)]; }

@@ -34,6 +34,7 @@ const char usage[] =
     "                         fanclub, media, other, or all (repeatable)\n"
     "  --bandwidth N[K|M]     media bytes per second per response (0: unlimited)\n"
     "  --link-lifetime S      a video link lives S seconds, then 403 (0: for ever)\n"
+    "  --secure-media ORIGIN  media requests of another Host get a 301 to ORIGIN (https://h:port)\n"
     "  --media-size N[K|M]    every media stream has this size instead of the catalogue's\n"
     "  --fault RULE           TARGET=ACTION[xTIMES]; TARGET: a KIND, an MV id, KIND:ID or all;\n"
     "                         ACTION: refuse (close before any byte), 404, 500, hang (never "
@@ -129,6 +130,9 @@ int main(int argc, char** argv) {
       if (!value(v) || !parseSize(v, seconds) || seconds > 86400)
         return fail("bad link lifetime: " + v);
       knobs.linkLifetimeSeconds = static_cast<unsigned>(seconds);
+    } else if (arg == "--secure-media") {
+      if (!value(knobs.secureMediaOrigin) || !knobs.secureMediaOrigin.starts_with("https://"))
+        return fail("bad secure media origin: " + knobs.secureMediaOrigin);
     } else if (arg == "--media-size") {
       if (!value(v) || !parseSize(v, knobs.mediaSizeOverride)) return fail("bad media size: " + v);
     } else if (arg == "--fault") {

@@ -56,6 +56,33 @@ TEST_F(TlsDownload, AnUntrustedCertificateEndsTheTaskAtOnceAndSaysSo) {
   EXPECT_FALSE(dltest::fileExists(target));
 }
 
+// The site's links are plain http and its media moved to https: the download follows the 301 and
+// the bytes come over TLS; a transfer cut there continues with a range, through the same 301.
+TEST_F(TlsDownload, APlainLinkSentOnToHttpsDownloadsOverTls) {
+  demosite::SiteKnobs knobs = site.knobs();
+  knobs.secureMediaOrigin = front->origin();
+  site.setKnobs(knobs);
+  useFault("media:1001=cut-at-0.4x1");
+  const std::string target = folder.file("转到加密.flv");
+  const DownloadOutcome outcome = runTask(taskFor(media(ids::allKinds, LinkKind::hd), target));
+  EXPECT_EQ(outcome.result, DownloadResult::ok);
+  EXPECT_EQ(dltest::readFile(target), expectedBytes(ids::allKinds, LinkKind::hd));
+  const std::string secureHost = "127.0.0.1:" + std::to_string(front->port());
+  const auto requests = mediaRequests();
+  ASSERT_EQ(requests.size(), 4u);
+  const auto cut = static_cast<unsigned long long>(sizeOf(ids::allKinds, LinkKind::hd) * 0.4);
+  for (std::size_t i : {0u, 2u}) {
+    EXPECT_EQ(requests[i].status, 301);
+    EXPECT_NE(requests[i].host, secureHost);
+  }
+  EXPECT_EQ(requests[1].host, secureHost);
+  EXPECT_EQ(requests[1].bodyBytes, cut);
+  EXPECT_EQ(requests[3].host, secureHost);
+  EXPECT_EQ(requests[3].range, dltest::rangeFrom(cut));
+  EXPECT_EQ(requests[3].status, 206);
+  EXPECT_GE(front->counts()["tls_handshakes"], 1);
+}
+
 // A secure address sent on to plain http: the answer is refused, nothing is written, and it is
 // told; one attempt.
 TEST_F(TlsDownload, ARedirectFromHttpsToHttpIsRefused) {
