@@ -5,7 +5,9 @@
 # turn, twice each, into files of the same folder. Prints each run, the ratios of the best
 # throughputs and the manager's peak memory for a 64 MB and a 256 MB file (it must not grow with
 # the size). Last, a 256 MB transfer cut in the middle and resumed by the manager's retry: the
-# resumed request must carry at most 1.01 times the bytes that were still missing. The 256 MB rounds
+# resumed request must carry at most 1.01 times the bytes that were still missing. A bare WinInet
+# loop with reads of the manager's block size, over http and over TLS, is the ceiling the platform
+# allows the manager: printed beside it. The 256 MB rounds
 # run over http and over TLS (demo/tls/tls_front.py in front of the site, curl trusting the test
 # CA with --cacert, the manager through the Wine prefix's root store); goals: the manager at 0.85 x
 # curl over http and 0.7 x over TLS. QV_BENCH_BLOCK=N makes the manager read N bytes at a time.
@@ -54,10 +56,14 @@ start_front() {  # in front of the running site: sets secure_url
 }
 stop_front() { kill "$front_pid" 2>/dev/null || true; wait "$front_pid" 2>/dev/null || true; front_pid=""; }
 
-manager_run() {  # manager_run [--plain]: prints the bench line, sets last_manager_line
+manager_run() {  # manager_run [--plain [BLOCK]]: prints the bench line, sets last_manager_line
   local line label=manager block=("${QV_BENCH_BLOCK:-}")
   [ -z "${block[0]}" ] && block=()
-  [ "${1:-}" = --plain ] && { label="plain  "; block=(20480); }
+  if [ "${1:-}" = --plain ]; then
+    block=("${2:-20480}")
+    label="plain ${block[0]}"
+    set -- --plain
+  fi
   line=$(wine64 "$build/tests/download/bench_download.exe" "$@" "$url" "$(winepath -w "$work/manager.flv")" "${block[@]}" </dev/null | tr -d '\r')
   echo "$label: $line"
   [ "$(stat -c %s "$work/manager.flv")" -eq "$expected" ] || { echo "bench: wrong size" >&2; exit 1; }
@@ -70,6 +76,8 @@ curl_run() {
   last_curl_mbps=$(awk -v s="${speed%% *}" 'BEGIN{printf "%.3f", s/1048576}')
   rm -f "$work/curl.flv"
 }
+# The manager's block: the program's own, or the one QV_BENCH_BLOCK asks for.
+manager_block="${QV_BENCH_BLOCK:-262144}"
 field() { echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
 
 # Boot the prefix with null standard streams: its services outlive this script and must not hold
@@ -87,12 +95,14 @@ echo "== 256 MB"
 start_site 256M
 expected=$((256 * 1024 * 1024))
 best() { awk -v a="$1" -v b="$2" 'BEGIN{print (b>a)?b:a}'; }
-best_curl=0; best_manager=0; best_plain=0
+best_curl=0; best_manager=0; best_plain=0; best_ceiling=0
 for round in 1 2; do
   curl_run
   best_curl=$(best "$best_curl" "$last_curl_mbps")
   manager_run --plain
   best_plain=$(best "$best_plain" "$(field "$last_manager_line" mbps)")
+  manager_run --plain "$manager_block"
+  best_ceiling=$(best "$best_ceiling" "$(field "$last_manager_line" mbps)")
   manager_run
   best_manager=$(best "$best_manager" "$(field "$last_manager_line" mbps)")
 done
@@ -104,10 +114,12 @@ start_front
 wine64 "$build/demo/tls/qv-trust-ca.exe" "$(winepath -w "$build/test-ca/ca.der")" </dev/null >/dev/null 2>&1 ||
   { echo "bench: the test CA could not be trusted in the prefix" >&2; exit 1; }
 plain_url="$url"; url="$secure_url"
-tls_curl=0; tls_manager=0
+tls_curl=0; tls_manager=0; tls_ceiling=0
 for round in 1 2; do
   curl_run
   tls_curl=$(best "$tls_curl" "$last_curl_mbps")
+  manager_run --plain "$manager_block"
+  tls_ceiling=$(best "$tls_ceiling" "$(field "$last_manager_line" mbps)")
   manager_run
   tls_manager=$(best "$tls_manager" "$(field "$last_manager_line" mbps)")
 done
@@ -132,7 +144,8 @@ echo "resume: cut after $cut_bytes bytes; the retry sent '$resumed_range', got $
 echo "== figures"
 echo "http:  manager ${best_manager} MB/s, curl ${best_curl} MB/s, ratio $(awk -v m="$best_manager" -v c="$best_curl" 'BEGIN{printf "%.2f", m/c}') (goal 0.85)"
 echo "https: manager ${tls_manager} MB/s, curl ${tls_curl} MB/s, ratio $(awk -v m="$tls_manager" -v c="$tls_curl" 'BEGIN{printf "%.2f", m/c}') (goal 0.70)"
-echo "platform ceiling (bare WinInet, 20 KB reads): ${best_plain} MB/s, manager at $(awk -v m="$best_manager" -v p="$best_plain" 'BEGIN{printf "%.2f", m/p}') of it"
+echo "bare WinInet, 20 KB reads (the old ceiling): ${best_plain} MB/s, manager at $(awk -v m="$best_manager" -v p="$best_plain" 'BEGIN{printf "%.2f", m/p}') of it"
+echo "platform ceiling (bare WinInet, reads of the manager's ${manager_block} bytes): http ${best_ceiling} MB/s ($(awk -v c="$best_ceiling" -v r="$best_curl" 'BEGIN{printf "%.2f", c/r}') x curl), manager at $(awk -v m="$best_manager" -v p="$best_ceiling" 'BEGIN{printf "%.2f", m/p}') of it; https ${tls_ceiling} MB/s ($(awk -v c="$tls_ceiling" -v r="$tls_curl" 'BEGIN{printf "%.2f", c/r}') x curl), manager at $(awk -v m="$tls_manager" -v p="$tls_ceiling" 'BEGIN{printf "%.2f", m/p}') of it"
 echo "resumed transfer: $resume_ratio x the missing bytes (at most 1.01)"
 echo "manager private bytes growth during the transfer: 64 MB file $((small_peak - small_before)) KB, 256 MB file $((big_peak - big_before)) KB, 256 MB over TLS $((tls_peak - tls_before)) KB"
 echo "manager peak working set: 64 MB file ${small_ws} KB, 256 MB file ${big_ws} KB"

@@ -16,6 +16,7 @@
 #include "download/download_manager.h"
 #include "download/http_answer.h"
 #include "text/unique_handle.h"
+#include "text/url.h"
 #include "web/internet_handle.h"
 
 namespace {
@@ -37,14 +38,16 @@ PROCESS_MEMORY_COUNTERS_EX memoryNow() {
 
 // The bare transfer: one request, reads of `blockSize` written as they come. Bytes, or -1.
 long long plainTransfer(const DownloadTask& task) {
-  const auto url = splitUrl(task.source);
-  if (!url) return -1;
+  const RequestAddress url = splitRequestAddress(task.source);
+  if (url.host.empty()) return -1;
   InternetHandle session(InternetOpenA("bench", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
-  InternetHandle connection(InternetConnectA(session.get(), url->host.c_str(), url->port, nullptr,
-                                             nullptr, INTERNET_SERVICE_HTTP, 0, 0));
-  InternetHandle request(HttpOpenRequestA(connection.get(), "GET", url->object.c_str(), "HTTP/1.1",
-                                          nullptr, nullptr,
-                                          INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0));
+  InternetHandle connection(InternetConnectA(session.get(), url.host.c_str(),
+                                             static_cast<INTERNET_PORT>(url.port), nullptr, nullptr,
+                                             INTERNET_SERVICE_HTTP, 0, 0));
+  const DWORD flags =
+      INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | (url.secure ? INTERNET_FLAG_SECURE : 0);
+  InternetHandle request(HttpOpenRequestA(connection.get(), "GET", url.object.c_str(), "HTTP/1.1",
+                                          nullptr, nullptr, flags, 0));
   if (!request.get() || !HttpSendRequestA(request.get(), nullptr, 0, nullptr, 0)) return -1;
   FileHandle file(CreateFileA(task.localFile.gbk().c_str(), GENERIC_WRITE, 0, nullptr,
                               CREATE_ALWAYS, 0, nullptr));
