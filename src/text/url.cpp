@@ -76,3 +76,30 @@ RequestAddress splitRequestAddress(std::string_view url) {
   address.object = object.starts_with('/') ? Text(object) : "/" + Text(object);
   return address;
 }
+
+Text resolveReference(std::string_view base, std::string_view reference) {
+  const std::size_t schemeEnd = reference.find("://");
+  const bool absolute =
+      schemeEnd != std::string_view::npos && schemeEnd > 0 &&
+      reference.substr(0, schemeEnd)
+              .find_first_not_of(
+                  "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.") ==
+          std::string_view::npos;
+  if (absolute) return Text(reference);
+  const std::size_t baseScheme = base.find("://");
+  const std::size_t authorityStart = baseScheme == std::string_view::npos ? 0 : baseScheme + 3;
+  if (reference.starts_with("//"))
+    return Text(base.substr(0, baseScheme == std::string_view::npos ? 0 : baseScheme + 1)) +
+           Text(reference);
+  const std::size_t pathStart = std::min(base.find_first_of("/?#", authorityStart), base.size());
+  const std::string_view origin = base.substr(0, pathStart);
+  if (reference.starts_with('/')) return Text(origin) + Text(reference);
+  std::string_view path = base.substr(pathStart);
+  path = path.substr(0, std::min(path.find_first_of("?#"), path.size()));
+  if (reference.starts_with('?'))
+    return Text(origin) + Text(path.empty() ? "/" : path) + Text(reference);
+  const std::size_t folderEnd = path.rfind('/');
+  const std::string_view folder =
+      folderEnd == std::string_view::npos ? std::string_view("/") : path.substr(0, folderEnd + 1);
+  return Text(origin) + Text(folder) + Text(reference);
+}

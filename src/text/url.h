@@ -24,3 +24,9 @@ struct RequestAddress {
 [[nodiscard]] RequestAddress splitRequestAddress(std::string_view url);
 // True when the address starts with "https://" (any case).
 [[nodiscard]] bool isSecureAddress(std::string_view url);
+
+// The address a reference taken from an answer (a Location header) points to, read against the
+// address of the request it answered: absolute ("https://h/x"), scheme-relative ("//h/x"),
+// root-relative ("/x"), query only ("?q") or relative to the base's folder ("x"). Dot segments
+// are kept as written.
+[[nodiscard]] Text resolveReference(std::string_view base, std::string_view reference);

@@ -72,9 +72,10 @@ void raiseConnectionLimits() {
 
 namespace {
 
-// Where a redirect answer sends the request; empty for any other answer.
-Text redirectTarget(HINTERNET request, const RequestPlan& plan) {
-  DWORD status = 0;
+// Where a redirect answer sends the request: an absolute address, a reference resolved against the
+// request's own address; empty for any other answer. `status` gets the answer's status.
+Text redirectTarget(HINTERNET request, const RequestPlan& plan, DWORD& status) {
+  status = 0;
   DWORD size = sizeof status;
   if (!HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
                       nullptr) ||
@@ -84,13 +85,27 @@ Text redirectTarget(HINTERNET request, const RequestPlan& plan) {
   size = static_cast<DWORD>(location.size());
   if (!HttpQueryInfoA(request, HTTP_QUERY_LOCATION, location.data(), &size, nullptr)) return {};
   location.resize(size);
-  if (location.starts_with("//")) return "https:" + location;
-  if (location.starts_with('/'))
-    return "https://" + plan.host + ":" + std::to_string(plan.port) + location;
-  return location;
+  return resolveReference(plan.url, location);
 }
 
-WireResult sendOnce(const RequestPlan& plan, const ReadOptions& options, Text* redirect);
+WireResult sendOnce(const RequestPlan& plan, const ReadOptions& options, Text* redirect,
+                    DWORD* redirectStatus);
+
+// The header lines without those that describe a body: a request that no longer sends one must
+// not announce it (the server would wait for bytes that never come).
+Text withoutBodyHeaders(std::string_view headers) {
+  Text kept;
+  while (!headers.empty()) {
+    const std::size_t end = headers.find("\r\n");
+    const std::size_t next = end == std::string_view::npos ? headers.size() : end + 2;
+    const std::string_view line = headers.substr(0, next);
+    if (findText(line.substr(0, 15), "Content-Length:", 1, true) != 1 &&
+        findText(line.substr(0, 13), "Content-Type:", 1, true) != 1)
+      kept += line;
+    headers.remove_prefix(next);
+  }
+  return kept;
+}
 
 }  // namespace
 
@@ -98,12 +113,13 @@ WireResult sendOnce(const RequestPlan& plan, const ReadOptions& options, Text* r
 // are followed here: on to https, never to http.
 WireResult sendPlannedRequest(const RequestPlan& plan, const ReadOptions& options) {
   if (!plan.secure || (plan.flags & INTERNET_FLAG_NO_AUTO_REDIRECT) != 0)
-    return sendOnce(plan, options, nullptr);
+    return sendOnce(plan, options, nullptr, nullptr);
   RequestPlan hop = plan;
   hop.flags |= INTERNET_FLAG_NO_AUTO_REDIRECT;
   for (int hops = 0; hops <= 10; ++hops) {
     Text target;
-    WireResult result = sendOnce(hop, options, &target);
+    DWORD status = 0;
+    WireResult result = sendOnce(hop, options, &target, &status);
     if (target.empty()) return result;
     if (!isSecureAddress(target)) {
       noteSecureFailure(plan.host, SecureFailure::redirectToHttp);
@@ -114,13 +130,21 @@ WireResult sendPlannedRequest(const RequestPlan& plan, const ReadOptions& option
     hop.host = address.host;
     hop.port = address.port;
     hop.object = address.object;
+    // As browsers and WinInet's own redirects do: after 301, 302 and 303 a POST goes on as a GET
+    // without its body; 307 and 308 repeat the request as it was.
+    if (status != 307 && status != 308 && hop.verb != "GET" && hop.verb != "HEAD") {
+      hop.verb = "GET";
+      hop.body.clear();
+      hop.headers = withoutBodyHeaders(hop.headers);
+    }
   }
   return {};
 }
 
 namespace {
 
-WireResult sendOnce(const RequestPlan& plan, const ReadOptions& options, Text* redirect) {
+WireResult sendOnce(const RequestPlan& plan, const ReadOptions& options, Text* redirect,
+                    DWORD* redirectStatus) {
   raiseConnectionLimits();
   WireResult result;
   InternetHandle session(
@@ -153,7 +177,7 @@ WireResult sendOnce(const RequestPlan& plan, const ReadOptions& options, Text* r
   }
 
   if (redirect) {
-    *redirect = redirectTarget(request.get(), plan);
+    *redirect = redirectTarget(request.get(), plan, *redirectStatus);
     if (!redirect->empty()) return result;
   }
   result.headerText = rawHeaders(request.get());

@@ -157,4 +157,29 @@ TEST(Url, ShortAndSchemeOnlyUrls) {
   EXPECT_EQ(urlPort(":"), 0);
 }
 
+// A Location is read against the address of the request it answered.
+TEST(ResolveReference, Table) {
+  struct Row {
+    const char* base;
+    const char* reference;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"https://h:8443/a/b?q=1", "https://x/y", "https://x/y"},
+      {"https://h:8443/a/b?q=1", "HTTP://x:81/y", "HTTP://x:81/y"},
+      {"https://h:8443/a/b?q=1", "//x/y", "https://x/y"},
+      {"https://h:8443/a/b?q=1", "/y?z", "https://h:8443/y?z"},
+      {"https://h:8443/a/b?q=1", "c", "https://h:8443/a/c"},
+      {"https://h:8443/a/b?q=1", "c/d?e=https://x", "https://h:8443/a/c/d?e=https://x"},
+      {"https://h:8443/a/b?q=1", "?r=2", "https://h:8443/a/b?r=2"},
+      {"https://h:8443", "c", "https://h:8443/c"},
+      {"https://h:8443?q", "?r", "https://h:8443/?r"},
+      {"https://h/a/", "../c", "https://h/a/../c"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.base << " + " << row.reference);
+    EXPECT_EQ(resolveReference(row.base, row.reference), row.expected);
+  }
+}
+
 }  // namespace

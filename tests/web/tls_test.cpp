@@ -58,6 +58,8 @@ TEST(TlsRedirects, OnlyTowardsTlsAreFollowed) {
                         .reason = "Moved",
                         .headerLines = {"Location: " + front.origin() + "/secure"}});
   server.answer("/secure", {.body = "SECURE"});
+  server.answer("/dir/rel", {.status = 302, .reason = "Found", .headerLines = {"Location: next"}});
+  server.answer("/dir/next", {.body = "NEXT"});
   const auto paths = [&server] {
     std::string seen;
     for (const HttpRequest& request : server.requests()) seen += request.path() + " ";
@@ -75,7 +77,41 @@ TEST(TlsRedirects, OnlyTowardsTlsAreFollowed) {
   url = server.url("/up");
   EXPECT_EQ(fetchPage(url), "SECURE");
   EXPECT_EQ(paths(), "/down /hop /secure /up /secure ");
+  // A reference relative to the request's folder stays on TLS.
+  url = front.origin() + "/dir/rel";
+  EXPECT_EQ(fetchPage(url), "NEXT");
   EXPECT_EQ(secureFailure("127.0.0.1"), SecureFailure::none);
+}
+
+// A POST answered with 303 (or 301, 302) goes on as a GET without its body; 307 repeats the POST.
+TEST(TlsRedirects, APostGoesOnAsTheRedirectSays) {
+  testsupport::ScriptedServer server;
+  testsupport::TlsFront front(server.port());
+  ASSERT_EQ(front.failure(), "");
+  server.answer("/see",
+                {.status = 303, .reason = "See Other", .headerLines = {"Location: /result"}});
+  server.answer(
+      "/again",
+      {.status = 307, .reason = "Temporary Redirect", .headerLines = {"Location: /result"}});
+  server.answer("/result", {.body = "RESULT"});
+  struct Row {
+    const char* path;
+    const char* method;
+    const char* body;
+  };
+  for (const Row& row : {Row{"/see", "GET", ""}, Row{"/again", "POST", "a=1"}}) {
+    SCOPED_TRACE(row.path);
+    const std::size_t before = server.requests().size();
+    Text url = front.origin() + row.path;
+    EXPECT_EQ(fetchPage(url, {.method = 1, .body = "a=1"}), "RESULT");
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), before + 2);
+    EXPECT_EQ(requests[before].method, "POST");
+    EXPECT_EQ(requests[before + 1].path(), "/result");
+    EXPECT_EQ(requests[before + 1].method, row.method);
+    EXPECT_EQ(requests[before + 1].body, row.body);
+    EXPECT_EQ(requests[before + 1].header("Content-Length"), *row.body ? "3" : "");
+  }
 }
 
 }  // namespace
