@@ -10,6 +10,7 @@
 #include "app/keys.h"
 #include "app/lifecycle.h"
 #include "app/list_view.h"
+#include "app/outside_addresses.h"
 #include "app/progress_display.h"
 #include "app/row_records.h"
 
@@ -63,6 +64,12 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_ACTIVATE:
       if (keepFocusAcrossActivation(window, wParam)) return 0;
       break;
+    case WM_COPYDATA:
+      return lParam &&
+             takeHandedOverCommandLine(window, *reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case kOutsideAddressMessage:
+      takeQueuedOutsideAddress();
+      return 0;
     case kGuiCallMessage:
       runSentCall(lParam);
       return 0;
@@ -75,6 +82,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return 0;
     case WM_DESTROY:
       onMainWindowDestroying();
+      forgetOutsideAddresses();
       KillTimer(window, 时钟);
       KillTimer(window, 时钟1);
       clearControlEvents();

@@ -40,7 +40,8 @@ HWND findVisibleChild(HWND window, const char* className, const char* text) {
   return search.found;
 }
 
-ProgramProcess::ProgramProcess(const std::string& linksFile) {
+ProgramProcess::ProgramProcess(const std::string& linksFile, const std::string& arguments)
+    : arguments_(arguments) {
   // In a folder of its own, named with Chinese characters as users' folders often are.
   program_ = folder.path + "\\视频工具.exe";
   if (!linksFile.empty())
@@ -106,4 +107,31 @@ DWORD ProgramProcess::waitForExit(DWORD timeoutMs) const {
   DWORD exitCode = STILL_ACTIVE;
   GetExitCodeProcess(process_.hProcess, &exitCode);
   return exitCode;
+}
+
+ProgramProcess::LaterStart ProgramProcess::startAgainWith(const std::wstring& arguments,
+                                                          DWORD timeoutMs) const {
+  LaterStart later;
+  const std::wstring program = testsupport::widen(program_);
+  std::wstring line = L"\"" + program + L"\"";
+  if (!arguments.empty()) line += L" " + arguments;
+  STARTUPINFOW startup{sizeof startup};
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWNOACTIVATE;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      testsupport::widen(folder.path).c_str(), &startup, &process))
+    return later;
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  while (WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT && GetTickCount64() < deadline)
+    later.showedWindow = later.showedWindow || findProgramWindow(process.dwProcessId) != nullptr;
+  GetExitCodeProcess(process.hProcess, &later.exitCode);
+  if (later.exitCode == STILL_ACTIVE) {
+    later.showedWindow = later.showedWindow || findProgramWindow(process.dwProcessId) != nullptr;
+    TerminateProcess(process.hProcess, 1);
+    WaitForSingleObject(process.hProcess, 5000);
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return later;
 }
