@@ -140,8 +140,8 @@ TEST(ProgramInstances, LaterStartsInTheFolderHandTheirAddressToTheFirstWindow) {
   ProgramProcess::LaterStart later = program.startAgainWith(widen(mv), 15000);
   EXPECT_EQ(later.exitCode, 0u) << "the later start did not end";
   EXPECT_FALSE(later.showedWindow);
-  EXPECT_TRUE(testsupport::waitUntil([&] { return ProgramView::rows(view.singleList) == 5; },
-                                     20000))
+  EXPECT_TRUE(
+      testsupport::waitUntil([&] { return ProgramView::rows(view.singleList) == 5; }, 20000))
       << "rows listed: " << ProgramView::rows(view.singleList);
   EXPECT_EQ(ProgramView::text(view.singleBox), mv);
   EXPECT_TRUE(IsWindowVisible(view.singleBox));
@@ -197,8 +197,8 @@ TEST(ProgramInstances, AFirstStartWithAnAddressParsesIt) {
   ASSERT_NE(program.window, nullptr);
   const ProgramView view(program.window);
   ASSERT_TRUE(view.complete());
-  EXPECT_TRUE(testsupport::waitUntil([&] { return ProgramView::rows(view.singleList) == 2; },
-                                     20000))
+  EXPECT_TRUE(
+      testsupport::waitUntil([&] { return ProgramView::rows(view.singleList) == 2; }, 20000))
       << "rows listed: " << ProgramView::rows(view.singleList);
   EXPECT_EQ(ProgramView::text(view.singleBox), mv);
 }
