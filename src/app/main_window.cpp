@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "app/clipboard_address.h"
 #include "app/controls.h"
 #include "app/download_queue.h"
 #include "app/events.h"
@@ -62,6 +63,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       if (lParam) onNotify(*reinterpret_cast<const NMHDR*>(lParam));
       return 0;
     case WM_ACTIVATE:
+      if (offerClipboardAddress(window, wParam)) return 0;
       if (keepFocusAcrossActivation(window, wParam)) return 0;
       break;
     case WM_COPYDATA:
