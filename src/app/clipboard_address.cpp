@@ -59,8 +59,7 @@ bool offerClipboardAddress(HWND window, WPARAM activation) {
   const DWORD sequence = GetClipboardSequenceNumber();
   if (sequence != 0 && sequence == offeredSequence) return false;
   if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return false;
-  const std::wstring address =
-      clipboardOffer(OpenedClipboard(window).text(), currentPage(), true);
+  const std::wstring address = clipboardOffer(OpenedClipboard(window).text(), currentPage(), true);
   if (address.empty()) return false;
   offeredSequence = sequence;
   SetWindowTextA(box, wideToGbk(address).c_str());

@@ -35,8 +35,8 @@ class ClipboardAddressTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    other = CreateWindowExA(0, "Static", "other", WS_POPUP | WS_VISIBLE, 600, 50, 100, 100,
-                            nullptr, nullptr, nullptr, nullptr);
+    other = CreateWindowExA(0, "Static", "other", WS_POPUP | WS_VISIBLE, 600, 50, 100, 100, nullptr,
+                            nullptr, nullptr, nullptr);
     ASSERT_NE(other, nullptr);
   }
   void TearDown() override {
