@@ -8,6 +8,7 @@
 #include "app/events.h"
 #include "app/globals.h"
 #include "app/main_window.h"
+#include "app/single_parse.h"
 #include "app/single_instance.h"
 #include "text/encoding.h"
 #include "text/unique_handle.h"
@@ -19,6 +20,11 @@ std::deque<std::wstring> queued;
 
 // A handed-over command line longer than this is not one of ours.
 constexpr DWORD kMaxCommandLineBytes = 64 * 1024;
+
+// Addresses whose page is still parsing are tried again this often. The id is apart from the main
+// window's own timers.
+constexpr UINT_PTR kRetryTimer = 0x5171;
+constexpr UINT kRetryMs = 250;
 
 bool isBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
 
@@ -45,6 +51,17 @@ void takeOutsideAddress(std::wstring_view text) {
   // As the button's click: a disabled button (a batch under way) takes none.
   const HWND button = batch ? 按钮1 : 按钮2;
   if (IsWindowEnabled(button)) dispatchControlEvent(button, BN_CLICKED);
+}
+
+bool pageIsParsing(AddressKind kind) {
+  if (kind == AddressKind::batch) return batchProgress.underway;
+  if (kind == AddressKind::single) return singleParseUnderway();
+  return false;
+}
+
+void CALLBACK retryQueued(HWND window, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(window, timer);
+  takeQueuedOutsideAddress();
 }
 
 }  // namespace
@@ -95,13 +112,23 @@ void queueOutsideAddress(HWND window, std::wstring_view text) {
 }
 
 void takeQueuedOutsideAddress() {
-  if (queued.empty()) return;
-  const std::wstring address = std::move(queued.front());
-  queued.pop_front();
-  takeOutsideAddress(address);
+  // In arrival order, except that an address waits while its page parses another one (the
+  // button would ignore it): it is tried again once that parse may have ended.
+  for (std::size_t i = 0; i < queued.size(); ++i) {
+    if (pageIsParsing(addressKindOf(queued[i]))) continue;
+    const std::wstring address = std::move(queued[i]);
+    queued.erase(queued.begin() + static_cast<std::ptrdiff_t>(i));
+    // The parse processes messages: the queue may change under it, so one address per call.
+    takeOutsideAddress(address);
+    break;
+  }
+  if (!queued.empty() && MainWindow) SetTimer(MainWindow, kRetryTimer, kRetryMs, retryQueued);
 }
 
-void forgetOutsideAddresses() { queued.clear(); }
+void forgetOutsideAddresses() {
+  queued.clear();
+  if (MainWindow) KillTimer(MainWindow, kRetryTimer);
+}
 
 void bringMainWindowForward(HWND window) {
   if (!window) return;

@@ -31,7 +31,7 @@ inline constexpr UINT kOutsideAddressMessage = WM_APP + 16;
 // ignored.
 void queueOutsideAddress(HWND window, std::wstring_view text);
 // Handler of kOutsideAddressMessage: the page's box gets the oldest queued text, the page is shown
-// and an address is parsed.
+// and an address is parsed. An address for a page that is parsing another waits until it is done.
 void takeQueuedOutsideAddress();
 // Drops what is queued (the window is going).
 void forgetOutsideAddresses();

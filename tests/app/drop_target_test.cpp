@@ -169,8 +169,9 @@ TEST(AddressInData, ReadsEachFormatAndRefusesDataWithoutAnAddress) {
   testsupport::TempFolder folder;
   const std::string shortcut = folder.file("歌曲.url");
   ASSERT_TRUE(testsupport::writeFile(
-      shortcut, "[DEFAULT]\r\nBASEURL=http://other/\r\n[InternetShortcut]\r\nURL=http://"
-                "velvora.test/video/1001\r\nIconIndex=0\r\n"));
+      shortcut,
+      "[DEFAULT]\r\nBASEURL=http://other/\r\n[InternetShortcut]\r\nURL=http://"
+      "velvora.test/video/1001\r\nIconIndex=0\r\n"));
   const std::string text = folder.file("notes.txt");
   ASSERT_TRUE(testsupport::writeFile(text, "http://velvora.test/video/1002\r\n"));
 
@@ -200,7 +201,9 @@ TEST(AddressInData, ReadsEachFormatAndRefusesDataWithoutAnAddress) {
        },
        L"http://velvora.test/fanclub/2001/mv"},
       {"an Internet shortcut after another file",
-       [](TestDataObject& d, auto& url, auto& txt) { d.addFiles({widen(txt), widen(url)}); },
+       [](TestDataObject& d, auto& url, auto& txt) {
+         d.addFiles({widen(txt), widen(url)});
+       },
        L"http://velvora.test/video/1001"},
       {"a text file", [](TestDataObject& d, auto&, auto& txt) { d.addFiles({widen(txt)}); }, L""},
       {"words", [](TestDataObject& d, auto&, auto&) { d.addWide(CF_UNICODETEXT, L"一首好歌"); },
@@ -221,7 +224,7 @@ TEST(AddressInData, ReadsEachFormatAndRefusesDataWithoutAnAddress) {
                                 DWORD{DROPEFFECT_LINK}, DWORD{DROPEFFECT_MOVE}}) {
       DWORD effect = allowed;
       EXPECT_EQ(target->DragEnter(&data, MK_LBUTTON, {0, 0}, &effect), S_OK);
-      const DWORD expected = !*c.address              ? DROPEFFECT_NONE
+      const DWORD expected = !*c.address                 ? DROPEFFECT_NONE
                              : allowed & DROPEFFECT_COPY ? DROPEFFECT_COPY
                              : allowed & DROPEFFECT_LINK ? DROPEFFECT_LINK
                                                          : DROPEFFECT_NONE;
@@ -273,14 +276,36 @@ TEST_F(DropTargetTest, ADroppedInternetShortcutIsParsed) {
   testsupport::TempFolder folder;
   const std::string address = mvAddressOf(ids::hdAndHe);
   const std::string shortcut = folder.file("MV.url");
-  ASSERT_TRUE(
-      testsupport::writeFile(shortcut, "[InternetShortcut]\r\nURL=" + address + "\r\n"));
+  ASSERT_TRUE(testsupport::writeFile(shortcut, "[InternetShortcut]\r\nURL=" + address + "\r\n"));
   TestDataObject data;
   data.addFiles({widen(shortcut)});
   const Answers answers = dragAndDrop(&data);
   EXPECT_EQ(answers.enter, DWORD{DROPEFFECT_COPY});
   ASSERT_TRUE(waitForSingleParse());
   EXPECT_EQ(windowText(编辑框1), address);
+  EXPECT_EQ(listRowCount(超级列表框2), 2);
+}
+
+// The second address arrives while the first one's parse waits for the site: it waits its turn
+// and is parsed after it, not just shown.
+TEST_F(DropTargetTest, AnAddressDroppedDuringAParseIsParsedAfterIt) {
+  const std::string first = mvAddressOf(ids::allKinds);
+  const std::string second = mvAddressOf(ids::hdAndHe);
+  for (const std::string& address : {first, second}) {
+    TestDataObject data;
+    data.addWide(CF_UNICODETEXT, widen(address));
+    dragAndDrop(&data);
+  }
+  const auto askedFor = [&](int id) {
+    for (const SiteLogEntry& entry : site.log().entries()) {
+      if (entry.kind == RequestKind::videoInfo && entry.mvId == id) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(testsupport::waitUntil(
+      [&] { return askedFor(ids::hdAndHe) && windowText(分组框4) == "解析完毕！"; }, 30000));
+  EXPECT_TRUE(askedFor(ids::allKinds));
+  EXPECT_EQ(windowText(编辑框1), second);
   EXPECT_EQ(listRowCount(超级列表框2), 2);
 }
 
