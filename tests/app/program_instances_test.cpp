@@ -22,27 +22,9 @@ using testsupport::widen;
 
 namespace {
 
-// The children of the class in creation order: the single page's control comes before the batch
-// page's (编辑框1 before 编辑框2, 超级列表框2 before 超级列表框1).
-std::vector<HWND> childrenOfClass(HWND window, const char* className) {
-  struct Search {
-    const char* className;
-    std::vector<HWND> found;
-  } search{className, {}};
-  EnumChildWindows(
-      window,
-      [](HWND child, LPARAM parameter) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(parameter);
-        char name[64] = {};
-        GetClassNameA(child, name, sizeof name);
-        if (lstrcmpiA(name, s.className) == 0) s.found.push_back(child);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-// The program's window as another process sees it.
+// The program's window as another process sees it. Children are listed in creation order: the
+// single page's control comes before the batch page's (编辑框1 before 编辑框2, 超级列表框2 before
+// 超级列表框1).
 struct ProgramView {
   HWND singleBox = nullptr, batchBox = nullptr, singleList = nullptr, batchList = nullptr;
 

@@ -15,29 +15,31 @@ HWND findProgramWindow(DWORD processId) {
   return found;
 }
 
-HWND findVisibleChild(HWND window, const char* className, const char* text) {
+std::vector<HWND> childrenOfClass(HWND window, const char* className) {
   struct Search {
     const char* className;
-    const char* text;
-    HWND found;
-  } search{className, text, nullptr};
+    std::vector<HWND> found;
+  } search{className, {}};
   EnumChildWindows(
       window,
       [](HWND child, LPARAM parameter) -> BOOL {
         auto& s = *reinterpret_cast<Search*>(parameter);
         char name[64] = {};
         GetClassNameA(child, name, sizeof name);
-        char caption[64] = {};
-        if (s.text) GetWindowTextA(child, caption, sizeof caption);
-        if (IsWindowVisible(child) && lstrcmpiA(name, s.className) == 0 &&
-            (!s.text || std::string(caption) == s.text)) {
-          s.found = child;
-          return FALSE;
-        }
+        if (lstrcmpiA(name, s.className) == 0) s.found.push_back(child);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+HWND findVisibleChild(HWND window, const char* className, const char* text) {
+  for (HWND child : childrenOfClass(window, className)) {
+    char caption[64] = {};
+    if (text) GetWindowTextA(child, caption, sizeof caption);
+    if (IsWindowVisible(child) && (!text || std::string(caption) == text)) return child;
+  }
+  return nullptr;
 }
 
 ProgramProcess::ProgramProcess(const std::string& linksFile, const std::string& arguments)

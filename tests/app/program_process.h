@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "support/files.h"
 
@@ -13,6 +14,9 @@ HWND findProgramWindow(DWORD processId);
 
 // The visible message box ("#32770") of the thread, or null.
 HWND programMessageBox(DWORD threadId);
+
+// The descendants of `window` of the class, in creation order (as the system lists them).
+std::vector<HWND> childrenOfClass(HWND window, const char* className);
 
 // The visible descendant of `window` of the class (and, when given, with the text), or null.
 HWND findVisibleChild(HWND window, const char* className, const char* text = nullptr);
