@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -119,7 +120,10 @@ TEST(ProgramInstances, LaterStartsInTheFolderHandTheirAddressToTheFirstWindow) {
   EXPECT_EQ(mainWindowCount(), windowsBefore + 1);
 
   const std::string mv = site.url("/video/" + std::to_string(ids::allKinds));
+  const ULONGLONG startedAt = GetTickCount64();
   ProgramProcess::LaterStart later = program.startAgainWith(widen(mv), 15000);
+  std::printf("[ figure   ] a later start handed its address over and ended after %llu ms\n",
+              GetTickCount64() - startedAt);
   EXPECT_EQ(later.exitCode, 0u) << "the later start did not end";
   EXPECT_FALSE(later.showedWindow);
   EXPECT_TRUE(
