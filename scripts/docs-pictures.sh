@@ -49,3 +49,4 @@ picture page-3-about page-about
 picture batch-downloading batch-downloading
 picture batch-paused batch-paused
 picture done-box message-box whole
+picture second-start-handed-over second-start

@@ -9,7 +9,8 @@
 # as a person would: switch through the three pages with the page bar, type a demo MV address,
 # press "单曲解析", double-click the first row, see the transfer cut in the middle by the site wait
 # to retry and continue, wait for "下载完毕!"; then a batch; then the three
-# pages as the skin draws them; then the skinned frame: a caption button lit under the pointer,
+# pages as the skin draws them; then a second start of the program handing an MV address to the
+# running window; then the skinned frame: a caption button lit under the pointer,
 # the window dragged by its caption, minimized and restored, and the program closed with its close
 # button. A screenshot of each step goes to out/screenshots; the script prints what was listed and
 # what was downloaded, and exits 0 only if the downloaded bytes are the site's, the frame did what
@@ -76,6 +77,8 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   for id in 1001 1002 1004 1012 1006; do echo "  $origin/video/$id"; done
   echo "run: all demo pages are listed at $origin/"
   echo "run: starting Qorvandu on $DISPLAY (videos are saved in $run_dir/mv)"
+  echo "run: a second start hands its address to the running window, e.g.:"
+  echo "  (cd $run_dir && wine64 qorvandu.exe $origin/video/1004)"
   (cd "$run_dir" && wine64 qorvandu.exe) || true
   exit 0
 fi
@@ -363,6 +366,38 @@ rm -f "$run_dir/page2.png" "$run_dir/page3.png"
 echo "run: pages: $changed pixels of the page area differ between page 2 and page 3"
 if [ "${changed%%.*}" -lt 1000 ]; then
   echo "run: the about page did not replace the batch page" >&2
+  exit 1
+fi
+
+# A second start of the program in its folder, with an MV address on its command line, hands the
+# address to the window already running and ends by itself: the window turns to the single page
+# and lists the MV's rows, and stays the program's only main window.
+handover_id=1004
+handover="$origin/video/$handover_id"
+echo "run: second start: qorvandu.exe $handover"
+second_status=0
+(cd "$run_dir" && exec timeout 30 wine64 qorvandu.exe "$handover") || second_status=$?
+if [ "$second_status" -ne 0 ]; then
+  echo "run: the second start did not hand its address over and end ($second_status)" >&2
+  exit 1
+fi
+handed=""
+for _ in $(seq 100); do
+  if tr -d '\r' <"$batch_log" | awk -F'\t' -v id="$handover_id" '$6 == "videoinfo" && $7 == id { found = 1 } END { exit !found }'; then
+    handed=1
+    break
+  fi
+  sleep 0.1
+done
+# The rows are listed half a second apart.
+sleep 1.5
+xdotool mousemove --window "$window" "$rest_x" "$rest_y"
+sleep 0.3
+shot second-start-handed-over
+windows=$(xdotool search --onlyvisible --name 'Qorvandu' 2>/dev/null | wc -l)
+echo "run: second start: ended with exit code 0; the first window parsed the MV: ${handed:-no}; main windows shown: $windows"
+if [ -z "$handed" ] || [ "$windows" -ne 1 ]; then
+  echo "run: the running window did not take the second start's address" >&2
   exit 1
 fi
 

@@ -5,6 +5,7 @@
 
 #include "app/batch_parse.h"
 #include "app/controls.h"
+#include "app/drop_target.h"
 #include "app/events.h"
 #include "app/main_window_skin.h"
 #include "app/quality_selection.h"
@@ -59,9 +60,12 @@ void onMainWindowCreated() {
   initWorkerPools(1);
   loadDownloadRecord();
   restorePendingDownloads();
+  // A window that cannot take drops still takes addresses typed, pasted or handed over.
+  acceptDroppedAddresses(MainWindow);
 }
 
 void onMainWindowDestroying() {
   // No batch thread touches a control once this has returned (workers/worker_pool.h).
   stopWorkerPools();
+  stopAcceptingDroppedAddresses(MainWindow);
 }

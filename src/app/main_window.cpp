@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "app/clipboard_address.h"
 #include "app/controls.h"
 #include "app/download_queue.h"
 #include "app/events.h"
@@ -10,6 +11,7 @@
 #include "app/keys.h"
 #include "app/lifecycle.h"
 #include "app/list_view.h"
+#include "app/outside_addresses.h"
 #include "app/progress_display.h"
 #include "app/row_records.h"
 
@@ -61,8 +63,15 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       if (lParam) onNotify(*reinterpret_cast<const NMHDR*>(lParam));
       return 0;
     case WM_ACTIVATE:
+      if (offerClipboardAddress(window, wParam)) return 0;
       if (keepFocusAcrossActivation(window, wParam)) return 0;
       break;
+    case WM_COPYDATA:
+      return lParam &&
+             takeHandedOverCommandLine(window, *reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case kOutsideAddressMessage:
+      takeQueuedOutsideAddress();
+      return 0;
     case kGuiCallMessage:
       runSentCall(lParam);
       return 0;
@@ -75,6 +84,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return 0;
     case WM_DESTROY:
       onMainWindowDestroying();
+      forgetOutsideAddresses();
       KillTimer(window, 时钟);
       KillTimer(window, 时钟1);
       clearControlEvents();

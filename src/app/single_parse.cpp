@@ -61,6 +61,13 @@ std::vector<QualityLink> qualityLinks(std::string_view videoInfo) {
   return links;
 }
 
+namespace {
+
+// The parse under way (GUI thread).
+bool underway = false;
+
+}  // namespace
+
 Text siteOrigin(std::string_view address) {
   std::size_t hostStart = 0;
   if (const std::size_t scheme = address.find("://"); scheme != std::string_view::npos)
@@ -69,10 +76,11 @@ Text siteOrigin(std::string_view address) {
   return Text(address.substr(0, hostEnd == std::string_view::npos ? address.size() : hostEnd));
 }
 
+bool singleParseUnderway() { return underway; }
+
 void onSingleParseClicked() {
   // Each wait below processes messages, so this handler can be clicked again inside itself; a
   // second parse would clear the list under the first one's rows. One parse at a time.
-  static bool underway = false;
   if (underway) return;
   const Text address = windowText(编辑框1);
   if (address.empty()) return;

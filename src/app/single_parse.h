@@ -29,5 +29,7 @@ struct QualityLink {
 
 // Click handler of `按钮2`.
 void onSingleParseClicked();
+// True from a click until its parse has ended.
+[[nodiscard]] bool singleParseUnderway();
 
 inline constexpr std::string_view videoInfoPath = "/insite/get-video-info?flex=true&videoId=";

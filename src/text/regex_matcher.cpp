@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "text/com_ref.h"
 #include "text/cutting.h"
 #include "text/dbcs.h"
 
@@ -14,31 +15,6 @@ namespace {
 
 // Texts of the program are code page 936 whatever the system's ANSI code page is.
 constexpr UINT kTextCodePage = 936;
-
-// Owns one COM interface pointer.
-template <typename Interface>
-class ComRef {
- public:
-  ComRef() = default;
-  explicit ComRef(Interface* pointer) : pointer_(pointer) {}
-  ~ComRef() { reset(); }
-  ComRef(const ComRef&) = delete;
-  ComRef& operator=(const ComRef&) = delete;
-
-  void reset(Interface* pointer = nullptr) {
-    if (pointer_) pointer_->Release();
-    pointer_ = pointer;
-  }
-  Interface* get() const { return pointer_; }
-  Interface* release() { return std::exchange(pointer_, nullptr); }
-  Interface** put() {
-    reset();
-    return &pointer_;
-  }
-
- private:
-  Interface* pointer_ = nullptr;
-};
 
 // Owns one VARIANT (cleared on destruction, whatever it holds).
 class VariantValue {

@@ -15,32 +15,35 @@ HWND findProgramWindow(DWORD processId) {
   return found;
 }
 
-HWND findVisibleChild(HWND window, const char* className, const char* text) {
+std::vector<HWND> childrenOfClass(HWND window, const char* className) {
   struct Search {
     const char* className;
-    const char* text;
-    HWND found;
-  } search{className, text, nullptr};
+    std::vector<HWND> found;
+  } search{className, {}};
   EnumChildWindows(
       window,
       [](HWND child, LPARAM parameter) -> BOOL {
         auto& s = *reinterpret_cast<Search*>(parameter);
         char name[64] = {};
         GetClassNameA(child, name, sizeof name);
-        char caption[64] = {};
-        if (s.text) GetWindowTextA(child, caption, sizeof caption);
-        if (IsWindowVisible(child) && lstrcmpiA(name, s.className) == 0 &&
-            (!s.text || std::string(caption) == s.text)) {
-          s.found = child;
-          return FALSE;
-        }
+        if (lstrcmpiA(name, s.className) == 0) s.found.push_back(child);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
-ProgramProcess::ProgramProcess(const std::string& linksFile) {
+HWND findVisibleChild(HWND window, const char* className, const char* text) {
+  for (HWND child : childrenOfClass(window, className)) {
+    char caption[64] = {};
+    if (text) GetWindowTextA(child, caption, sizeof caption);
+    if (IsWindowVisible(child) && (!text || std::string(caption) == text)) return child;
+  }
+  return nullptr;
+}
+
+ProgramProcess::ProgramProcess(const std::string& linksFile, const std::string& arguments)
+    : arguments_(arguments) {
   // In a folder of its own, named with Chinese characters as users' folders often are.
   program_ = folder.path + "\\视频工具.exe";
   if (!linksFile.empty())
@@ -106,4 +109,31 @@ DWORD ProgramProcess::waitForExit(DWORD timeoutMs) const {
   DWORD exitCode = STILL_ACTIVE;
   GetExitCodeProcess(process_.hProcess, &exitCode);
   return exitCode;
+}
+
+ProgramProcess::LaterStart ProgramProcess::startAgainWith(const std::wstring& arguments,
+                                                          DWORD timeoutMs) const {
+  LaterStart later;
+  const std::wstring program = testsupport::widen(program_);
+  std::wstring line = L"\"" + program + L"\"";
+  if (!arguments.empty()) line += L" " + arguments;
+  STARTUPINFOW startup{sizeof startup};
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWNOACTIVATE;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      testsupport::widen(folder.path).c_str(), &startup, &process))
+    return later;
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  while (WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT && GetTickCount64() < deadline)
+    later.showedWindow = later.showedWindow || findProgramWindow(process.dwProcessId) != nullptr;
+  GetExitCodeProcess(process.hProcess, &later.exitCode);
+  if (later.exitCode == STILL_ACTIVE) {
+    later.showedWindow = later.showedWindow || findProgramWindow(process.dwProcessId) != nullptr;
+    TerminateProcess(process.hProcess, 1);
+    WaitForSingleObject(process.hProcess, 5000);
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return later;
 }
