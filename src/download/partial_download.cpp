@@ -4,6 +4,7 @@
 
 #include "download/download_files.h"
 #include "download/file_names.h"
+#include "download/flush_behind.h"
 #include "text/encoding.h"
 
 namespace {
@@ -109,6 +110,7 @@ PartialDownload::~PartialDownload() {
   if (!file_) return;
   const bool continuable = record_ && length_ > 0 && length_ <= record_->total;
   if (continuable) secure();
+  flush_.reset();
   file_.reset();
   if (!continuable) {
     DeleteFileW(partialPath_.c_str());
@@ -122,7 +124,15 @@ std::optional<ResumeRecord> PartialDownload::resumeFor(const Text& source) const
   return record_;
 }
 
+void PartialDownload::settleFlush() {
+  if (!flush_) return;
+  const long long recorded = flush_->settle();
+  if (record_ && recorded > (record_->onDisk < 0 ? 0 : record_->onDisk)) record_->onDisk = recorded;
+}
+
 bool PartialDownload::moveToSource(const Text& source) {
+  // A flush under way would write the record of the former source after this one.
+  settleFlush();
   if (!record_) return false;
   ResumeRecord kept = *record_;
   kept.source = source;
@@ -132,6 +142,9 @@ bool PartialDownload::moveToSource(const Text& source) {
 }
 
 bool PartialDownload::startAgain(const std::optional<ResumeRecord>& record) {
+  // What was flushed behind belongs to the bytes about to go.
+  settleFlush();
+  flush_.reset();
   // The old record goes first: a kill in between leaves bytes without a record, never a record
   // over bytes of another answer.
   record_.reset();
@@ -150,8 +163,9 @@ bool PartialDownload::startAgain(const std::optional<ResumeRecord>& record) {
 }
 
 void PartialDownload::secure() {
+  settleFlush();
   securedTick_ = GetTickCount64();
-  if (!file_ || !record_ || length_ == securedLength_) return;
+  if (!file_ || !record_ || record_->onDisk == length_) return;
   // The bytes first: the record must never vouch for bytes the disk has not got.
   if (!FlushFileBuffers(file_.get())) return;
   ResumeRecord kept = *record_;
@@ -167,12 +181,25 @@ bool PartialDownload::append(const char* data, DWORD size) {
   const bool ok = WriteFile(file_.get(), data, size, &written, nullptr) && written == size;
   length_ += written;
   if (length_ - securedLength_ >= flushIntervalBytes ||
-      GetTickCount64() - securedTick_ >= flushIntervalMs)
-    secure();
+      GetTickCount64() - securedTick_ >= flushIntervalMs) {
+    if (file_ && record_ && !flush_)
+      flush_ = std::make_unique<FlushBehind>(file_.get(), recordPath_);
+    if (flush_ && flush_->running() && record_) {
+      ResumeRecord asked = *record_;
+      asked.onDisk = length_;
+      flush_->ask(asked);
+      securedLength_ = length_;
+      securedTick_ = GetTickCount64();
+    } else {
+      secure();
+    }
+  }
   return ok;
 }
 
 std::wstring PartialDownload::complete() {
+  settleFlush();
+  flush_.reset();
   file_.reset();
   std::wstring name = target_;
   std::size_t refusals = 0;

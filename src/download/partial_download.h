@@ -19,12 +19,15 @@
 #include <windows.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "text/types.h"
 #include "text/unique_handle.h"
+
+class FlushBehind;
 
 struct ResumeRecord {
   Text source;
@@ -34,7 +37,8 @@ struct ResumeRecord {
 };
 
 // The partial file is flushed, and its record rewritten with the flushed length, when this many
-// bytes or this much time came since the last flush, and whenever a transfer stops or fails.
+// bytes or this much time came since the last flush (behind the transfer, which goes on reading
+// meanwhile), and whenever a transfer stops or fails (before it ends).
 inline constexpr long long flushIntervalBytes = 8 * 1024 * 1024;
 inline constexpr ULONGLONG flushIntervalMs = 1000;
 
@@ -80,7 +84,7 @@ class PartialDownload {
   // cannot be emptied.
   [[nodiscard]] bool startAgain(const std::optional<ResumeRecord>& record);
   [[nodiscard]] bool append(const char* data, DWORD size);
-  // Flushes the partial file to the disk and records the length flushed.
+  // Flushes the partial file to the disk and records the length flushed, before it returns.
   void secure();
   // Gives the completed file its name: `target`, or the next free name when a finished file took
   // it meanwhile (nothing is replaced). The record goes. A rename refused because another program
@@ -94,10 +98,14 @@ class PartialDownload {
   bool replaceTarget_ = false;
   std::wstring partialPath_;
   std::wstring recordPath_;
+  // Waits for a flush behind the transfer: the file and the record are this object's alone after.
+  void settleFlush();
+
   FileHandle file_;
   long long length_ = 0;
-  long long securedLength_ = 0;
+  long long securedLength_ = 0;  // flushed and recorded, or asked to be
   ULONGLONG securedTick_ = GetTickCount64();
   std::optional<ResumeRecord> record_;
   bool completed_ = false;
+  std::unique_ptr<FlushBehind> flush_;  // after file_: stopped before the file is closed
 };

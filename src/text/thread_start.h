@@ -16,6 +16,7 @@ enum class ThreadRole {
   poolRun,
   messageBoxFade,
   download,
+  fileFlush,
   animation  // last: the roles are counted up to it
 };
 

@@ -10,6 +10,8 @@
 #include "download/partial_download.h"
 #include "download_manager_fixture.h"
 #include "support/wait.h"
+#include "text/encoding.h"
+#include "text/thread_start.h"
 
 using namespace demosite;
 using dltest::rangeFrom;
@@ -163,6 +165,38 @@ TEST_F(DownloadManagerTest, AResumeStartsFromTheLengthKnownToBeOnDisk) {
   EXPECT_NE(
       dltest::readFile(cut + ".resume").find("ondisk=" + std::to_string(partial.size()) + "\r\n"),
       std::string::npos);
+}
+
+// The flushes of a long transfer run behind it (or in its own time when no thread can be had): the
+// record names a length only after it, and a transfer started again owns its record at once, never
+// overwritten by a flush of the bytes it replaced.
+TEST_F(DownloadManagerTest, FlushesBehindATransferNeverVouchForBytesOfAnother) {
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "no flush thread" : "flush thread");
+    if (refused) refuseThreadStartsForTest(ThreadRole::fileFlush, 1);
+    const std::string target = folder.file(refused ? "自己刷盘.flv" : "后台刷盘.flv");
+    const auto record = [&] { return parseResumeRecord(dltest::readFile(target + ".resume")); };
+    {
+      PartialDownload file(gbkToWide(target));
+      ASSERT_TRUE(file.startAgain(ResumeRecord{"http://a/1.flv", "\"one\"", 64 << 20}));
+      const std::string piece(256 << 10, 'a');
+      for (int i = 0; i < 36; ++i) ASSERT_TRUE(file.append(piece.data(), piece.size()));
+      // Past 8 MB: a flush was asked for; its record comes once the bytes are on the disk.
+      ASSERT_TRUE(testsupport::waitUntil(
+          [&] { return record() && record()->onDisk >= flushIntervalBytes; }, 10000));
+      EXPECT_LE(record()->onDisk, file.length());
+      ASSERT_TRUE(file.startAgain(ResumeRecord{"http://a/1.flv", "\"two\"", 1000}));
+      ASSERT_TRUE(file.append("0123456789", 10));
+      file.secure();
+      ASSERT_TRUE(record());
+      EXPECT_EQ(record()->validator, "\"two\"");
+      EXPECT_EQ(record()->onDisk, 10);
+    }
+    EXPECT_EQ(dltest::readFile(target + ".part"), "0123456789");
+    ASSERT_TRUE(record());
+    EXPECT_EQ(record()->validator, "\"two\"");
+    EXPECT_EQ(record()->onDisk, 10);
+  }
 }
 
 // The record's length on disk is a line an older program skips: its records still read, and it
