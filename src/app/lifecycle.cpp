@@ -10,6 +10,7 @@
 #include "app/quality_selection.h"
 #include "app/queue_control.h"
 #include "app/single_parse.h"
+#include "app/taskbar_progress.h"
 #include "app/download_queue.h"
 #include "app/download_record.h"
 #include "skin/core/skin_state.h"
@@ -64,4 +65,5 @@ void onMainWindowCreated() {
 void onMainWindowDestroying() {
   // No batch thread touches a control once this has returned (workers/worker_pool.h).
   stopWorkerPools();
+  releaseTaskbar();
 }
