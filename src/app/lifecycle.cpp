@@ -5,6 +5,7 @@
 
 #include "app/batch_parse.h"
 #include "app/controls.h"
+#include "app/done_notice.h"
 #include "app/events.h"
 #include "app/main_window_skin.h"
 #include "app/quality_selection.h"
@@ -65,5 +66,6 @@ void onMainWindowCreated() {
 void onMainWindowDestroying() {
   // No batch thread touches a control once this has returned (workers/worker_pool.h).
   stopWorkerPools();
+  removeDoneNotice();
   releaseTaskbar();
 }

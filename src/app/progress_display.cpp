@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/controls.h"
+#include "app/done_notice.h"
 #include "app/download_queue.h"
 #include "app/globals.h"
 #include "app/queue_control.h"
@@ -83,6 +84,8 @@ void finishDownloadRun() {
     message += "\n\n以下任务未能完成：";
     for (const Text& failure : failedDownloads()) message += "\n" + failure;
   }
+  // Before the box: a user busy elsewhere learns of the end from the taskbar and the balloon.
+  noticeRunDone(static_cast<int>(downloadLinks.size()));
   endRun(message);
 }
 
