@@ -39,9 +39,9 @@ void endModules() {
 }
 
 void bindMainWindowEvents() {
-  // The batch list's double-click and the single list's right-button press do nothing.
+  // The batch list's double-click does nothing; a right click on either list's rows opens the
+  // row's menu (app/row_menu.h, from the main window's notifications).
   bindControlEvent(超级列表框1, NM_DBLCLK, doNothing);
-  bindControlEvent(超级列表框2, NM_RCLICK, doNothing);
   bindControlEvent(按钮2, BN_CLICKED, onSingleParseClicked);
   bindControlEvent(超级列表框2, NM_DBLCLK, onSingleResultDoubleClicked);
   bindControlEvent(按钮3, BN_CLICKED, onBatchDownloadClicked);
