@@ -73,8 +73,8 @@ HWND ensureNoticeWindow() {
     if (!RegisterClassExA(&windowClass)) return nullptr;
   }
   // Message-only: it takes the icon's messages and is never shown.
-  noticeWindow.reset(
-      CreateWindowExA(0, kNoticeClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr));
+  noticeWindow.reset(CreateWindowExA(0, kNoticeClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                     instance, nullptr));
   return noticeWindow.get();
 }
 

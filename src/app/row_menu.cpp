@@ -121,9 +121,8 @@ UINT chooseFromMenu(POINT screen, bool canCopy, bool canOpen) {
   info.fMask = MIM_BACKGROUND;
   info.hbrBack = background.get();
   SetMenuInfo(menu.get(), &info);
-  return static_cast<UINT>(TrackPopupMenuEx(menu.get(),
-                                            TPM_RETURNCMD | TPM_RIGHTBUTTON,
-                                            screen.x, screen.y, MainWindow, nullptr));
+  return static_cast<UINT>(TrackPopupMenuEx(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x,
+                                            screen.y, MainWindow, nullptr));
 }
 
 }  // namespace

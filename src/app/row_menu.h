@@ -22,8 +22,9 @@ inline constexpr UINT kOpenFolderCommand = 2;
 // row without a record), then the chosen item's action.
 void onResultRowRightClicked(const NMITEMACTIVATE& click);
 
-// The row's saved video in the mv folder: the file the download record names (app/download_record.h),
-// else a file under the name a download of the row would take. Nothing when neither is there.
+// The row's saved video in the mv folder: the file the download record names
+// (app/download_record.h), else a file under the name a download of the row would take. Nothing
+// when neither is there.
 [[nodiscard]] std::optional<std::wstring> savedVideoFile(HWND list, const MvRecord& record);
 
 // How a file is shown in its folder: SHOpenFolderAndSelectItems unless a test puts its own in

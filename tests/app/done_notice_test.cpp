@@ -165,8 +165,7 @@ TEST_F(DoneNoticeTest, TheIconGoesWithItsBalloonOrWithTheWindow) {
       window = nullptr;
     } else {
       backElsewhere();
-      SendMessageA(owner, kDoneNoticeMessage, 0,
-                   MAKELPARAM(NIN_BALLOONTIMEOUT, kDoneNoticeIconId));
+      SendMessageA(owner, kDoneNoticeMessage, 0, MAKELPARAM(NIN_BALLOONTIMEOUT, kDoneNoticeIconId));
       EXPECT_NE(GetForegroundWindow(), window) << "only a click brings the window up";
     }
     testsupport::pumpMessages();

@@ -131,8 +131,8 @@ TEST_F(RowMenuTest, CopyLinkPutsTheRowsLinkOnTheClipboardFromEitherList) {
     putOnClipboard(L"something else");
     chooseFromRowMenu(list, row, 1);
     ASSERT_TRUE(visit.seen) << "no menu opened";
-    EXPECT_EQ(visit.texts, (std::vector<std::wstring>{gbkToWide(copyLinkText),
-                                                      gbkToWide(openFolderText)}));
+    EXPECT_EQ(visit.texts,
+              (std::vector<std::wstring>{gbkToWide(copyLinkText), gbkToWide(openFolderText)}));
     EXPECT_EQ(visit.texts[0], L"\u590D\u5236\u94FE\u63A5");
     EXPECT_EQ(visit.enabled, (std::vector<bool>{true, false})) << "nothing saved yet";
     EXPECT_EQ(clipboardText(), utf8ToWide(link(ids::plain)));
