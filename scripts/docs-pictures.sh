@@ -48,5 +48,6 @@ picture page-2-batch page-batch
 picture page-3-about page-about
 picture batch-downloading batch-downloading
 picture batch-paused batch-paused
+picture row-menu row-menu
 picture done-box message-box whole
 picture second-start-handed-over second-start

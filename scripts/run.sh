@@ -8,9 +8,9 @@
 # Without one: a demonstration on a private Xvfb display, driven with real input events (xdotool)
 # as a person would: switch through the three pages with the page bar, type a demo MV address,
 # press "单曲解析", double-click the first row, see the transfer cut in the middle by the site wait
-# to retry and continue, wait for "下载完毕!"; then a batch; then the three
-# pages as the skin draws them; then a second start of the program handing an MV address to the
-# running window; then the skinned frame: a caption button lit under the pointer,
+# to retry and continue, wait for "下载完毕!"; then a batch and the menu of one of its rows; then the
+# three pages as the skin draws them; then a second start of the program handing an MV address to
+# the running window; then the skinned frame: a caption button lit under the pointer,
 # the window dragged by its caption, minimized and restored, and the program closed with its close
 # button. A screenshot of each step goes to out/screenshots; the script prints what was listed and
 # what was downloaded, and exits 0 only if the downloaded bytes are the site's, the frame did what
@@ -341,6 +341,24 @@ done < <(find "$run_dir/mv" -maxdepth 1 -type f -name '*.flv' -print0 | sort -z)
 echo "run: batch: $files files, $links left in the links file"
 if [ "$files" -ne 12 ] || [ "$links" -ne 0 ]; then
   echo "run: the batch should have downloaded the twelve MVs of the playlist" >&2
+  exit 1
+fi
+
+# A right click on a row of the batch list opens the row's menu, drawn in the skin's colours:
+# "复制链接" and "打开所在文件夹" (offered: the row's video is in the mv folder). The pointer
+# rests on the second item to show it lit; Escape closes the menu without opening a folder.
+windows_before=$(xdotool search --onlyvisible --class qorvandu.exe 2>/dev/null | wc -l)
+xdotool mousemove --window "$window" "$row_x" "$row_y" click 3
+sleep 0.8
+xdotool mousemove --window "$window" "$((row_x + 40))" "$((row_y + 40))"
+sleep 0.6
+shot row-menu
+windows_open=$(xdotool search --onlyvisible --class qorvandu.exe 2>/dev/null | wc -l)
+xdotool key Escape
+sleep 0.5
+echo "run: row menu: $windows_before visible windows of the tool before the right click, $windows_open with the menu"
+if [ "$windows_open" -le "$windows_before" ]; then
+  echo "run: the right click on a row opened no menu" >&2
   exit 1
 fi
 

@@ -15,6 +15,7 @@
 #include "app/queue_control.h"
 #include "app/row_records.h"
 #include "app/single_parse.h"
+#include "app/taskbar_progress.h"
 #include "download/download_files.h"
 #include "download/partial_download.h"
 #include "skin/controls/label_skin.h"
@@ -65,6 +66,7 @@ void noteFailure(const Text& reason) {
   const MvRecord* task = currentTask();
   const Text title = task ? task->title.gbk() : currentLink;
   failures.push_back((title.empty() ? currentLink : title) + "：" + reason);
+  taskbarRunFailed();
 }
 
 void startTimers(UINT progressPeriod) {

@@ -215,13 +215,17 @@ std::optional<RecordedDownload> recordedDownload(const MvRecord& record) {
   return RecordedDownload{entry.length, std::string(entry.validator), std::string(entry.fileName)};
 }
 
-bool downloadedAlready(const MvRecord& record) {
+std::optional<std::wstring> downloadedFile(const MvRecord& record) {
   const std::optional<RecordedDownload> recorded = recordedDownload(record);
-  if (!recorded) return false;
+  if (!recorded) return std::nullopt;
   const std::wstring name = strictUtf8ToWide(recorded->fileName);
-  if (name.empty()) return false;
-  return lengthOnDisk(gbkToWide(videoFolderPath()) + L"\\" + name) == recorded->length;
+  if (name.empty()) return std::nullopt;
+  std::wstring path = gbkToWide(videoFolderPath()) + L"\\" + name;
+  if (lengthOnDisk(path) != recorded->length) return std::nullopt;
+  return path;
 }
+
+bool downloadedAlready(const MvRecord& record) { return downloadedFile(record).has_value(); }
 
 void noteDownloadFinished(const MvRecord& record, const DownloadOutcome& outcome) {
   if (record.videoId.empty() || outcome.widePath.empty()) return;

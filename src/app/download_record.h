@@ -46,6 +46,8 @@ std::size_t loadDownloadRecordText(std::string_view text);
 // Already there: the record holds the MV's (video id, quality) and its file is in the mv folder
 // with the recorded length. Such an MV is never fetched again unless the user asks.
 [[nodiscard]] bool downloadedAlready(const MvRecord& record);
+// The full name of that file when the MV is already there.
+[[nodiscard]] std::optional<std::wstring> downloadedFile(const MvRecord& record);
 
 // Appends the finished file of the MV's task to the record file (flushed) and the table. The
 // file is named by the outcome; an MV without a video id is not recorded.

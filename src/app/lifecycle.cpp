@@ -5,12 +5,14 @@
 
 #include "app/batch_parse.h"
 #include "app/controls.h"
+#include "app/done_notice.h"
 #include "app/drop_target.h"
 #include "app/events.h"
 #include "app/main_window_skin.h"
 #include "app/quality_selection.h"
 #include "app/queue_control.h"
 #include "app/single_parse.h"
+#include "app/taskbar_progress.h"
 #include "app/download_queue.h"
 #include "app/download_record.h"
 #include "skin/core/skin_state.h"
@@ -38,9 +40,9 @@ void endModules() {
 }
 
 void bindMainWindowEvents() {
-  // The batch list's double-click and the single list's right-button press do nothing.
+  // The batch list's double-click does nothing; a right click on either list's rows opens the
+  // row's menu (app/row_menu.h, from the main window's notifications).
   bindControlEvent(超级列表框1, NM_DBLCLK, doNothing);
-  bindControlEvent(超级列表框2, NM_RCLICK, doNothing);
   bindControlEvent(按钮2, BN_CLICKED, onSingleParseClicked);
   bindControlEvent(超级列表框2, NM_DBLCLK, onSingleResultDoubleClicked);
   bindControlEvent(按钮3, BN_CLICKED, onBatchDownloadClicked);
@@ -68,4 +70,6 @@ void onMainWindowDestroying() {
   // No batch thread touches a control once this has returned (workers/worker_pool.h).
   stopWorkerPools();
   stopAcceptingDroppedAddresses(MainWindow);
+  removeDoneNotice();
+  releaseTaskbar();
 }

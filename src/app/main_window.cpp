@@ -13,6 +13,7 @@
 #include "app/list_view.h"
 #include "app/outside_addresses.h"
 #include "app/progress_display.h"
+#include "app/row_menu.h"
 #include "app/row_records.h"
 
 namespace {
@@ -30,6 +31,11 @@ void onNotify(const NMHDR& header) {
     listTrackNotification(header);
   // Also while the window is being destroyed, when the lists' handles may be forgotten already.
   rowRecordsTrackNotification(header);
+  if ((header.hwndFrom == 超级列表框1 || header.hwndFrom == 超级列表框2) &&
+      header.code == NM_RCLICK) {
+    onResultRowRightClicked(reinterpret_cast<const NMITEMACTIVATE&>(header));
+    return;
+  }
   if (header.hwndFrom == 选择夹1 && header.code == TCN_SELCHANGE) {
     const int page = currentPage();
     showPageWindows(page);
@@ -62,6 +68,12 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_NOTIFY:
       if (lParam) onNotify(*reinterpret_cast<const NMHDR*>(lParam));
       return 0;
+    case WM_MEASUREITEM:
+      if (lParam && measureRowMenuItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
+      break;
+    case WM_DRAWITEM:
+      if (lParam && drawRowMenuItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
+      break;
     case WM_ACTIVATE:
       if (offerClipboardAddress(window, wParam)) return 0;
       if (keepFocusAcrossActivation(window, wParam)) return 0;

@@ -9,9 +9,11 @@
 #include <optional>
 
 #include "app/controls.h"
+#include "app/done_notice.h"
 #include "app/download_queue.h"
 #include "app/globals.h"
 #include "app/queue_control.h"
+#include "app/taskbar_progress.h"
 #include "skin/frame/message_box_hook.h"
 
 namespace {
@@ -38,6 +40,9 @@ void showProgress() {
   SendMessageA(进度条1, PBM_SETPOS, progressPosition(done, total), 0);
   SetWindowTextA(标签2,
                  sizesText(done, fileSizeOnDisk(downloadManager.localFileName().wide())).c_str());
+  // The ended videos and the running one's share, while its total is known.
+  const double share = std::fabs(total) > 1e-7 ? static_cast<double>(done) / total : 0.0;
+  taskbarShowProgress(queuePosition - 1, static_cast<int>(downloadLinks.size()), share);
 }
 
 // While the task waits to retry, `标签3` says so (set only when the text changes, so it does not
@@ -79,6 +84,8 @@ void finishDownloadRun() {
     message += "\n\n以下任务未能完成：";
     for (const Text& failure : failedDownloads()) message += "\n" + failure;
   }
+  // Before the box: a user busy elsewhere learns of the end from the taskbar and the balloon.
+  noticeRunDone(static_cast<int>(downloadLinks.size()));
   endRun(message);
 }
 

@@ -4,6 +4,7 @@
 #include "app/download_queue.h"
 #include "app/globals.h"
 #include "app/progress_display.h"
+#include "app/taskbar_progress.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void onQueueStarted() {
   SetWindowTextA(按钮4, pauseText);
   enableQueueButtons(true);
   keepAwake(true);
+  taskbarRunStarted(static_cast<int>(downloadLinks.size()));
 }
 
 void onQueueEnded() {
@@ -41,6 +43,7 @@ void onQueueEnded() {
   SetWindowTextA(按钮4, pauseText);
   enableQueueButtons(false);
   keepAwake(false);
+  taskbarRunEnded();
 }
 
 void onPauseClicked() {
@@ -52,11 +55,13 @@ void onPauseClicked() {
     SetWindowTextA(标签3, pausedText);
     SetWindowTextA(按钮4, continueText);
     keepAwake(false);
+    taskbarRunPaused(true);
     return;
   }
   paused = false;
   SetWindowTextA(按钮4, pauseText);
   keepAwake(true);
+  taskbarRunPaused(false);
   // A task that ended just before the pause has been noted by the progress timer, which then
   // moved on without starting the next one; either way the task at the position starts now.
   if (taskFinished == 0 && !downloadManager.busy()) {

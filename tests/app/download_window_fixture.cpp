@@ -5,6 +5,8 @@
 #include "app/controls.h"
 #include "app/download_record.h"
 #include "app/globals.h"
+#include "app/list_view.h"
+#include "app/row_records.h"
 #include "download/download_files.h"
 #include "site/pages.h"
 #include "support/files.h"
@@ -54,6 +56,21 @@ void DownloadWindowTest::doubleClickRow(int row) {
   PostMessageA(超级列表框2, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
   PostMessageA(超级列表框2, WM_LBUTTONUP, 0, point);
   testsupport::pumpFor(100);
+}
+
+void DownloadWindowTest::startQueue(const std::vector<QueuedRow>& rows) {
+  for (const QueuedRow& row : rows) {
+    const int index =
+        listAppendRecordRow(超级列表框1, {.videoId = std::to_string(row.id),
+                                          .quality = "超清",
+                                          .page = site.url("/video/" + std::to_string(row.id))});
+    listFillRecordRow(
+        超级列表框1, index, MvTitle(row.title),
+        demosite::mediaLink(row.id, row.kind, demosite::defaultMediaDomain, site.port()));
+    listSelectRow(超级列表框1, index, true);
+  }
+  testsupport::pumpMessages();
+  PostMessageA(按钮3, BM_CLICK, 0, 0);
 }
 
 bool DownloadWindowTest::waitForRunEnd(int timeoutMs) {

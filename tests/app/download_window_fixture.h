@@ -4,10 +4,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app_fixture.h"
 #include "message_boxes.h"
 #include "site/demo_site.h"
+#include "site/media.h"
 
 class DownloadWindowTest : public MainWindowTest {
  protected:
@@ -20,6 +22,14 @@ class DownloadWindowTest : public MainWindowTest {
   std::string mvAddress(int id) const { return site.url("/video/" + std::to_string(id)); }
   // Double-clicks the row of 超级列表框2 with the mouse (the list selects it and notifies).
   void doubleClickRow(int row);
+  // One video for `startQueue`: its title, MV id and link kind (quality "超清").
+  struct QueuedRow {
+    const char* title;
+    int id;
+    demosite::LinkKind kind;
+  };
+  // Fills 超级列表框1 as a batch does, selects every row and clicks "批量下载".
+  void startQueue(const std::vector<QueuedRow>& rows);
   // Waits until a download run has ended with the "下载完毕!" box. False on time-out.
   bool waitForRunEnd(int timeoutMs = 60000);
   // The run's closing box, or an empty one.

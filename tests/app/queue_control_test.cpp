@@ -49,25 +49,6 @@ class QueueControlTest : public DownloadWindowTest {
     setExecutionStateSetter(nullptr);
     DownloadWindowTest::TearDown();
   }
-  struct Row {
-    const char* title;
-    int id;
-    LinkKind kind;
-  };
-  // Fills 超级列表框1 as a batch does, selects every row and clicks "批量下载".
-  void startQueue(const std::vector<Row>& rows) {
-    for (const Row& row : rows) {
-      const int index =
-          listAppendRecordRow(超级列表框1, {.videoId = std::to_string(row.id),
-                                            .quality = "超清",
-                                            .page = site.url("/video/" + std::to_string(row.id))});
-      listFillRecordRow(超级列表框1, index, MvTitle(row.title),
-                        mediaLink(row.id, row.kind, defaultMediaDomain, site.port()));
-      listSelectRow(超级列表框1, index, true);
-    }
-    testsupport::pumpMessages();
-    PostMessageA(按钮3, BM_CLICK, 0, 0);
-  }
   std::vector<SiteLogEntry> mediaRequests() const {
     std::vector<SiteLogEntry> media;
     for (const SiteLogEntry& entry : site.log().entries()) {
