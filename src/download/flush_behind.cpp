@@ -56,9 +56,8 @@ void FlushBehind::ask(const ResumeRecord& record) {
 
 long long FlushBehind::settle() {
   std::unique_lock hold(shared_->lock);
-  shared_->changed.wait(hold, [this] {
-    return shared_->stop || (!shared_->asked && !shared_->busy);
-  });
+  shared_->changed.wait(hold,
+                        [this] { return shared_->stop || (!shared_->asked && !shared_->busy); });
   return shared_->recorded;
 }
 
