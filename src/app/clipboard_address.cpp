@@ -1,5 +1,6 @@
 #include "app/clipboard_address.h"
 
+#include "app/clipboard_text.h"
 #include "app/controls.h"
 #include "app/main_window.h"
 #include "app/outside_addresses.h"
@@ -15,33 +16,6 @@ HWND pageAddressBox(int page) {
   if (page == 1) return 编辑框2;
   return nullptr;
 }
-
-// Owns the clipboard while it is read.
-class OpenedClipboard {
- public:
-  explicit OpenedClipboard(HWND owner) : open_(OpenClipboard(owner) != FALSE) {}
-  ~OpenedClipboard() {
-    if (open_) CloseClipboard();
-  }
-  OpenedClipboard(const OpenedClipboard&) = delete;
-  OpenedClipboard& operator=(const OpenedClipboard&) = delete;
-
-  [[nodiscard]] std::wstring text() const {
-    if (!open_) return {};
-    const HANDLE data = GetClipboardData(CF_UNICODETEXT);
-    const auto* text = data ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
-    if (!text) return {};
-    const std::size_t units = GlobalSize(data) / sizeof(wchar_t);
-    std::size_t length = 0;
-    while (length < units && text[length]) ++length;
-    std::wstring copy(text, length);
-    GlobalUnlock(data);
-    return copy;
-  }
-
- private:
-  bool open_;
-};
 
 }  // namespace
 
@@ -59,7 +33,7 @@ bool offerClipboardAddress(HWND window, WPARAM activation) {
   const DWORD sequence = GetClipboardSequenceNumber();
   if (sequence != 0 && sequence == offeredSequence) return false;
   if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return false;
-  const std::wstring address = clipboardOffer(OpenedClipboard(window).text(), currentPage(), true);
+  const std::wstring address = clipboardOffer(clipboardText(window), currentPage(), true);
   if (address.empty()) return false;
   offeredSequence = sequence;
   SetWindowTextA(box, wideToGbk(address).c_str());

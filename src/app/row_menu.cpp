@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
+#include "app/clipboard_text.h"
 #include "app/com_apartment.h"
 #include "app/controls.h"
 #include "app/download_record.h"
@@ -19,7 +19,6 @@
 namespace {
 
 using MenuOwner = UniqueHandle<NullEmptyTraits<HMENU, DestroyMenu>>;
-using GlobalMemory = UniqueHandle<NullEmptyTraits<HGLOBAL, GlobalFree>>;
 
 // Marks this menu's items among whatever else the main window draws.
 constexpr ULONG_PTR kRowMenuItemTag = 0x51564D31;
@@ -40,36 +39,6 @@ FileShower fileShower = showInFolder;
 bool isFile(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-class OpenClipboardScope {
- public:
-  explicit OpenClipboardScope(HWND owner) : open_(OpenClipboard(owner) != FALSE) {}
-  ~OpenClipboardScope() {
-    if (open_) CloseClipboard();
-  }
-  OpenClipboardScope(const OpenClipboardScope&) = delete;
-  OpenClipboardScope& operator=(const OpenClipboardScope&) = delete;
-  explicit operator bool() const { return open_; }
-
- private:
-  bool open_;
-};
-
-bool putTextOnClipboard(const std::wstring& text) {
-  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
-  if (!memory) return false;
-  void* target = GlobalLock(memory.get());
-  if (!target) return false;
-  std::memcpy(target, text.c_str(), bytes);
-  GlobalUnlock(memory.get());
-  const OpenClipboardScope clipboard(MainWindow);
-  if (!clipboard || !EmptyClipboard()) return false;
-  // The clipboard owns the memory once it took it.
-  if (!SetClipboardData(CF_UNICODETEXT, memory.get())) return false;
-  (void)memory.release();
-  return true;
 }
 
 COLORREF blend(COLORREF under, COLORREF over, int alpha) {
@@ -153,7 +122,7 @@ void onResultRowRightClicked(const NMITEMACTIVATE& click) {
   record = listRowRecord(list, row);
   if (!record) return;
   if (command == kCopyLinkCommand) {
-    putTextOnClipboard(gbkToWide(record->link));
+    putClipboardText(MainWindow, gbkToWide(record->link));
   } else if (command == kOpenFolderCommand) {
     if (const std::optional<std::wstring> file = savedVideoFile(list, *record)) fileShower(*file);
   }
