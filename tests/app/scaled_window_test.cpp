@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/controls.h"
 #include "app/list_view.h"
@@ -39,20 +40,34 @@ struct Place {
   int x, y, width, height;
 };
 const Place kPlaces[] = {
-    {&图片框1, "图片框1", 8, 32, 280, 72},      {&画板1, "画板1", 304, 40, 136, 48},
-    {&选择夹1, "选择夹1", 8, 112, 440, 392},    {&分组框6, "分组框6", 8, 504, 440, 64},
-    {&标签4, "标签4", 8, 16, 144, 16},          {&标签1, "标签1", 152, 16, 176, 16},
-    {&按钮4, "按钮4", 336, 12, 44, 22},         {&按钮5, "按钮5", 388, 12, 44, 22},
-    {&标签3, "标签3", 8, 40, 144, 16},          {&标签2, "标签2", 152, 40, 280, 16},
-    {&分组框3, "分组框3", 8, 8, 336, 48},       {&编辑框1, "编辑框1", 8, 16, 320, 24},
-    {&按钮2, "按钮2", 352, 16, 80, 40},         {&分组框4, "分组框4", 8, 64, 424, 320},
-    {&超级列表框2, "超级列表框2", 8, 16, 408, 296}, {&分组框2, "分组框2", 8, 8, 336, 48},
-    {&编辑框2, "编辑框2", 8, 16, 320, 24},      {&按钮1, "按钮1", 352, 16, 80, 40},
-    {&分组框1, "分组框1", 8, 64, 424, 320},     {&超级列表框1, "超级列表框1", 8, 16, 408, 240},
-    {&进度条1, "进度条1", 8, 264, 408, 16},     {&选择框1, "选择框1", 16, 288, 56, 24},
-    {&选择框2, "选择框2", 72, 288, 80, 24},     {&选择框3, "选择框3", 152, 288, 80, 24},
-    {&选择框4, "选择框4", 232, 288, 80, 24},    {&按钮3, "按钮3", 336, 288, 80, 24},
-    {&分组框5, "分组框5", 8, 8, 424, 376},      {&标签5, "标签5", 8, 24, 408, 344},
+    {&图片框1, "图片框1", 8, 32, 280, 72},
+    {&画板1, "画板1", 304, 40, 136, 48},
+    {&选择夹1, "选择夹1", 8, 112, 440, 392},
+    {&分组框6, "分组框6", 8, 504, 440, 64},
+    {&标签4, "标签4", 8, 16, 144, 16},
+    {&标签1, "标签1", 152, 16, 176, 16},
+    {&按钮4, "按钮4", 336, 12, 44, 22},
+    {&按钮5, "按钮5", 388, 12, 44, 22},
+    {&标签3, "标签3", 8, 40, 144, 16},
+    {&标签2, "标签2", 152, 40, 280, 16},
+    {&分组框3, "分组框3", 8, 8, 336, 48},
+    {&编辑框1, "编辑框1", 8, 16, 320, 24},
+    {&按钮2, "按钮2", 352, 16, 80, 40},
+    {&分组框4, "分组框4", 8, 64, 424, 320},
+    {&超级列表框2, "超级列表框2", 8, 16, 408, 296},
+    {&分组框2, "分组框2", 8, 8, 336, 48},
+    {&编辑框2, "编辑框2", 8, 16, 320, 24},
+    {&按钮1, "按钮1", 352, 16, 80, 40},
+    {&分组框1, "分组框1", 8, 64, 424, 320},
+    {&超级列表框1, "超级列表框1", 8, 16, 408, 240},
+    {&进度条1, "进度条1", 8, 264, 408, 16},
+    {&选择框1, "选择框1", 16, 288, 56, 24},
+    {&选择框2, "选择框2", 72, 288, 80, 24},
+    {&选择框3, "选择框3", 152, 288, 80, 24},
+    {&选择框4, "选择框4", 232, 288, 80, 24},
+    {&按钮3, "按钮3", 336, 288, 80, 24},
+    {&分组框5, "分组框5", 8, 8, 424, 376},
+    {&标签5, "标签5", 8, 24, 408, 344},
 };
 
 void expectNear(int actual, int expected, const char* what) {
@@ -168,17 +183,47 @@ TEST_F(ScaledWindowTest, TextIsMadeForTheScreensDpiAndFitsEveryControl) {
     EXPECT_GE(extent.cy, at(12, dpi) - 1) << "the text grows with the scale";
     EXPECT_LE(extent.cy, client.bottom);
     // A check box gives its square and a gap to the left of the text.
-    const int room = client.right - (className(control) == "Button" &&
-                                             (GetWindowLongPtrA(control, GWL_STYLE) & 0xF) ==
-                                                 BS_AUTOCHECKBOX
-                                         ? at(16, dpi)
-                                         : 0);
+    const int room =
+        client.right - (className(control) == "Button" &&
+                                (GetWindowLongPtrA(control, GWL_STYLE) & 0xF) == BS_AUTOCHECKBOX
+                            ? at(16, dpi)
+                            : 0);
     EXPECT_LE(extent.cx, room);
   }
   // The about text wraps in its box and still ends inside it.
   RECT about{};
   GetClientRect(标签5, &about);
   EXPECT_LE(textExtent(标签5, about.right).cy, about.bottom);
+}
+
+TEST_F(ScaledWindowTest, TheSkinDrawsTheLabelsTextAtTheScale) {
+  const int dpi = expectedDpi();
+  // The rows the text covers: where the label drawn with its text differs from it drawn empty
+  // (in the window's composite: at 200 % the status lines lie below the test screen's edge).
+  const std::string text = windowText(标签4);
+  SetWindowTextA(标签4, "");
+  testsupport::pumpMessages();
+  const std::vector<COLORREF> empty = compositeImage(标签4);
+  SetWindowTextA(标签4, text.c_str());
+  testsupport::pumpMessages();
+  const std::vector<COLORREF> drawn = compositeImage(标签4);
+  RECT client{};
+  GetClientRect(标签4, &client);
+  ASSERT_EQ(drawn.size(), empty.size());
+  ASSERT_EQ(drawn.size(), static_cast<std::size_t>(client.right * client.bottom));
+  int first = -1, last = -1;
+  for (int y = 0; y < client.bottom; ++y) {
+    for (int x = 0; x < client.right; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y * client.right + x);
+      if (colourDistance(drawn[i], empty[i]) < 60) continue;
+      if (first < 0) first = y;
+      last = y;
+      break;
+    }
+  }
+  ASSERT_GE(first, 0) << "the text is drawn";
+  // A 12-pixel face and its glow, at the scale: 11 rows and more at 96 dpi.
+  EXPECT_GE(last - first + 1, at(11, dpi)) << "rows " << first << " to " << last;
 }
 
 TEST_F(ScaledWindowTest, ListRowsGrowWithTheScale) {
