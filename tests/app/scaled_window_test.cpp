@@ -20,6 +20,8 @@
 #include "skin/core/dpi_scale.h"
 #include "skin/core/skin_registry.h"
 #include "skin/frame/frame_geometry.h"
+#include "skin/frame/message_box_hook.h"
+#include "skin/support/box_script.h"
 #include "skin/support/skin_test_support.h"
 #include "support/wait.h"
 
@@ -297,7 +299,47 @@ TEST_F(ScaledWindowTest, AMoveToAnotherScaleLaysTheWindowOutAgainAndLeavesNothin
   moveToDpi(dpi);
   expectLaidOutAt(window, dpi);
   EXPECT_EQ(fontPixels(标签1), at(12, dpi));
+  // The logo's player composes its frames on a thread of its own: a frame under way holds a GDI+
+  // object for a moment.
+  testsupport::waitUntil([&] { return SkinAccounting::now() == baseline; }, 3000);
   EXPECT_EQ(SkinAccounting::now(), baseline);
   // Only the pictures of the scale shown now are kept resized.
   EXPECT_EQ(picturesAtSizeKept(), keptPictures);
+}
+
+TEST_F(ScaledWindowTest, AMessageBoxsCaptionAndCloseButtonAreAtTheScale) {
+  const int dpi = expectedDpi();
+  int captionHeight = 0, closeWidth = 0;
+  LRESULT closeHit = 0, captionHit = 0, clientHit = 0;
+  SIZE textExtentOfBox{}, textRoom{};
+  BoxScript script([&](HWND box) {
+    SkinWindowRecord* record = box ? skinRecordAt(frameIndexOf(box)) : nullptr;
+    if (!record || !record->backBuffer.dc()) return false;
+    captionHeight = record->captionHeight;
+    closeWidth = record->captionButtons.empty() ? 0 : record->captionButtons.front().width;
+    RECT place{};
+    GetWindowRect(box, &place);
+    const auto at96 = [&](int x, int y) {
+      return static_cast<LPARAM>(MAKELPARAM(place.left + x, place.top + y));
+    };
+    closeHit = SendMessageA(box, WM_NCHITTEST, 0, at96(record->stripX + at(12, dpi), at(10, dpi)));
+    captionHit = SendMessageA(box, WM_NCHITTEST, 0, at96(at(40, dpi), at(20, dpi)));
+    clientHit = SendMessageA(box, WM_NCHITTEST, 0, at96(at(40, dpi), at(40, dpi)));
+    const HWND text = GetDlgItem(box, 0xFFFF);
+    RECT room{};
+    GetClientRect(text, &room);
+    textRoom = {room.right, room.bottom};
+    textExtentOfBox = textExtent(text, room.right);
+    clickBoxButton(box, IDOK);
+    return true;
+  });
+  skinnedMessageBox(window, "获取下载地址失败！", MB_OK, "提示信息");
+  EXPECT_TRUE(script.done());
+  EXPECT_EQ(captionHeight, at(25, dpi));
+  EXPECT_EQ(closeWidth, at(38, dpi));
+  EXPECT_EQ(closeHit, HTCLOSE);
+  EXPECT_EQ(captionHit, HTCAPTION) << "the caption band is as high as the scale makes it";
+  EXPECT_EQ(clientHit, HTCLIENT);
+  EXPECT_LE(textExtentOfBox.cx, textRoom.cx);
+  EXPECT_LE(textExtentOfBox.cy, textRoom.cy);
 }
