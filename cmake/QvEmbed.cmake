@@ -4,6 +4,8 @@
 set(QV_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/embed-file.cmake)
 set(QV_PROGRAM_ICON_RC_IN ${CMAKE_CURRENT_LIST_DIR}/program-icon.rc.in)
 set(QV_VERSION_INFO_RC_IN ${CMAKE_CURRENT_LIST_DIR}/version-info.rc.in)
+set(QV_PROGRAM_MANIFEST_RC_IN ${CMAKE_CURRENT_LIST_DIR}/program-manifest.rc.in)
+set(QV_PROGRAM_MANIFEST ${CMAKE_CURRENT_LIST_DIR}/program.manifest)
 # What Explorer shows as the program's description.
 set(QV_FILE_DESCRIPTION "Qorvandu —— Velvora MV 下载工具")
 
@@ -53,4 +55,15 @@ function(qv_add_version_info target)
   configure_file(${QV_VERSION_INFO_RC_IN} ${rc} @ONLY)
   file(WRITE ${PROJECT_BINARY_DIR}/version.txt "${PROJECT_VERSION}\n")
   target_sources(${target} PRIVATE ${rc})
+endfunction()
+
+# qv_add_manifest(target): the program's manifest as its RT_MANIFEST resource, declaring that it
+# draws at each screen's own resolution.
+function(qv_add_manifest target)
+  set(rc ${PROJECT_BINARY_DIR}/program-manifest.rc)
+  configure_file(${QV_PROGRAM_MANIFEST_RC_IN} ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+  # windres reads the manifest, but CMake does not scan resource scripts for it.
+  set_property(SOURCE ${rc} TARGET_DIRECTORY ${target} APPEND PROPERTY OBJECT_DEPENDS
+                                                              ${QV_PROGRAM_MANIFEST})
 endfunction()

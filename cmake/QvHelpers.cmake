@@ -36,3 +36,18 @@ function(qv_test name)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop)
   endif()
 endfunction()
+
+# qv_scaled_test(name DPIS dpi... SOURCES... [LIBS ...]): one test executable run once per screen
+# scale, as ctest entries name_<dpi>, each under a Wine prefix set to that DPI; the executable reads
+# the DPI it was started for from QV_TEST_DPI. They show windows, and share that prefix, so they run
+# one at a time.
+function(qv_scaled_test name)
+  cmake_parse_arguments(ARG "" "" "DPIS;SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE qv_test_support ${ARG_LIBS})
+  foreach(dpi IN LISTS ARG_DPIS)
+    add_test(NAME ${name}_${dpi}
+             COMMAND sh ${CMAKE_BINARY_DIR}/wine-dpi-run.sh ${dpi} $<TARGET_FILE:${name}>)
+    set_tests_properties(${name}_${dpi} PROPERTIES TIMEOUT 600 RESOURCE_LOCK desktop)
+  endforeach()
+endfunction()

@@ -51,3 +51,15 @@ picture batch-paused batch-paused
 picture row-menu row-menu
 picture done-box message-box whole
 picture second-start-handed-over second-start
+
+# The main window at 100 % and at 150 % side by side, tops aligned, on the run's first page.
+scaled_from=$(newest scaled-150)
+scaled_place=$(cat "$shots/window-place-150.txt")
+normal=$(mktemp --suffix=.png)
+scaled=$(mktemp --suffix=.png)
+convert "$(newest page-1-single)" -crop "$window" +repage "$normal"
+convert "$scaled_from" -crop "$scaled_place" +repage "$scaled"
+convert "$normal" -size 16x1 xc:white "$scaled" -background white -gravity north +append +repage \
+  -strip -define png:compression-level=9 PNG24:docs/window-scales.png
+rm -f "$normal" "$scaled"
+echo "docs-pictures: docs/window-scales.png from $(basename "$scaled_from") ($(stat -c %s docs/window-scales.png) bytes)"

@@ -528,3 +528,37 @@ if [ "$program_status" -ne 0 ]; then
   exit 1
 fi
 echo "run: frame: the close button ended the program with exit code 0"
+
+# The same window at 150 % (144 dpi), for the README beside the 100 % one: the program started
+# again on a larger display of its own, under the build tree's prefix for scaled screens (the one
+# the scaled window tests use, LogPixels set to 144), shot on its first page, and closed.
+scaled_display=":$(( 190 + RANDOM % 50 ))"
+Xvfb "$scaled_display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+scaled_xvfb=$!
+pids+=("$scaled_xvfb")
+export DISPLAY="$scaled_display"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+(cd "$run_dir" && exec sh "$build/wine-dpi-run.sh" 144 qorvandu.exe) >/dev/null 2>&1 &
+scaled_pid=$!
+pids+=("$scaled_pid")
+window=""
+for _ in $(seq 150); do
+  window=$(xdotool search --onlyvisible --class qorvandu.exe 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.2
+done
+if [ -z "$window" ]; then
+  echo "run: the window at 150 % did not appear" >&2
+  exit 1
+fi
+sleep 2
+shot scaled-150
+window_place
+echo "${WIDTH}x${HEIGHT}+$X+$Y" >"$shots/window-place-150.txt"
+echo "run: at 150 %: the window is ${WIDTH}x${HEIGHT} (461x574 at 100 %)"
+kill "$scaled_pid" 2>/dev/null || true
+WINEPREFIX="$build/wineprefix-scaled" wineserver -k 2>/dev/null || true
+if [ "$WIDTH" -ne 692 ] || [ "$HEIGHT" -ne 861 ]; then
+  echo "run: the window at 150 % is not 150 % of its size" >&2
+  exit 1
+fi

@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "skin/core/dpi_scale.h"
 #include "skin/core/gdi_handles.h"
 
 HWND MainWindow = nullptr;
@@ -133,18 +134,20 @@ HWND parentWindow(Parent parent, HWND window) {
   return nullptr;
 }
 
+struct Column {
+  const char* title;
+  int width;
+};
+// The status column takes its width from the link's, so all four fit the list.
+constexpr Column kResultColumns[] = {{"类型", 50}, {"MV标题", 150}, {"MV链接", 140}, {"状态", 60}};
+constexpr int kResultColumnCount = 4;
+
 void addResultColumns(HWND list) {
-  struct Column {
-    const char* title;
-    int width;
-  };
-  // The status column takes its width from the link's, so all four fit the list.
-  static const Column columns[] = {{"类型", 50}, {"MV标题", 150}, {"MV链接", 140}, {"状态", 60}};
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kResultColumnCount; ++i) {
     LVCOLUMNA column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-    column.pszText = const_cast<char*>(columns[i].title);
-    column.cx = columns[i].width;
+    column.pszText = const_cast<char*>(kResultColumns[i].title);
+    column.cx = scaled(kResultColumns[i].width);
     column.iSubItem = i;
     SendMessageA(list, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
   }
@@ -162,23 +165,29 @@ void addPageTabs() {
   }
 }
 
+// The controls' face, 12 pixels high at 96 dpi, made for the skin's DPI.
+HFONT createControlFont() {
+  return CreateFontA(-scaled(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, "宋体");
+}
+
 }  // namespace
 
 bool createMainControls(HWND window) {
   MainWindow = window;
   const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE));
-  controlFont.reset(CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
-                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                DEFAULT_PITCH | FF_DONTCARE, "宋体"));
+  controlFont.reset(createControlFont());
   for (auto& page : pages) page.clear();
 
   int id = 1000;
   for (const ControlRow& row : kControls) {
     const HWND parent = parentWindow(row.parent, window);
     if (!parent) return false;
-    const HWND control = CreateWindowExA(
-        row.exStyle, row.className, row.text, row.style, row.x, row.y, row.width, row.height,
-        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
+    const HWND control =
+        CreateWindowExA(row.exStyle, row.className, row.text, row.style, scaled(row.x),
+                        scaled(row.y), scaled(row.width), scaled(row.height), parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
     if (!control) return false;
     *row.handle = control;
     if (controlFont)
@@ -190,6 +199,23 @@ bool createMainControls(HWND window) {
   addResultColumns(超级列表框2);
   SendMessageA(进度条1, PBM_SETPOS, 0, 0);
   return true;
+}
+
+void layoutMainControls() {
+  if (!MainWindow) return;
+  // The new font goes to every control before the old one is freed.
+  GdiFont font(createControlFont());
+  for (const ControlRow& row : kControls) {
+    if (!*row.handle) continue;
+    SetWindowPos(*row.handle, nullptr, scaled(row.x), scaled(row.y), scaled(row.width),
+                 scaled(row.height), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (font) SendMessageA(*row.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+  }
+  if (font) controlFont = std::move(font);
+  for (HWND list : {超级列表框1, 超级列表框2}) {
+    for (int i = 0; i < kResultColumnCount; ++i)
+      SendMessageA(list, LVM_SETCOLUMNWIDTH, i, scaled(kResultColumns[i].width));
+  }
 }
 
 void forgetMainControls() {

@@ -33,6 +33,10 @@ constexpr int kPageCount = 3;
 // control could not be created.
 [[nodiscard]] bool createMainControls(HWND window);
 
+// Places every control again at the skin's DPI and gives it a font made for that DPI (after the
+// window moved to a screen of another scale).
+void layoutMainControls();
+
 // Clears the handles (the windows themselves are destroyed with their parent).
 void forgetMainControls();
 

@@ -11,10 +11,12 @@
 #include "app/keys.h"
 #include "app/lifecycle.h"
 #include "app/list_view.h"
+#include "app/main_window_skin.h"
 #include "app/outside_addresses.h"
 #include "app/progress_display.h"
 #include "app/row_menu.h"
 #include "app/row_records.h"
+#include "skin/core/dpi_scale.h"
 
 namespace {
 
@@ -46,7 +48,32 @@ void onNotify(const NMHDR& header) {
   dispatchControlEvent(header.hwndFrom, header.code);
 }
 
+// The window's size at 96 dpi.
+constexpr int kMainWindowWidth = 461, kMainWindowHeight = 574;
+
+void fitWindowToDpi(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  const int width = scaled(kMainWindowWidth), height = scaled(kMainWindowHeight);
+  if (rect.right - rect.left != width || rect.bottom - rect.top != height)
+    SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Moved to a screen of another scale: the suggested rectangle keeps the window's place on the new
+// screen; the controls and their font are made again at the new scale.
+void onDpiChanged(HWND window, WPARAM wParam, const RECT& suggested) {
+  setSkinDpi(HIWORD(wParam));
+  SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  layoutMainControls();
+  scaleMainWindowSkin();
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 bool onCreate(HWND window) {
+  // The screen the window opened on may have another scale than the one it was made for.
+  setSkinDpi(windowDpi(window));
+  fitWindowToDpi(window);
   if (!createMainControls(window)) return false;
   for (HWND container : {选择夹1, 分组框1, 分组框2, 分组框3, 分组框4, 分组框5, 分组框6}) {
     if (!forwardNotifications(container)) return false;
@@ -83,6 +110,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
              takeHandedOverCommandLine(window, *reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case kOutsideAddressMessage:
       takeQueuedOutsideAddress();
+      return 0;
+    case WM_DPICHANGED:
+      if (lParam) onDpiChanged(window, wParam, *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case kGuiCallMessage:
       runSentCall(lParam);
@@ -131,8 +161,10 @@ HWND createMainWindow(HINSTANCE instance) {
   if (!registerMainWindowClass(instance)) return nullptr;
   // No WS_CAPTION or WS_THICKFRAME: the frame, the caption and its buttons are the skin's, and
   // the skin adds the system menu.
-  return CreateWindowExA(0, kMainWindowClass, kMainWindowCaption, WS_POPUP | WS_MINIMIZEBOX, 50, 50,
-                         461, 574, nullptr, nullptr, instance, nullptr);
+  setSkinDpi(windowDpi(nullptr));
+  return CreateWindowExA(0, kMainWindowClass, kMainWindowCaption, WS_POPUP | WS_MINIMIZEBOX,
+                         scaled(50), scaled(50), scaled(kMainWindowWidth),
+                         scaled(kMainWindowHeight), nullptr, nullptr, instance, nullptr);
 }
 
 void setCurrentPage(int page) {

@@ -4,11 +4,19 @@
 #include "app/globals.h"
 #include "app/main_window.h"
 #include "skin/controls/label_skin.h"
+#include "skin/core/dpi_scale.h"
 #include "skin/core/pictures.h"
 #include "skin/core/skin_record.h"
 #include "skin/core/skin_state.h"
 #include "skin/frame/frame_setup.h"
 #include "skin/frame/skin_theme.h"
+
+namespace {
+
+// The page bar's buttons at 96 dpi.
+constexpr int kPageButtonWidth = 85, kPageButtonHeight = 70;
+
+}  // namespace
 
 void skinMainWindowGroupsAndLabels() {
   for (HWND group : {分组框1, 分组框2, 分组框3, 分组框4, 分组框5, 分组框6})
@@ -47,7 +55,8 @@ void applyMainWindowSkin() {
 
   skinMainWindowGroupsAndLabels();
 
-  pageBar.attach(图片框1, 85, 70, BarOptions{.exclusive = true});
+  pageBar.attach(图片框1, scaled(kPageButtonWidth), scaled(kPageButtonHeight),
+                 BarOptions{.exclusive = true});
   pageBar.addButton(BarButtonOptions{
       .image = skinPicture(SkinPicture::PageSingleIcon), .caption = "单曲解析", .checked = true});
   pageBar.addButton(
@@ -64,6 +73,15 @@ void applyMainWindowSkin() {
   GetClientRect(画板1, &canvas);
   logoPanel.addAnimation(skinPictureBytes(SkinPicture::CreditBanner), 0, 0, canvas.right,
                          canvas.bottom);
+}
+
+void scaleMainWindowSkin() {
+  pageBar.setButtonSize(scaled(kPageButtonWidth), scaled(kPageButtonHeight));
+  RECT canvas{};
+  GetClientRect(画板1, &canvas);
+  logoPanel.moveAnimation(
+      AnimationPlace{.x = 0, .y = 0, .width = canvas.right, .height = canvas.bottom});
+  tabPanel.redraw();
 }
 
 void onBarButtonClicked(int index) { setCurrentPage(index - 1); }

@@ -5,6 +5,10 @@
 // Turns the plain main window into the skinned one. GUI thread, from the window-created handler.
 void applyMainWindowSkin();
 
+// After a move to a screen of another scale, once the controls are laid out again: the page bar's
+// buttons and the logo's animation take their new sizes.
+void scaleMainWindowSkin();
+
 // The page bar's click routine: button n shows page n - 1 of the tab control.
 void onBarButtonClicked(int index);
 

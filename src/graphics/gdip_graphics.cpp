@@ -33,6 +33,16 @@ bool GdipGraphics::setSmoothingMode(int mode) {
   return note(gdip::GdipSetSmoothingMode(native(), static_cast<SmoothingMode>(mode)));
 }
 
+bool GdipGraphics::translateTransform(REAL dx, REAL dy) {
+  return note(gdip::GdipTranslateWorldTransform(native(), dx, dy, MatrixOrderPrepend));
+}
+
+bool GdipGraphics::scaleTransform(REAL sx, REAL sy) {
+  return note(gdip::GdipScaleWorldTransform(native(), sx, sy, MatrixOrderPrepend));
+}
+
+bool GdipGraphics::resetTransform() { return note(gdip::GdipResetWorldTransform(native())); }
+
 bool GdipGraphics::setInterpolationMode(int mode) {
   return note(gdip::GdipSetInterpolationMode(native(), static_cast<InterpolationMode>(mode)));
 }

@@ -27,6 +27,10 @@ class GdipGraphics : public GdipObject {
   bool setInterpolationMode(int mode);
   bool setPixelOffsetMode(int mode);
   bool setTextRenderingHint(int hint);
+  // The world transform: what is drawn next is moved by (dx, dy), then scaled, from the origin.
+  bool translateTransform(REAL dx, REAL dy);
+  bool scaleTransform(REAL sx, REAL sy);
+  bool resetTransform();
 
   bool drawLine(const GdipPen& pen, REAL x1, REAL y1, REAL x2, REAL y2);
   bool drawRectangle(const GdipPen& pen, REAL x, REAL y, REAL width, REAL height);

@@ -8,6 +8,7 @@
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
 #include "skin/core/decoded_pictures.h"
+#include "skin/core/dpi_scale.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/path_paint.h"
 #include "skin/core/pictures.h"
@@ -36,12 +37,43 @@ CheckGeometry checkGeometry(const RECT& client) {
   const int height = rectHeight(client);
   return {static_cast<REAL>(client.left), static_cast<REAL>(client.top),
           static_cast<REAL>(rectWidth(client)), static_cast<REAL>(height),
-          static_cast<REAL>(client.top + (height - 12) / 2)};
+          static_cast<REAL>(client.top + (height - scaled(12)) / 2)};
+}
+
+// The box or circle is drawn as at 96 dpi in a space scaled from its top-left corner: its paths
+// stay sharp at any scale. At 96 dpi nothing is transformed and the places are the client's.
+struct BoxSpace {
+  REAL x, cy;  // where the box's left edge and top lie in the space
+  REAL top;    // the top of the 11-pixel inner box (the box's top or one below, by parity)
+};
+
+BoxSpace enterBoxSpace(GdipGraphics& graphics, const CheckGeometry& at) {
+  const REAL parity =
+      static_cast<REAL>((static_cast<int>(at.h) - 11) / 2 - (static_cast<int>(at.h) - 12) / 2);
+  if (skinDpi() == kBaseDpi) return {at.x, at.cy, at.cy + parity};
+  graphics.translateTransform(at.x, at.cy);
+  graphics.scaleTransform(scaledReal(1), scaledReal(1));
+  return {0, 0, parity};
+}
+
+// The check mark, tinted, at the box's place: kept at the size it is shown at.
+void drawCheckMark(GdipGraphics& graphics, const CheckGeometry& at) {
+  const GdipBitmap* tinted = tintedCheckMark(skin.accentColour);
+  if (!tinted) return;
+  const int width = scaled(static_cast<int>(tinted->width()));
+  const int height = scaled(static_cast<int>(tinted->height()));
+  const GdipBitmap* mark = pictureAtSize(tinted, width, height);
+  const REAL mw = static_cast<REAL>(width), mh = static_cast<REAL>(height);
+  const REAL x = at.x + static_cast<REAL>(scaled(2));
+  graphics.drawImageRectRect(*mark, x, at.cy, mw, mh);
+  graphics.drawImageRectRect(*mark, x, at.cy, mw, mh);
 }
 
 void drawCheckText(GdipGraphics& graphics, HWND button, const ButtonSkin& record,
                    const CheckGeometry& at) {
-  drawPlainText(graphics, record.text, makeRectF(at.x + 15, 2, at.w - 19, at.h),
+  drawPlainText(graphics, record.text,
+                makeRectF(at.x + static_cast<REAL>(scaled(15)), static_cast<REAL>(scaled(2)),
+                          at.w - static_cast<REAL>(scaled(19)), at.h),
                 textColourOf(button), TextLayout{record.font, 0, 1, 0});
 }
 
@@ -118,72 +150,66 @@ void paintPushButton(HWND button, HDC dc, UINT state, const RECT& rect) {
 }
 
 void paintCheckBox(HWND button, UINT state) {
-  paintOnButtonDc(button, [state](GdipGraphics& graphics, const ButtonSkin& record,
-                                  const CheckGeometry& at) {
-    const REAL x = at.x, cy = at.cy;
-    fillRectSolid(graphics, x + 3, cy + 1, 11, 11, white(255));
-    fillGradient(graphics, rectPath(x + 3, cy + 1, 11, 11), makePointF(x, cy),
-                 makePointF(x, cy + 12), black(70), white(255));
-    const GdipPath box = rectPath(x + 2, cy, 12, 12);
-    // The focus shows as the ring of the hover glow, so a box reached with Tab is seen.
-    if ((state & kButtonHovered) || record.focused) {
-      // Only the ring around the box glows.
-      const GdipPath ring = roundRectPath(x - 1, cy - 3, 18, 18, 6);
-      graphics.setClipPath(box);
-      graphics.setClipPath(ring, Gdiplus::CombineModeXor);
-      fillGlow(graphics, ring, white(255), 0.4f);
-      fillGlow(graphics, ring, accent(255), 0.3f);
-      graphics.resetClip();
-    }
-    if (state & kButtonHovered) {
-      const REAL top =
-          static_cast<REAL>(static_cast<int>(at.y) + (static_cast<int>(at.h) - 11) / 2);
-      fillGradient(graphics, box, makePointF(x, top), makePointF(x + 12, top + 12), accent(90),
-                   white(30));
-    }
-    outlinePath(graphics, box, black(150));
-    outlinePath(graphics, rectPath(x + 4, cy + 1, 9, 10), white(255));
-    if (SendMessageA(record.window, BM_GETCHECK, 0, 0) == BST_CHECKED) {
-      if (const GdipBitmap* mark = tintedCheckMark(skin.accentColour)) {
-        const REAL mw = static_cast<REAL>(mark->width()), mh = static_cast<REAL>(mark->height());
-        graphics.drawImageRectRect(*mark, x + 2, cy, mw, mh);
-        graphics.drawImageRectRect(*mark, x + 2, cy, mw, mh);
-      }
-    }
-    drawCheckText(graphics, record.window, record, at);
-  });
+  paintOnButtonDc(
+      button, [state](GdipGraphics& graphics, const ButtonSkin& record, const CheckGeometry& at) {
+        const auto [x, cy, top] = enterBoxSpace(graphics, at);
+        fillRectSolid(graphics, x + 3, cy + 1, 11, 11, white(255));
+        fillGradient(graphics, rectPath(x + 3, cy + 1, 11, 11), makePointF(x, cy),
+                     makePointF(x, cy + 12), black(70), white(255));
+        const GdipPath box = rectPath(x + 2, cy, 12, 12);
+        // The focus shows as the ring of the hover glow, so a box reached with Tab is seen.
+        if ((state & kButtonHovered) || record.focused) {
+          // Only the ring around the box glows.
+          const GdipPath ring = roundRectPath(x - 1, cy - 3, 18, 18, 6);
+          graphics.setClipPath(box);
+          graphics.setClipPath(ring, Gdiplus::CombineModeXor);
+          fillGlow(graphics, ring, white(255), 0.4f);
+          fillGlow(graphics, ring, accent(255), 0.3f);
+          graphics.resetClip();
+        }
+        if (state & kButtonHovered) {
+          fillGradient(graphics, box, makePointF(x, top), makePointF(x + 12, top + 12), accent(90),
+                       white(30));
+        }
+        outlinePath(graphics, box, black(150));
+        outlinePath(graphics, rectPath(x + 4, cy + 1, 9, 10), white(255));
+        graphics.resetTransform();
+        if (SendMessageA(record.window, BM_GETCHECK, 0, 0) == BST_CHECKED)
+          drawCheckMark(graphics, at);
+        drawCheckText(graphics, record.window, record, at);
+      });
 }
 
 void paintRadioButton(HWND button, UINT state) {
-  paintOnButtonDc(button, [state](GdipGraphics& graphics, const ButtonSkin& record,
-                                  const CheckGeometry& at) {
-    const REAL x = at.x, cy = at.cy;
-    graphics.setSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    const GdipPath circle = ellipsePath(x + 2, cy, 12, 12);
-    fillSolid(graphics, circle, white(255));
-    fillGradient(graphics, circle, makePointF(x + 3, cy + 1), makePointF(x + 10, cy + 11),
-                 black(100), black(0));
-    if (state & kButtonHovered) {
-      const GdipPath ring = ellipsePath(x - 1, cy - 3, 18, 18);
-      graphics.setClipPath(circle);
-      graphics.setClipPath(ring, Gdiplus::CombineModeXor);
-      fillGlow(graphics, ring, white(255), 0.4f);
-      fillGlow(graphics, ring, accent(255), 0.3f);
-      fillGradient(graphics, circle, makePointF(x + 3, cy + 1), makePointF(x + 11, cy + 12),
-                   accent(100), black(0));
-      graphics.resetClip();
-    }
-    outlinePath(graphics, circle, black(200));
-    const REAL top = static_cast<REAL>(static_cast<int>(at.y) + (static_cast<int>(at.h) - 11) / 2);
-    outlinePath(graphics, ellipsePath(x + 3, top + 1, 9, 9), white(255));
-    if (SendMessageA(record.window, BM_GETCHECK, 0, 0) == BST_CHECKED) {
-      const GdipPath dot = ellipsePath(x + 5, cy + 3, 6, 6);
-      outlinePath(graphics, dot, black(150));
-      outlinePath(graphics, dot, accent(150));
-      fillGlow(graphics, dot, white(80), 0, accent(255));
-    }
-    drawCheckText(graphics, record.window, record, at);
-  });
+  paintOnButtonDc(
+      button, [state](GdipGraphics& graphics, const ButtonSkin& record, const CheckGeometry& at) {
+        const auto [x, cy, top] = enterBoxSpace(graphics, at);
+        graphics.setSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+        const GdipPath circle = ellipsePath(x + 2, cy, 12, 12);
+        fillSolid(graphics, circle, white(255));
+        fillGradient(graphics, circle, makePointF(x + 3, cy + 1), makePointF(x + 10, cy + 11),
+                     black(100), black(0));
+        if (state & kButtonHovered) {
+          const GdipPath ring = ellipsePath(x - 1, cy - 3, 18, 18);
+          graphics.setClipPath(circle);
+          graphics.setClipPath(ring, Gdiplus::CombineModeXor);
+          fillGlow(graphics, ring, white(255), 0.4f);
+          fillGlow(graphics, ring, accent(255), 0.3f);
+          fillGradient(graphics, circle, makePointF(x + 3, cy + 1), makePointF(x + 11, cy + 12),
+                       accent(100), black(0));
+          graphics.resetClip();
+        }
+        outlinePath(graphics, circle, black(200));
+        outlinePath(graphics, ellipsePath(x + 3, top + 1, 9, 9), white(255));
+        if (SendMessageA(record.window, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+          const GdipPath dot = ellipsePath(x + 5, cy + 3, 6, 6);
+          outlinePath(graphics, dot, black(150));
+          outlinePath(graphics, dot, accent(150));
+          fillGlow(graphics, dot, white(80), 0, accent(255));
+        }
+        graphics.resetTransform();
+        drawCheckText(graphics, record.window, record, at);
+      });
 }
 
 void paintButtonState(HWND button, UINT state, bool hovered) {

@@ -7,6 +7,7 @@
 #include "skin/controls/control_dispatch.h"
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
+#include "skin/core/dpi_scale.h"
 #include "skin/core/kept_paint.h"
 #include "skin/core/paint_scope.h"
 #include "skin/core/shared_answers.h"
@@ -67,16 +68,20 @@ void paintLabel(HWND label, const char* text) {
   const int width = client.right, height = client.bottom;
   int flags = Gdiplus::StringFormatFlagsLineLimit;
   if (!record.wordWrap) flags |= Gdiplus::StringFormatFlagsNoWrap;
-  const TextLayout layout{record.font, record.alignment, record.lineAlignment, flags};
+  // The label's size is given at 96 dpi.
+  FontDescription font = record.font;
+  font.size = scaled(font.size);
+  const TextLayout layout{font, record.alignment, record.lineAlignment, flags};
   // The text box reaches 2 pixels left of the label and 6 beyond its right edge.
-  const RectF box = makeRectF(-2, 0, static_cast<REAL>(width + 8), static_cast<REAL>(height));
+  const RectF box = makeRectF(static_cast<REAL>(-scaled(2)), 0,
+                              static_cast<REAL>(width + scaled(8)), static_cast<REAL>(height));
   // Everything the drawing shows besides the background.
   const std::string key =
       std::string(reinterpret_cast<const char*>(shown.data()), shown.size() * sizeof(wchar_t)) +
       '\n' + std::to_string(record.textColour) + ' ' + std::to_string(record.glowColour) + ' ' +
       std::to_string(flags) + ' ' + std::to_string(record.alignment) + ' ' +
-      std::to_string(record.lineAlignment) + ' ' + record.font.face + ' ' +
-      std::to_string(record.font.size) + ' ' + std::to_string(record.font.style);
+      std::to_string(record.lineAlignment) + ' ' + font.face + ' ' + std::to_string(font.size) +
+      ' ' + std::to_string(font.style);
   RegisteredDc image =
       drawKeptOnBackground(label, client, kKeptLabel, key, [&](GdipGraphics& graphics) {
         if (record.glow) {

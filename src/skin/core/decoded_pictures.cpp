@@ -3,8 +3,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
+#include "graphics/gdip_graphics.h"
 #include "skin/core/colours.h"
+#include "skin/core/dpi_scale.h"
 
 namespace {
 
@@ -12,9 +15,13 @@ namespace {
 // dropped rather than grown without end (a program that sets many themes).
 constexpr std::size_t kMostPictures = 64;
 
+// A decoded picture resized to the size it is shown at.
+using SizedKey = std::tuple<const GdipBitmap*, int, int>;
+
 struct Store {
   std::map<std::string, std::unique_ptr<GdipBitmap>, std::less<>> byBytes;
   std::map<COLORREF, std::unique_ptr<GdipBitmap>> checkMarks;
+  std::map<SizedKey, std::unique_ptr<GdipBitmap>> bySize;
 };
 
 // At namespace scope rather than made on first use: constructed before the program's start, it is
@@ -51,7 +58,36 @@ std::unique_ptr<GdipBitmap> tint(const GdipBitmap& mark, COLORREF colour) {
   return tinted;
 }
 
+std::unique_ptr<GdipBitmap> resized(const GdipBitmap& picture, int width, int height) {
+  auto sized = std::make_unique<GdipBitmap>();
+  if (!sized->create(width, height)) return nullptr;
+  GdipGraphics graphics;
+  if (!graphics.createFromImage(*sized)) return nullptr;
+  graphics.setInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+  graphics.setPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+  graphics.drawImageRectRect(picture, 0, 0, static_cast<REAL>(width), static_cast<REAL>(height));
+  return sized;
+}
+
 }  // namespace
+
+const GdipBitmap* pictureAtSize(const GdipBitmap* picture, int width, int height) {
+  // At 96 dpi the pictures are drawn as they always were, pixel for pixel.
+  if (!picture || width <= 0 || height <= 0 || skinDpi() == kBaseDpi) return picture;
+  if (static_cast<int>(picture->width()) == width && static_cast<int>(picture->height()) == height)
+    return picture;
+  auto& kept = store().bySize;
+  const SizedKey key{picture, width, height};
+  if (const auto found = kept.find(key); found != kept.end()) return found->second.get();
+  std::unique_ptr<GdipBitmap> sized = resized(*picture, width, height);
+  if (!sized) return picture;
+  if (kept.size() >= kMostPictures) kept.clear();
+  return kept.emplace(key, keep(std::move(sized))).first->second.get();
+}
+
+int picturesAtSizeKept() { return static_cast<int>(store().bySize.size()); }
+
+void forgetPicturesAtSize() { store().bySize.clear(); }
 
 const GdipBitmap* decodedPicture(std::string_view bytes) {
   if (bytes.empty()) return nullptr;
@@ -59,7 +95,11 @@ const GdipBitmap* decodedPicture(std::string_view bytes) {
   if (const auto found = kept.find(bytes); found != kept.end()) return found->second.get();
   auto picture = std::make_unique<GdipBitmap>();
   picture->loadFromBytes(bytes);
-  if (kept.size() >= kMostPictures) kept.clear();
+  if (kept.size() >= kMostPictures) {
+    // The resized copies are keyed by the pictures they were made from.
+    store().bySize.clear();
+    kept.clear();
+  }
   // A failed decode is kept too (as null): the bytes are not tried again on every render.
   return kept.emplace(std::string(bytes), keep(std::move(picture))).first->second.get();
 }
@@ -73,11 +113,15 @@ const GdipBitmap* tintedCheckMark(COLORREF colour) {
   if (const auto found = kept.find(colour); found != kept.end()) return found->second.get();
   const GdipBitmap* mark = decodedPicture(SkinPicture::CheckMark);
   std::unique_ptr<GdipBitmap> tinted = mark ? tint(*mark, colour) : nullptr;
-  if (kept.size() >= kMostPictures) kept.clear();
+  if (kept.size() >= kMostPictures) {
+    store().bySize.clear();
+    kept.clear();
+  }
   return kept.emplace(colour, tinted ? keep(std::move(tinted)) : nullptr).first->second.get();
 }
 
 void forgetDecodedPictures() {
+  store().bySize.clear();
   store().checkMarks.clear();
   store().byBytes.clear();
 }

@@ -21,5 +21,13 @@
 // per tint.
 [[nodiscard]] const GdipBitmap* tintedCheckMark(COLORREF tint);
 
+// A kept picture (one of the above) at the size it is shown at, so that a scaled screen shows it
+// smoothed once, with high-quality interpolation, rather than stretched on every draw. The picture
+// itself at its own size. Kept per picture and size until the scale changes.
+[[nodiscard]] const GdipBitmap* pictureAtSize(const GdipBitmap* picture, int width, int height);
+// Drops the resized pictures (when the screen's scale changes) and tells how many are kept.
+void forgetPicturesAtSize();
+[[nodiscard]] int picturesAtSizeKept();
+
 // Drops every kept picture (before GDI+ is shut down, and in tests).
 void forgetDecodedPictures();

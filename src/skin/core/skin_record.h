@@ -45,6 +45,7 @@ struct SkinWindowRecord {
   bool erasedFromCopy = false;
   bool active = false;
   int captionHeight = 25;
+  int baseCaptionHeight = 25;  // the caption height at 96 dpi, as the window was skinned
   bool hasMinimizeButton = false;
   bool hasMaximizeButton = false;
   bool hasCloseButton = false;

@@ -1,7 +1,23 @@
 #include "skin/frame/frame_geometry.h"
 
+#include "skin/core/dpi_scale.h"
 #include "skin/core/skin_registry.h"
+#include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"
+
+void scaleFrameMetrics(SkinWindowRecord& record) {
+  record.captionHeight = scaled(record.baseCaptionHeight);
+  int widths = 0;
+  for (CaptionButton& button : record.captionButtons) {
+    button.height = scaled(kCaptionButtonHeight);
+    button.width = scaled(button.kind == kCaptionClose ? kCloseButtonWidth : kCaptionButtonWidth);
+    widths += button.width;
+  }
+  const int count = static_cast<int>(record.captionButtons.size());
+  record.stripWidth = widths + scaled(count - 1 + 3);
+  record.stripHeight = scaled(kStripHeight);
+  skin.borderWidth = scaled(3);
+}
 
 void layoutCaptionButtons(int windowIndex) {
   SkinWindowRecord* record = skinRecordAt(windowIndex);
@@ -9,14 +25,15 @@ void layoutCaptionButtons(int windowIndex) {
   RECT client{};
   GetClientRect(record->window, &client);
   record->stripX = client.right - record->stripWidth + 1;
-  record->stripHeight = kStripHeight;
+  record->stripHeight = scaled(kStripHeight);
   int i = 0;
   for (CaptionButton& button : record->captionButtons) {
     // The close button's hit rectangle reaches two pixels past the right edge.
-    const int width = button.kind == kCaptionClose ? kCloseButtonWidth + 2 : kCaptionButtonWidth;
-    button.hitRect =
-        RectF(static_cast<REAL>(record->stripX + 2 + 27 * i), static_cast<REAL>(record->stripY + 1),
-              static_cast<REAL>(width), static_cast<REAL>(kCaptionButtonHeight));
+    const int width = button.kind == kCaptionClose ? scaled(kCloseButtonWidth) + scaled(2)
+                                                   : scaled(kCaptionButtonWidth);
+    button.hitRect = RectF(static_cast<REAL>(record->stripX + scaled(2) + scaled(27) * i),
+                           static_cast<REAL>(record->stripY + 1), static_cast<REAL>(width),
+                           static_cast<REAL>(scaled(kCaptionButtonHeight)));
     ++i;
   }
 }
@@ -53,7 +70,7 @@ bool inButtonStrip(int windowIndex, LPARAM point) {
 }
 
 SizingZone sizingZoneAt(int x, int y, int width, int height, int border) {
-  const int w = width, h = height, c = kCornerZone;
+  const int w = width, h = height, c = scaled(kCornerZone);
   const bool alongSide = y > c && y < h - c;
   const bool alongTopOrBottom = x > c && x < w - c;
   if (x <= border && alongSide) return {IDC_SIZEWE, SC_SIZE + WMSZ_LEFT};

@@ -13,6 +13,9 @@ inline constexpr int kCloseButtonWidth = 38;
 inline constexpr int kCaptionButtonHeight = 18;
 inline constexpr int kCornerZone = 10;
 
+// Sets the caption's, the caption buttons' and the sizing border's sizes for the skin's DPI.
+void scaleFrameMetrics(SkinWindowRecord& record);
+
 // Recomputes the strip's place and the buttons' hit rectangles from the current client width, so
 // the strip keeps to the right edge.
 void layoutCaptionButtons(int windowIndex);

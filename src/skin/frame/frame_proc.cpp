@@ -2,9 +2,11 @@
 
 #include "skin/controls/parent_protocol.h"
 #include "skin/core/backgrounds.h"
+#include "skin/core/decoded_pictures.h"
 #include "skin/core/docked_layout.h"
 #include "skin/core/fresh_backgrounds.h"
 #include "skin/core/paint_scope.h"
+#include "skin/core/dpi_scale.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"
@@ -100,6 +102,20 @@ void onMinMaxInfo(const SkinWindowRecord& record, MINMAXINFO* info) {
       record.maximized ? workAreaSize(true) : SIZE{record.maxTrackWidth, record.maxTrackHeight};
   info->ptMinTrackSize = {record.minTrackWidth, record.minTrackHeight};
   info->ptMaxTrackSize = {largest.cx, largest.cy};
+}
+
+// Moved to a screen of another scale: the frame's sizes follow at once; the window's procedure
+// then takes the suggested rectangle, and the next paint renders everything at the new scale.
+void onDpiChanged(SkinWindowRecord& record, int index, int dpi) {
+  setSkinDpi(dpi);
+  // Pictures kept at the old scale's sizes would never be shown again.
+  forgetPicturesAtSize();
+  scaleFrameMetrics(record);
+  layoutCaptionButtons(index);
+  record.hoveredButton = 0;
+  record.keptTitle = KeptImage{};
+  record.needsRender = true;
+  markControlsForFreshBackground(record);
 }
 
 void onPositionChanged(HWND window, int index) {
@@ -202,6 +218,9 @@ LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       break;
     case WM_GETMINMAXINFO:
       onMinMaxInfo(*record, reinterpret_cast<MINMAXINFO*>(lParam));
+      break;
+    case WM_DPICHANGED:
+      onDpiChanged(*record, index, HIWORD(wParam));
       break;
     case WM_WINDOWPOSCHANGED:
       onPositionChanged(window, index);

@@ -17,6 +17,7 @@
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
 #include "skin/core/decoded_pictures.h"
+#include "skin/core/dpi_scale.h"
 #include "skin/core/fresh_backgrounds.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/path_paint.h"
@@ -56,11 +57,16 @@ void paintBackground(GdipGraphics& graphics, int width, int height) {
           .rightAlignWiderPicture = true, .centreOnWholePixels = true, .tileAlongTopOnly = true});
 }
 
+// The dark outer and the light inner outline, their widths and corners at the skin's scale.
 void drawOutlines(GdipGraphics& graphics, int width, int height) {
-  outlinePath(graphics, roundRectPath(0, 0, toReal(width - 1), toReal(height - 1), 7),
-              argbFromColour(kBlack, 180), 2);
-  outlinePath(graphics, roundRectPath(1, 1, toReal(width - 3), toReal(height - 3), 6),
-              argbFromColour(kWhite, 180));
+  outlinePath(graphics,
+              roundRectPath(0, 0, toReal(width - 1), toReal(height - 1), toReal(scaled(7))),
+              argbFromColour(kBlack, 180), scaledReal(2));
+  const int inset = scaled(1);
+  outlinePath(graphics,
+              roundRectPath(toReal(inset), toReal(inset), toReal(width - 1 - 2 * inset),
+                            toReal(height - 1 - 2 * inset), toReal(scaled(6))),
+              argbFromColour(kWhite, 180), scaledReal(1));
 }
 
 void restoreFromCaption(const SkinWindowRecord& record, int x, int y, int width, int height) {
@@ -76,8 +82,9 @@ void showArea(const SkinWindowRecord& record, int x, int y, int width, int heigh
 }
 
 void drawGlyph(GdipGraphics& graphics, const ByteSet& glyph, REAL x, REAL y, REAL w, REAL h) {
-  if (const GdipBitmap* image = decodedPicture(glyph))
-    graphics.drawImageRectRect(*image, x, y, w, h);
+  const GdipBitmap* image =
+      pictureAtSize(decodedPicture(glyph), static_cast<int>(w), static_cast<int>(h));
+  if (image) graphics.drawImageRectRect(*image, x, y, w, h);
 }
 
 const CaptionButton* buttonAt(const SkinWindowRecord& record, int b) {
@@ -88,7 +95,8 @@ const CaptionButton* buttonAt(const SkinWindowRecord& record, int b) {
 // The top-rounded shape of a button, or the close button's shape with its rounded top-right
 // corner.
 GdipPath buttonShape(bool close, REAL x, REAL y, REAL w, REAL h) {
-  return close ? topRightRoundPath(x, y, w, h, 5) : topRoundPath(x, y, w, h, 1);
+  return close ? topRightRoundPath(x, y, w, h, toReal(scaled(5)))
+               : topRoundPath(x, y, w, h, toReal(scaled(1)));
 }
 
 void paintButtonHover(GdipGraphics& graphics, const SkinWindowRecord& record, int b, int alpha) {
@@ -102,7 +110,7 @@ void paintButtonHover(GdipGraphics& graphics, const SkinWindowRecord& record, in
   const REAL fx = toReal(x), fy = toReal(y), fw = toReal(w), fh = toReal(h);
   // Every layer fades downwards over the button's height and one pixel more.
   const PointF top = makePointF(fx, fy), bottom = makePointF(fx, fy + fh + 1);
-  fillGradient(graphics, topRoundPath(fx, fy, fw, fh, 1), top, bottom,
+  fillGradient(graphics, topRoundPath(fx, fy, fw, fh, toReal(scaled(1))), top, bottom,
                argbFromColour(kBlack, static_cast<BYTE>(alpha / 5)), argbFromColour(kWhite, 0));
   fillGradient(graphics, buttonShape(close, fx, fy, fw, fh), top, bottom,
                argbFromColour(close ? kRed : skin.accentColour, static_cast<BYTE>(alpha)),
@@ -151,8 +159,9 @@ void paintPressedButton(const SkinWindowRecord& record, const CaptionButton& but
 // The title text in its box (the icon is drawn apart, with GDI).
 void drawTitleText(const SkinWindowRecord& record, GdipGraphics& graphics, int boxWidth,
                    const Text& title) {
-  const RectF box = makeRectF(kTitleX, kTitleY, toReal(boxWidth), kTitleHeight);
-  const FontDescription font{record.titleFont, record.titleFontSize,
+  const RectF box = makeRectF(toReal(scaled(kTitleX)), toReal(scaled(kTitleY)), toReal(boxWidth),
+                              toReal(scaled(kTitleHeight)));
+  const FontDescription font{record.titleFont, scaled(record.titleFontSize),
                              record.titleBold ? Gdiplus::FontStyleBold : 0};
   if (boxWidth > 0) {
     if (record.titleGlowColour == -1) {
@@ -174,7 +183,13 @@ void drawTitleText(const SkinWindowRecord& record, GdipGraphics& graphics, int b
 }
 
 // The rows the icon and title can touch: the title box, its glow and text offsets, a margin.
-constexpr int kTitleBandHeight = kTitleY + kTitleHeight + 16;
+int titleBandHeight() { return scaled(kTitleY + kTitleHeight + 16); }
+
+void drawProgramIcon(HDC dc) {
+  const int size = scaled(kIconSize);
+  DrawIconEx(dc, scaled(kIconX), scaled(kIconY), skin.programIcon, size, size, 0, nullptr,
+             DI_NORMAL);
+}
 
 // Icon and title as a render draws them, through the window's kept title image: the caption
 // band (theme, size, outlines) unchanged and the same title, font, colours and icon take the last
@@ -182,7 +197,7 @@ constexpr int kTitleBandHeight = kTitleY + kTitleHeight + 16;
 // buffer's top rows, so everything is drawn at the same places as on the back buffer.
 void drawTitleKept(SkinWindowRecord& record, HDC back, int width, int height, int boxWidth,
                    const Text& title) {
-  const int bandHeight = std::min(kTitleBandHeight, height);
+  const int bandHeight = std::min(titleBandHeight(), height);
   BufferDc band;
   band.select(createDib32(width, bandHeight));
   if (!band.bitmap()) return;
@@ -196,9 +211,7 @@ void drawTitleKept(SkinWindowRecord& record, HDC back, int width, int height, in
   KeptImage& kept = record.keptTitle;
   if (!kept.restore(band.dc(), width, bandHeight, key)) {
     kept.keepBackground(band.dc(), width, bandHeight, key);
-    if (skin.programIcon)
-      DrawIconEx(band.dc(), kIconX, kIconY, skin.programIcon, kIconSize, kIconSize, 0, nullptr,
-                 DI_NORMAL);
+    if (skin.programIcon) drawProgramIcon(band.dc());
     {
       DcSurface surface(band.dc());
       drawTitleText(record, surface.graphics(), boxWidth, title);
@@ -249,7 +262,7 @@ void paintTitle(int windowIndex, GdipGraphics* graphics, bool inRender,
   SkinWindowRecord* record = skinRecordAt(windowIndex);
   if (!record || !record->backBuffer.dc() || !record->captionBuffer.dc()) return;
   const SIZE size = clientSize(record->window);
-  const int boxWidth = size.cx - record->stripWidth - 16;
+  const int boxWidth = size.cx - record->stripWidth - scaled(16);
   const HDC back = record->backBuffer.dc();
   const Text title = text ? Text(*text) : windowText(record->window);
   if (inRender && !graphics) {
@@ -258,11 +271,10 @@ void paintTitle(int windowIndex, GdipGraphics* graphics, bool inRender,
   }
   if (!inRender) {
     // The snapshot holds only the caption band.
-    const int eraseHeight = std::min(kTitleHeight, record->captionHeight - kIconY);
-    restoreFromCaption(*record, kIconX, kIconY, boxWidth, eraseHeight);
+    const int eraseHeight = std::min(scaled(kTitleHeight), record->captionHeight - scaled(kIconY));
+    restoreFromCaption(*record, scaled(kIconX), scaled(kIconY), boxWidth, eraseHeight);
   }
-  if (skin.programIcon)
-    DrawIconEx(back, kIconX, kIconY, skin.programIcon, kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
+  if (skin.programIcon) drawProgramIcon(back);
   std::optional<DcSurface> own;
   if (!inRender || !graphics) {
     own.emplace(back);
@@ -273,8 +285,8 @@ void paintTitle(int windowIndex, GdipGraphics* graphics, bool inRender,
     own.reset();
     const WindowDc screen = clippedWindowDc(record->window);
     if (screen)
-      BitBlt(screen.get(), kIconX, kIconY - 1, boxWidth, kTitleHeight, back, kIconX, kIconY - 1,
-             SRCCOPY);
+      BitBlt(screen.get(), scaled(kIconX), scaled(kIconY) - 1, boxWidth, scaled(kTitleHeight), back,
+             scaled(kIconX), scaled(kIconY) - 1, SRCCOPY);
   }
 }
 

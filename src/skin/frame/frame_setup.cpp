@@ -16,8 +16,6 @@ namespace {
 CaptionButton makeCaptionButton(int kind) {
   CaptionButton button;
   button.kind = kind;
-  button.height = kCaptionButtonHeight;
-  button.width = kind == kCaptionClose ? kCloseButtonWidth : kCaptionButtonWidth;
   switch (kind) {
     case kCaptionMinimize:
       button.image = skinPicture(SkinPicture::MinimizeGlyph);
@@ -37,7 +35,8 @@ std::unique_ptr<SkinWindowRecord> makeFrameRecord(HWND window, LONG_PTR style, i
                                                   const FrameOptions& options) {
   auto record = std::make_unique<SkinWindowRecord>();
   record->window = window;
-  record->captionHeight = captionHeight >= kMinCaptionHeight ? captionHeight : kMinCaptionHeight;
+  record->baseCaptionHeight =
+      captionHeight >= kMinCaptionHeight ? captionHeight : kMinCaptionHeight;
   record->hasMinimizeButton = (style & WS_MINIMIZEBOX) != 0;
   record->hasMaximizeButton = (style & WS_MAXIMIZEBOX) != 0;
   record->skinnedCaption = options.skinnedCaption;
@@ -60,12 +59,8 @@ std::unique_ptr<SkinWindowRecord> makeFrameRecord(HWND window, LONG_PTR style, i
   if (record->hasMaximizeButton)
     record->captionButtons.push_back(makeCaptionButton(kCaptionMaximize));
   if (record->hasCloseButton) record->captionButtons.push_back(makeCaptionButton(kCaptionClose));
-  int widths = 0;
-  for (const CaptionButton& button : record->captionButtons) widths += button.width;
-  const int count = static_cast<int>(record->captionButtons.size());
-  record->stripWidth = widths + (count - 1) + 3;
-  record->stripHeight = kStripHeight;
   record->stripY = 0;
+  scaleFrameMetrics(*record);
   return record;
 }
 
@@ -79,7 +74,6 @@ int skinFrame(HWND window, int captionHeight, const FrameOptions& options) {
   SetWindowLongPtrA(window, GWL_STYLE, style);
   RECT client{};
   GetClientRect(window, &client);
-  skin.borderWidth = 3;
 
   auto record = makeFrameRecord(window, style, captionHeight, options);
   SetWindowLongPtrA(window, GWL_STYLE, style | WS_SYSMENU);

@@ -8,6 +8,7 @@
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
 #include "skin/core/decoded_pictures.h"
+#include "skin/core/dpi_scale.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/path_glow_text.h"
 #include "skin/core/path_paint.h"
@@ -40,23 +41,31 @@ void paintBackground(GdipGraphics& graphics, int width, int height) {
   }
   fillRectSolid(graphics, 0, 0, w, h, argbFromColour(skin.themeColour, 220));
   fillRectSolid(graphics, 0, 0, w, h, argbFromColour(0xFFFFFF, 100));
-  fillRectGradient(graphics, 0, 0, w, kBandHeight, PointF(0, 0), PointF(0, kBandHeight),
+  const REAL band = static_cast<REAL>(scaled(kBandHeight));
+  fillRectGradient(graphics, 0, 0, w, band, PointF(0, 0), PointF(0, band),
                    argbFromColour(0xFFFFFF, 100), argbFromColour(0x000000, 20));
 }
 
 void paintBorder(GdipGraphics& graphics, int width, int height) {
   const REAL w = static_cast<REAL>(width), h = static_cast<REAL>(height);
-  outlinePath(graphics, roundRectPath(0, 0, w - 1, h - 1, 5), argbFromColour(0x000000, 120));
-  outlinePath(graphics, roundRectPath(1, 1, w - 3, h - 3, 3), argbFromColour(0xFFFFFF, 180));
+  const REAL inset = static_cast<REAL>(scaled(1));
+  outlinePath(graphics, roundRectPath(0, 0, w - 1, h - 1, static_cast<REAL>(scaled(5))),
+              argbFromColour(0x000000, 120), scaledReal(1));
+  outlinePath(graphics,
+              roundRectPath(inset, inset, w - 1 - 2 * inset, h - 1 - 2 * inset,
+                            static_cast<REAL>(scaled(3))),
+              argbFromColour(0xFFFFFF, 180), scaledReal(1));
 }
 
 void paintTitle(GdipGraphics& graphics, HWND box, int width) {
   TextLayout layout;
-  layout.font = FontDescription{"黑体", 11, 0};
+  layout.font = FontDescription{"黑体", scaled(11), 0};
   layout.alignment = Gdiplus::StringAlignmentNear;
   layout.lineAlignment = Gdiplus::StringAlignmentCenter;
-  drawPathGlowText(graphics, windowText(box), RectF(25, 0, static_cast<REAL>(width), 30), 0x000000,
-                   0xFFFFFF, 4, layout);
+  drawPathGlowText(graphics, windowText(box),
+                   RectF(static_cast<REAL>(scaled(25)), 0, static_cast<REAL>(width),
+                         static_cast<REAL>(scaled(30))),
+                   0x000000, 0xFFFFFF, 4, layout);
 }
 
 // The close button on the back buffer: the band restored from the caption snapshot, the hover
@@ -73,16 +82,17 @@ void drawCloseButton(SkinWindowRecord& record, const RECT& b, bool hovered) {
   graphics.setClipRect(x, y, w, h);
   if (hovered) {
     graphics.setSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    const GdipPath face = roundRectPath(x, y, w, h, 5);
+    const GdipPath face = roundRectPath(x, y, w, h, static_cast<REAL>(scaled(5)));
     fillGradient(graphics, face, PointF(x, y), PointF(x, y + h), argbFromColour(0xFFFFFF, 10),
                  argbFromColour(kPureRed, 200));
     outlinePath(graphics, face, argbFromColour(0x000000, 100));
-    outlinePath(graphics, roundRectPath(x + 1, y + 1, w - 2, h - 2, 3),
+    outlinePath(graphics, roundRectPath(x + 1, y + 1, w - 2, h - 2, static_cast<REAL>(scaled(3))),
                 argbFromColour(0xFFFFFF, 130));
   }
   if (!record.captionButtons.empty()) {
     const CaptionButton& button = record.captionButtons.front();
-    if (const GdipBitmap* glyph = decodedPicture(button.image)) {
+    if (const GdipBitmap* glyph =
+            pictureAtSize(decodedPicture(button.image), button.width, button.height)) {
       graphics.drawImageRectRect(*glyph, x + (w - static_cast<REAL>(button.width)) / 2,
                                  y + (h - static_cast<REAL>(button.height)) / 2,
                                  static_cast<REAL>(button.width), static_cast<REAL>(button.height));
@@ -113,7 +123,7 @@ void copyToWindow(const SkinWindowRecord& record, const RECT& part) {
 
 RECT messageBoxCloseRect(int width) {
   // Inside the hit zone's band (3 < y <= 20) and clear of the rounded corner.
-  return RECT{width - kMessageBoxCloseWidth - 1, 3, width - 4, 21};
+  return RECT{width - scaled(kMessageBoxCloseWidth) - 1, scaled(3), width - scaled(4), scaled(21)};
 }
 
 void renderMessageBox(int windowIndex) {
@@ -135,9 +145,12 @@ void renderMessageBox(int windowIndex) {
     surface.graphics().setSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     paintBorder(surface.graphics(), width, height);
   }
-  record->captionBuffer.select(createDib32(width, kBandHeight));
-  BitBlt(record->captionBuffer.dc(), 0, 0, width, kBandHeight, back, 0, 0, SRCCOPY);
-  if (skin.programIcon) DrawIconEx(back, 5, 5, skin.programIcon, 17, 17, 0, nullptr, DI_NORMAL);
+  const int band = scaled(kBandHeight);
+  record->captionBuffer.select(createDib32(width, band));
+  BitBlt(record->captionBuffer.dc(), 0, 0, width, band, back, 0, 0, SRCCOPY);
+  if (skin.programIcon)
+    DrawIconEx(back, scaled(5), scaled(5), skin.programIcon, scaled(17), scaled(17), 0, nullptr,
+               DI_NORMAL);
   {
     DcSurface surface(back);
     paintTitle(surface.graphics(), record->window, width);

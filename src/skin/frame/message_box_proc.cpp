@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "skin/controls/parent_protocol.h"
+#include "skin/core/dpi_scale.h"
 #include "skin/core/paint_scope.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/window_geometry.h"
@@ -61,11 +62,11 @@ LRESULT messageBoxHitTest(HWND box, POINT point) {
   GetWindowRect(box, &r);
   int index = 0;
   const SkinWindowRecord* record = boxRecord(box, index);
-  const int stripX = record ? record->stripX : rectWidth(r) - kMessageBoxCloseWidth;
-  if (point.x > r.left + stripX && point.x < r.right - 5 && point.y > r.top + 3 &&
-      point.y <= r.top + 20)
+  const int stripX = record ? record->stripX : rectWidth(r) - scaled(kMessageBoxCloseWidth);
+  if (point.x > r.left + stripX && point.x < r.right - scaled(5) && point.y > r.top + scaled(3) &&
+      point.y <= r.top + scaled(20))
     return HTCLOSE;
-  if (point.y > r.top + kMessageBoxCaptionHeight) return HTCLIENT;
+  if (point.y > r.top + scaled(kMessageBoxCaptionHeight)) return HTCLIENT;
   return HTCAPTION;
 }
 

@@ -5,6 +5,7 @@
 #include "skin/controls/control_dispatch.h"
 #include "skin/controls/static_skin.h"
 #include "skin/core/backgrounds.h"
+#include "skin/core/dpi_scale.h"
 #include "skin/core/pictures.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/window_geometry.h"
@@ -20,7 +21,7 @@ constexpr int kCloseGlyphHeight = 18;
 std::unique_ptr<SkinWindowRecord> messageBoxRecord(HWND box) {
   auto record = std::make_unique<SkinWindowRecord>();
   record->window = box;
-  record->captionHeight = kMessageBoxCaptionHeight;
+  record->captionHeight = scaled(kMessageBoxCaptionHeight);
   record->hasMinimizeButton = false;
   record->hasMaximizeButton = false;
   record->skinnedCaption = true;
@@ -33,14 +34,14 @@ std::unique_ptr<SkinWindowRecord> messageBoxRecord(HWND box) {
   record->titleFontSize = 13;
   record->titleBold = false;
   CaptionButton close;
-  close.width = kCloseGlyphWidth;
-  close.height = kCloseGlyphHeight;
+  close.width = scaled(kCloseGlyphWidth);
+  close.height = scaled(kCloseGlyphHeight);
   close.image = skinPicture(SkinPicture::MessageBoxCloseGlyph);
   close.kind = kCaptionClose;
   record->captionButtons.push_back(std::move(close));
   record->buttonCount = 1;
-  record->stripWidth = kCloseGlyphWidth + 3;
-  record->stripHeight = 22;
+  record->stripWidth = scaled(kCloseGlyphWidth + 3);
+  record->stripHeight = scaled(22);
   record->stripY = 0;
   return record;
 }
@@ -57,10 +58,11 @@ void layoutMessageBoxClose(int windowIndex) {
   RECT rect{};
   GetWindowRect(record->window, &rect);
   const int width = rectWidth(rect);
-  record->stripX = width - kMessageBoxCloseWidth;
+  record->stripX = width - scaled(kMessageBoxCloseWidth);
   for (CaptionButton& button : record->captionButtons) {
-    button.hitRect = RectF(static_cast<REAL>(width - kMessageBoxCloseWidth), 0,
-                           kMessageBoxCloseWidth, kMessageBoxCloseHeight);
+    button.hitRect = RectF(static_cast<REAL>(width - scaled(kMessageBoxCloseWidth)), 0,
+                           static_cast<REAL>(scaled(kMessageBoxCloseWidth)),
+                           static_cast<REAL>(scaled(kMessageBoxCloseHeight)));
   }
 }
 

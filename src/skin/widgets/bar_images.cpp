@@ -3,6 +3,7 @@
 #include <string>
 
 #include "skin/core/decoded_pictures.h"
+#include "skin/core/dpi_scale.h"
 #include "skin/core/gdi_handles.h"
 
 namespace {
@@ -65,8 +66,9 @@ void drawButtonPicture(GdipGraphics& graphics, HDC dc, const ButtonPicture& pict
                        const RectF& rect) {
   if (picture.file.empty()) {
     // Pictures given as bytes are the program's own: decoded once and kept.
-    if (const GdipBitmap* image = decodedPicture(picture.bytes))
-      drawImage(graphics, *image, picture.gray, rect);
+    const GdipBitmap* image = pictureAtSize(
+        decodedPicture(picture.bytes), static_cast<int>(rect.Width), static_cast<int>(rect.Height));
+    if (image) drawImage(graphics, *image, picture.gray, rect);
     return;
   }
   GdipBitmap image;

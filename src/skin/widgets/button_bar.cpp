@@ -343,6 +343,29 @@ bool ButtonBar::setHidden(int index, bool hidden) {
   return redrawRecord(*bar);
 }
 
+bool ButtonBar::setButtonSize(int width, int height) {
+  ButtonBarRecord* bar = barRecordOf(host_);
+  if (!bar) return false;
+  RECT client{};
+  GetClientRect(bar->host, &client);
+  bar->clientWidth = client.right - client.left;
+  bar->clientHeight = client.bottom - client.top;
+  bar->buttonWidth = width;
+  bar->buttonHeight = height;
+  for (int i = 1; i <= bar->count(); ++i) {
+    BarButton& button = bar->button(i);
+    if (button.hidden) {
+      button.savedWidth = width;
+      button.savedHeight = height;
+    } else {
+      bar->rect(i).Width = static_cast<REAL>(width);
+      bar->rect(i).Height = static_cast<REAL>(height);
+    }
+  }
+  layoutBar(*bar);
+  return redrawRecord(*bar);
+}
+
 HDC ButtonBar::getBackBuffer() const {
   ButtonBarRecord* bar = barRecordOf(host_);
   return bar ? bar->backBuffer.get() : nullptr;

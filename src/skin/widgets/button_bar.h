@@ -63,6 +63,8 @@ class ButtonBar {
   // Takes over the host; returns the bar's index (0 on failure).
   int attach(HWND host, int buttonWidth, int buttonHeight, const BarOptions& options = {});
   bool addButton(const BarButtonOptions& options);
+  // Every button takes the new size (the host was resized, for a screen of another scale).
+  bool setButtonSize(int width, int height);
   // A separator is drawn after the button.
   bool addSeparator(int index);
   bool removeButton(int index);

@@ -11,6 +11,7 @@
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
 #include "skin/core/decoded_pictures.h"
+#include "skin/core/dpi_scale.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/path_paint.h"
 #include "skin/core/pictures.h"
@@ -23,7 +24,11 @@
 
 namespace {
 
-constexpr REAL kCorner = 5;
+// The corner radius of a button at 96 dpi.
+constexpr int kCornerAt96 = 5;
+
+REAL corner() { return static_cast<REAL>(scaled(kCornerAt96)); }
+
 constexpr COLORREF kDisabledText = 0x606060;
 
 ARGB white(int alpha) { return argbFromColour(0xFFFFFF, static_cast<BYTE>(alpha)); }
@@ -45,8 +50,8 @@ void bottomShadow(GdipGraphics& graphics, const Box& b, int centreAlpha) {
   GdipPath outer, inner;
   outer.create();
   inner.create();
-  addRoundRect(outer, b.x, b.y, b.w - 1, b.h + 2, 8);
-  addRoundRect(inner, b.x, b.y, b.w - 1, b.h - 1, kCorner);
+  addRoundRect(outer, b.x, b.y, b.w - 1, b.h + 2, static_cast<REAL>(scaled(8)));
+  addRoundRect(inner, b.x, b.y, b.w - 1, b.h - 1, corner());
   graphics.setClipPath(outer, Gdiplus::CombineModeReplace);
   graphics.setClipPath(inner, Gdiplus::CombineModeXor);
   fillGlow(graphics, outer, black(centreAlpha), 0.8f, white(0));
@@ -71,14 +76,14 @@ void glassLook(GdipGraphics& graphics, const Box& b, int layout, int a) {
     graphics.setSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     GdipPath body;
     body.create();
-    addRoundRect(body, b.x + 1, b.y + 1, b.w - 3, b.h - 3, kCorner);
+    addRoundRect(body, b.x + 1, b.y + 1, b.w - 3, b.h - 3, corner());
     fillGradient(graphics, body, makePointF(b.x + 1, b.y + 1), makePointF(b.x + 1, b.y + b.h - 2),
                  white(a), white(a / 10));
   } else {
     GdipPath tab;
     tab.create();
     addTopRoundShape(tab, b.x + 1, b.y + 1, b.w - 3,
-                     static_cast<REAL>(static_cast<int>((b.h - 2) / 2)), kCorner);
+                     static_cast<REAL>(static_cast<int>((b.h - 2) / 2)), corner());
     fillGradient(graphics, tab, makePointF(b.x + 1, b.y + 1),
                  makePointF(b.x + 1, b.y + 1 + b.h / 2), white(a), white(a / 20));
     GdipPath glow;
@@ -92,22 +97,22 @@ void glassLook(GdipGraphics& graphics, const Box& b, int layout, int a) {
     graphics.fillPath(brush, glow);
   }
   bottomShadow(graphics, b, a);
-  outlinePath(graphics, roundRectPath(b.x, b.y, b.w - 1, b.h - 1, kCorner), black(a));
-  outlinePath(graphics, roundRectPath(b.x + 1, b.y + 1, b.w - 3, b.h - 3, kCorner), white(a));
+  outlinePath(graphics, roundRectPath(b.x, b.y, b.w - 1, b.h - 1, corner()), black(a));
+  outlinePath(graphics, roundRectPath(b.x + 1, b.y + 1, b.w - 3, b.h - 3, corner()), white(a));
 }
 
 void checkedOrPressedLook(GdipGraphics& graphics, const Box& b, bool pressed, bool vertical) {
-  outlinePath(graphics, roundRectPath(b.x, b.y, b.w - 1, b.h - 1, kCorner), black(120));
+  outlinePath(graphics, roundRectPath(b.x, b.y, b.w - 1, b.h - 1, corner()), black(120));
   if (!vertical) bottomShadow(graphics, b, 250);
-  outlinePath(graphics, roundRectPath(b.x + 1, b.y + 1, b.w - 3, b.h - 3, kCorner), white(150));
+  outlinePath(graphics, roundRectPath(b.x + 1, b.y + 1, b.w - 3, b.h - 3, corner()), white(150));
   GdipPath gloss;
   gloss.create();
   if (pressed) {
-    addTopRoundShape(gloss, b.x + 1, b.y + 1, b.w - 3, b.h - 2, kCorner);
+    addTopRoundShape(gloss, b.x + 1, b.y + 1, b.w - 3, b.h - 2, corner());
     fillGradient(graphics, gloss, makePointF(b.x + 1, b.y + 1), makePointF(b.x + 1, b.y + b.h - 1),
                  white(0), white(100));
   } else {
-    addRoundRect(gloss, b.x + 1, b.y + 1, b.w - 3, b.h, kCorner);
+    addRoundRect(gloss, b.x + 1, b.y + 1, b.w - 3, b.h, corner());
     fillGradient(graphics, gloss, makePointF(b.x + 1, b.y + 1), makePointF(b.x + 1, b.y + b.h + 2),
                  white(100), white(10));
   }
@@ -115,8 +120,8 @@ void checkedOrPressedLook(GdipGraphics& graphics, const Box& b, bool pressed, bo
 
 void drawCaption(const ButtonBarRecord& bar, const BarButton& button, GdipGraphics& graphics,
                  const RectF& box, int alignment, int lineAlignment) {
-  const TextLayout layout{FontDescription{bar.fontName, bar.fontSize, 0}, alignment, lineAlignment,
-                          0};
+  const TextLayout layout{FontDescription{bar.fontName, scaled(bar.fontSize), 0}, alignment,
+                          lineAlignment, 0};
   if (bar.outlinedText) {
     drawHaloText(graphics, button.caption, box, button.disabled ? kDisabledText : bar.captionColour,
                  button.disabled ? 0xFFFFFF : bar.outlineColour, 1, layout);
@@ -134,7 +139,7 @@ void drawCaption(const ButtonBarRecord& bar, const BarButton& button, GdipGraphi
     colour = ~skin.themeColour & 0xFFFFFF;
   }
   GdipFont font;
-  font.create(bar.fontName, static_cast<REAL>(bar.fontSize), 0, Gdiplus::UnitWorld);
+  font.create(bar.fontName, static_cast<REAL>(scaled(bar.fontSize)), 0, Gdiplus::UnitWorld);
   GdipStringFormat format;
   format.create(0, LANG_NEUTRAL);
   format.setAlign(alignment);
@@ -153,7 +158,8 @@ void pictureAndCaption(const ButtonBarRecord& bar, const BarButton& button, Gdip
     const REAL side = 0.7f * (b.w - splitW);
     image = RectF(b.x + (b.w - splitW - side) / 2, b.y + (b.h - side) / 2, side, side);
   } else if (button.layout == kImageAboveCaption) {
-    const REAL side = std::min((b.h - static_cast<REAL>(bar.fontSize)) * 0.8f, b.w - splitW - 4);
+    const REAL side =
+        std::min((b.h - static_cast<REAL>(scaled(bar.fontSize))) * 0.8f, b.w - splitW - 4);
     const REAL top = b.y + static_cast<REAL>(static_cast<int>(0.05f * b.h));
     image = RectF(b.x + (b.w - side - splitW) / 2, top, side, side);
     caption = RectF(b.x, top + side + 3, b.w - splitW, b.h - side);

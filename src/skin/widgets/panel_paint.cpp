@@ -12,6 +12,7 @@
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
 #include "skin/core/decoded_pictures.h"
+#include "skin/core/dpi_scale.h"
 #include "skin/core/picture_placement.h"
 #include "skin/core/shapes.h"
 #include "skin/core/skin_text.h"
@@ -43,7 +44,7 @@ void addShape(GdipPath& path, int shape, REAL x, REAL y, REAL w, REAL h, int rad
 
 void shadow(const PanelRecord& panel, GdipGraphics& graphics, const GdipPath& shape, REAL w,
             REAL h) {
-  const REAL d = static_cast<REAL>(panel.radius);
+  const REAL d = static_cast<REAL>(scaled(panel.radius));
   graphics.setCompositingQuality(Gdiplus::CompositingQualityGammaCorrected);
   GdipPath outline;
   outline.create();
@@ -171,8 +172,8 @@ void borderLines(const PanelRecord& panel, GdipGraphics& graphics, const RECT& a
   GdipPath outer, inner;
   outer.create();
   inner.create();
-  addShape(outer, panel.shape, x, y, w - 1, h - 1, panel.radius);
-  addShape(inner, panel.shape, x + 1, y + 1, w - 3, h - 3, panel.radius);
+  addShape(outer, panel.shape, x, y, w - 1, h - 1, scaled(panel.radius));
+  addShape(inner, panel.shape, x + 1, y + 1, w - 3, h - 3, scaled(panel.radius));
   GdipPen dark, light;
   dark.create(argbFromColour(panel.borderColour, panel.borderAlpha), 1);
   light.create(argbFromColour(0xFFFFFF, 120), 1);
@@ -190,12 +191,13 @@ void compose(PanelRecord& panel, int w, int h) {
   if (!panel.backBuffer) return;
   DcSurface surface(panel.backBuffer.get());
   GdipGraphics& graphics = surface.graphics();
-  const RECT area = panelRectangle(panel.shadowSides, panel.radius, w, h);
+  const RECT area = panelRectangle(panel.shadowSides, scaled(panel.radius), w, h);
   GdipPath shape;
   shape.create();
   if (!isEmpty(area))
     addShape(shape, panel.shape, static_cast<REAL>(area.left), static_cast<REAL>(area.top),
-             static_cast<REAL>(rectWidth(area)), static_cast<REAL>(rectHeight(area)), panel.radius);
+             static_cast<REAL>(rectWidth(area)), static_cast<REAL>(rectHeight(area)),
+             scaled(panel.radius));
   if (panel.shadowSides != kShadowNone)
     shadow(panel, graphics, shape, static_cast<REAL>(w), static_cast<REAL>(h));
   if (!isEmpty(area)) picture(panel, graphics, shape, area);

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "app/controls.h"
+#include "skin/core/dpi_scale.h"
 #include "skin/support/skin_test_support.h"
 #include "support/wait.h"
 
@@ -34,8 +35,11 @@ double fullRepaintMs(HWND window, int runs) {
 
 HWND createPlainMainControlsWindow() {
   registerTestWindowClass("QvPaintBench");
-  const HWND window = CreateWindowExA(0, "QvPaintBench", "paint bench", WS_POPUP, 50, 50, 461, 574,
-                                      nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  // At the screen's scale, as the program's own window is.
+  setSkinDpi(windowDpi(nullptr));
+  const HWND window = CreateWindowExA(0, "QvPaintBench", "paint bench", WS_POPUP, scaled(50),
+                                      scaled(50), scaled(461), scaled(574), nullptr, nullptr,
+                                      GetModuleHandleA(nullptr), nullptr);
   if (!window || !createMainControls(window)) return nullptr;
   ShowWindow(window, SW_SHOWNOACTIVATE);
   testsupport::pumpMessages();
