@@ -11,6 +11,7 @@
 #include "app/download_record.h"
 #include "app/row_records.h"
 #include "download/download_files.h"
+#include "skin/core/dpi_scale.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/skin_state.h"
 #include "text/encoding.h"
@@ -22,7 +23,7 @@ using MenuOwner = UniqueHandle<NullEmptyTraits<HMENU, DestroyMenu>>;
 
 // Marks this menu's items among whatever else the main window draws.
 constexpr ULONG_PTR kRowMenuItemTag = 0x51564D31;
-constexpr int kItemHeight = 24;
+constexpr int kItemHeight = 24;  // lengths at 96 dpi
 constexpr int kTextIndent = 24;
 
 bool showInFolder(const std::wstring& file) {
@@ -137,8 +138,8 @@ bool measureRowMenuItem(MEASUREITEMSTRUCT& item) {
     const std::wstring text = itemText(item.itemID);
     GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
   }
-  item.itemWidth = static_cast<UINT>(extent.cx + 2 * kTextIndent);
-  item.itemHeight = static_cast<UINT>(std::max<LONG>(kItemHeight, extent.cy + 8));
+  item.itemWidth = static_cast<UINT>(extent.cx + 2 * scaled(kTextIndent));
+  item.itemHeight = static_cast<UINT>(std::max<LONG>(scaled(kItemHeight), extent.cy + scaled(8)));
   return true;
 }
 
@@ -160,7 +161,7 @@ bool drawRowMenuItem(const DRAWITEMSTRUCT& item) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, enabled ? RGB(0, 0, 0) : RGB(150, 150, 150));
   RECT text = item.rcItem;
-  text.left += kTextIndent;
+  text.left += scaled(kTextIndent);
   const std::wstring caption = itemText(item.itemID);
   DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
             DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
