@@ -53,8 +53,8 @@ LRESULT CALLBACK countMessage(int code, WPARAM wParam, LPARAM lParam) {
 // Counts the messages sent to this thread's windows while it lives.
 class MessageCount {
  public:
-  MessageCount() : hook_(SetWindowsHookExA(WH_CALLWNDPROC, countMessage, nullptr,
-                                           GetCurrentThreadId())) {
+  MessageCount()
+      : hook_(SetWindowsHookExA(WH_CALLWNDPROC, countMessage, nullptr, GetCurrentThreadId())) {
     counted = {};
   }
   ~MessageCount() {
@@ -97,9 +97,9 @@ OutsideRepaint repaintFromOutside(HWND window) {
   OutsideRepaint result;
   std::atomic<bool> done{false};
   std::thread reader([&] {
-    testsupport::ChildProcess helper(besideThisProgram("bench_paint_helper.exe"),
-                                     std::to_string(reinterpret_cast<std::uintptr_t>(window)) +
-                                         " " + std::to_string(kRepaints));
+    testsupport::ChildProcess helper(
+        besideThisProgram("bench_paint_helper.exe"),
+        std::to_string(reinterpret_cast<std::uintptr_t>(window)) + " " + std::to_string(kRepaints));
     std::string line;
     if (helper.started() && helper.readLine(line)) {
       int foreground = 0;
@@ -134,9 +134,8 @@ InsideRound measureWindow(HWND window) {
   round.active = activate(window);
   {
     const MessageCount count;
-    round.insideMs = medianMs(kRepaints, [window] {
-      RedrawWindow(window, nullptr, nullptr, kFullRepaint);
-    });
+    round.insideMs =
+        medianMs(kRepaints, [window] { RedrawWindow(window, nullptr, nullptr, kFullRepaint); });
     round.insideMessages = count.per(kRepaints);
   }
   const MessageCount count;
@@ -278,8 +277,8 @@ void insideAndOutside() {
   printFigure("repaint with the frame, from another process, plain window", po);
   printFigure("repaint with the frame, from another process, skinned window", so);
   const auto messages = [](const char* label, const PaintMessages& m) {
-    std::printf("paint: %-40s WM_PAINT %3d, WM_ERASEBKGND %3d, WM_NCPAINT %3d, others %3d\n",
-                label, m.paint, m.erase, m.frame, m.other);
+    std::printf("paint: %-40s WM_PAINT %3d, WM_ERASEBKGND %3d, WM_NCPAINT %3d, others %3d\n", label,
+                m.paint, m.erase, m.frame, m.other);
   };
   messages("messages per repaint, inside, plain:", plain.insideMessages);
   messages("messages per repaint, inside, skinned:", skinned.insideMessages);
