@@ -24,7 +24,12 @@
 
 namespace {
 
-constexpr int kRounds = 5;
+// QV_BENCH_ROUNDS asks for more rounds on a busy machine.
+int rounds() {
+  const char* asked = std::getenv("QV_BENCH_ROUNDS");
+  const int count = asked ? std::atoi(asked) : 0;
+  return count > 0 ? count : 5;
+}
 constexpr int kRepaints = 20;
 constexpr DWORD kFullRepaint =
     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
@@ -258,7 +263,7 @@ void insideAndOutside() {
   std::vector<double> plainInside, plainOutside, skinnedInside, skinnedOutside;
   bool active = true, foreground = true;
   InsideRound plain, skinned;
-  for (int i = 0; i < kRounds; ++i) {
+  for (int i = 0; i < rounds(); ++i) {
     plain = plainRound();
     skinned = skinnedRound();
     plainInside.push_back(plain.insideMs);
@@ -290,7 +295,7 @@ void insideAndOutside() {
 
 void programs(const char* skinnedProgram, const char* plainProgram) {
   std::vector<ProgramRound> plain, skinned;
-  for (int i = 0; i < kRounds; ++i) {
+  for (int i = 0; i < rounds(); ++i) {
     plain.push_back(programRound(plainProgram));
     skinned.push_back(programRound(skinnedProgram));
   }
