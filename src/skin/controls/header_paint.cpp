@@ -2,6 +2,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "graphics/gdip_brushes.h"
 #include "graphics/gdip_font.h"
 #include "graphics/gdip_image.h"
@@ -14,6 +18,7 @@
 #include "skin/core/colours.h"
 #include "skin/core/font_description.h"
 #include "skin/core/gdi_handles.h"
+#include "skin/core/kept_paint.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"
 
@@ -26,6 +31,7 @@ struct Column {
   int paintedWidth = 0;
   char text[260] = {};
   int format = 0;
+  int image = -1;  // in the header's image list, with HDF_IMAGE
   GdiIcon icon;
 };
 
@@ -113,34 +119,54 @@ void drawColumnText(GdipGraphics& graphics, const Column& column, HeaderText& te
       text.format);
 }
 
+// Everything a column shows besides its background: the kept image of an unchanged column is
+// taken instead of drawing it again (repaints asked by the system mostly find nothing changed).
+std::string columnKey(const Column& column, const HeaderLook& look, int margin) {
+  const bool hot = look.hovered && column.index == look.hotItem;
+  const bool pressed = column.index == look.pressedItem;
+  const bool icon = (column.format & HDF_IMAGE) && look.images;
+  return std::string(column.text) + '\n' + std::to_string(column.format) + ' ' +
+         std::to_string(rectWidth(column.rect)) + ' ' + std::to_string(margin) + ' ' +
+         std::to_string(look.buttons) + std::to_string(hot) + std::to_string(pressed) + ' ' +
+         std::to_string(skin.accentColour) + ' ' + std::to_string(washColour()) + ' ' +
+         look.font.face + ' ' + std::to_string(look.font.size) + ' ' +
+         std::to_string(look.font.style) + ' ' +
+         (icon ? std::to_string(reinterpret_cast<std::uintptr_t>(look.images)) + ' ' +
+                     std::to_string(column.image)
+               : std::string("-"));
+}
+
+// `text` is made by the first column that is drawn, not taken from its kept image.
 void paintColumn(HWND header, HDC dc, const Column& column, const HeaderLook& look,
-                 HeaderText& text, int margin) {
+                 std::optional<HeaderText>& text, int margin) {
   const int left = column.rect.left, top = column.rect.top;
   const int width = rectWidth(column.rect), height = rectHeight(column.rect);
   if (column.paintedWidth <= 0 || height <= 0) return;
   RegisteredDc image =
       captureBackground(header, RECT{left, top, left + column.paintedWidth, top + height});
   if (!image) return;
-  {
-    const REAL painted = static_cast<REAL>(column.paintedWidth), h = static_cast<REAL>(height),
-               w = static_cast<REAL>(width);
-    const ARGB accent60 = argbFromColour(skin.accentColour, 60);
-    DcSurface surface(image.get());
-    GdipGraphics& graphics = surface.graphics();
-    washRect(graphics, 0, 0, painted, h);
-    if (look.buttons) {
-      fillBand(graphics, painted, h, argbFromColour(0xFFFFFF, 80),
-               argbFromColour(skin.accentColour, 120));
-      if (look.hovered && column.index == look.hotItem)
-        fillBand(graphics, w, h, accent60, argbFromColour(0, 30));
-      if (column.index == look.pressedItem)
-        fillBand(graphics, w, h, argbFromColour(0, 30), argbFromColour(0xFFFFFF, 120));
-    } else {
-      fillBand(graphics, painted, h, accent60, argbFromColour(skin.accentColour, 10));
-    }
-    drawDivider(graphics, w - 1, h);
-    drawColumnText(graphics, column, text, margin, height);
-  }
+  paintKept(header, kKeptHeaderColumn + column.index, image.get(), column.paintedWidth, height,
+            columnKey(column, look, margin), [&] {
+              if (!text) text.emplace(look.font);
+              const REAL painted = static_cast<REAL>(column.paintedWidth),
+                         h = static_cast<REAL>(height), w = static_cast<REAL>(width);
+              const ARGB accent60 = argbFromColour(skin.accentColour, 60);
+              DcSurface surface(image.get());
+              GdipGraphics& graphics = surface.graphics();
+              washRect(graphics, 0, 0, painted, h);
+              if (look.buttons) {
+                fillBand(graphics, painted, h, argbFromColour(0xFFFFFF, 80),
+                         argbFromColour(skin.accentColour, 120));
+                if (look.hovered && column.index == look.hotItem)
+                  fillBand(graphics, w, h, accent60, argbFromColour(0, 30));
+                if (column.index == look.pressedItem)
+                  fillBand(graphics, w, h, argbFromColour(0, 30), argbFromColour(0xFFFFFF, 120));
+              } else {
+                fillBand(graphics, painted, h, accent60, argbFromColour(skin.accentColour, 10));
+              }
+              drawDivider(graphics, w - 1, h);
+              drawColumnText(graphics, column, *text, margin, height);
+            });
   BitBlt(dc, left, top, column.paintedWidth, height, image.get(), 0, 0, SRCCOPY);
 }
 
@@ -167,7 +193,7 @@ void paintHeader(HWND header, HDC dc) {
   if (!dc) return;
   const int count = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
   const int margin = static_cast<int>(SendMessageA(header, HDM_GETBITMAPMARGIN, 0, 0));
-  HeaderText text(look.font);
+  std::optional<HeaderText> text;
   for (int i = 1; i <= count; ++i) {
     Column column;
     column.index = i;
@@ -181,6 +207,7 @@ void paintHeader(HWND header, HDC dc) {
                       reinterpret_cast<LPARAM>(&item)))
       column.text[0] = '\0';
     column.format = item.fmt;
+    column.image = item.iImage;
     if ((item.fmt & HDF_IMAGE) && look.images)
       column.icon.reset(ImageList_GetIcon(look.images, item.iImage, ILD_TRANSPARENT));
     const int right = i == count ? lastColumnRight(header, column.rect) : column.rect.right;

@@ -38,7 +38,10 @@ enum KeptKind : int {
   kKeptListBorder,
   kKeptListWash,
   kKeptProgress,
-  kKeptScrollBar
+  kKeptScrollBar,
+  // A header's column n keeps kind kKeptHeaderColumn + n: the last kind, the numbers above it are
+  // the columns'.
+  kKeptHeaderColumn
 };
 
 // The control's kept image of the kind under its top-level skinned window, made on first use.

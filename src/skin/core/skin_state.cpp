@@ -67,15 +67,16 @@ COLORREF themeAverageColour(std::string_view pictureBytes, std::string_view pict
 namespace {
 
 COLORREF sampledAverageColour(std::string_view pictureBytes, std::string_view pictureFile) {
-  GdipBitmap picture;
-  if (!pictureFile.empty())
-    picture.loadFromFile(pictureFile);
-  else
-    picture.loadFromBytes(pictureBytes);
-  const int width = static_cast<int>(picture.width());
-  const int height = static_cast<int>(picture.height());
+  GdipBitmap fromFile;
+  if (!pictureFile.empty()) fromFile.loadFromFile(pictureFile);
+  // Picture bytes are sampled from the kept decode that the first render then draws: the theme
+  // is decoded once at start-up, not twice.
+  const GdipBitmap* decoded = pictureFile.empty() ? decodedPicture(pictureBytes) : &fromFile;
+  const int width = decoded ? static_cast<int>(decoded->width()) : 0;
+  const int height = decoded ? static_cast<int>(decoded->height()) : 0;
   unsigned long red = 0, green = 0, blue = 0;
   if (width > 0 && height > 0) {
+    const GdipBitmap& picture = *decoded;
     // Seeded once per call: reseeding from the clock before every draw would sample one pixel.
     std::mt19937 generator(GetTickCount());
     std::uniform_int_distribution<int> xs(0, width - 1), ys(0, height - 1);

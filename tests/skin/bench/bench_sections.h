@@ -20,3 +20,6 @@ bool benchMessageBoxPaint();
 bool benchComboAndToolbarPaint();
 // One window property read from the window server and from the skin's mirror.
 bool benchPropertyReads();
+// A full repaint with the frame of the shown, active main window, skinned and plain, from inside
+// and from a second process; with the programs named, their start-up and repaint from outside.
+bool benchAsTheSystemAsks();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "skin/controls/label_skin.h"
@@ -78,6 +79,60 @@ TEST_F(KeptImageTest, ARepaintFromKeptImagesShowsWhatAFreshDrawShows) {
     const auto shown = images();
     EXPECT_NE(shown, previous) << change.name << " reached the screen";
     // Nothing kept: everything drawn afresh.
+    for (HWND control : controls) forgetKeptImages(control);
+    repaintAll();
+    EXPECT_EQ(images(), shown) << change.name;
+    previous = shown;
+  }
+}
+
+TEST_F(KeptImageTest, AHeaderRepaintedFromItsKeptColumnsShowsWhatAFreshDrawShows) {
+  const HWND list = add(WC_LISTVIEWA, LVS_REPORT, 20, 40, 320, 160, "", WS_EX_CLIENTEDGE);
+  for (const auto& [title, width] : {std::pair{"MV标题", 150}, std::pair{"状态", 80}}) {
+    LVCOLUMNA column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.pszText = const_cast<char*>(title);
+    column.cx = width;
+    SendMessageA(list, LVM_INSERTCOLUMNA, 9, reinterpret_cast<LPARAM>(&column));
+  }
+  skinGroup();
+  const auto header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+  ASSERT_NE(header, nullptr);
+  controls = {list, header};
+
+  repaintAll();
+  const auto fresh = images();
+  ASSERT_NE(keptImageOf(header, kKeptHeaderColumn + 2), nullptr);
+  repaintAll();
+  EXPECT_EQ(images(), fresh) << "the second repaint took the kept columns";
+
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"a new column title",
+       [&] {
+         HDITEMA item{};
+         item.mask = HDI_TEXT;
+         item.pszText = const_cast<char*>("下载状态");
+         SendMessageA(header, HDM_SETITEMA, 1, reinterpret_cast<LPARAM>(&item));
+       }},
+      {"a narrower first column", [&] { SendMessageA(list, LVM_SETCOLUMNWIDTH, 0, 110); }},
+      {"a new background",
+       [&] {
+         const HBRUSH brush = CreateSolidBrush(0x336699);
+         const RECT all{0, 0, 440, 360};
+         FillRect(record().backBuffer.dc(), &all, brush);
+         DeleteObject(brush);
+       }},
+  };
+  auto previous = fresh;
+  for (const Change& change : changes) {
+    change.apply();
+    repaintAll();
+    const auto shown = images();
+    EXPECT_NE(shown, previous) << change.name << " reached the screen";
     for (HWND control : controls) forgetKeptImages(control);
     repaintAll();
     EXPECT_EQ(images(), shown) << change.name;
