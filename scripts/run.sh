@@ -115,19 +115,22 @@ grep -q ready "$run_dir/tls-ports" 2>/dev/null || { echo "run: the TLS front did
 address="$secure_origin/video/$mv_id"
 echo "run: demo site at $origin, over TLS at $secure_origin; MV address $address"
 
+# wait_for_window WHAT: sets window to the program's visible main window, or fails naming WHAT.
+wait_for_window() {
+  window=""
+  for _ in $(seq 150); do
+    window=$(xdotool search --onlyvisible --class qorvandu.exe 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && return 0
+    sleep 0.2
+  done
+  echo "run: $1 did not appear" >&2
+  exit 1
+}
+
 (cd "$run_dir" && exec wine64 qorvandu.exe) &
 program_pid=$!
 pids+=("$program_pid")
-window=""
-for _ in $(seq 150); do
-  window=$(xdotool search --onlyvisible --class qorvandu.exe 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.2
-done
-if [ -z "$window" ]; then
-  echo "run: the main window did not appear" >&2
-  exit 1
-fi
+wait_for_window "the main window"
 sleep 1
 step=0
 shot() {  # shot NAME: the file is left in last_shot
@@ -541,16 +544,7 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 (cd "$run_dir" && exec sh "$build/wine-dpi-run.sh" 144 qorvandu.exe) >/dev/null 2>&1 &
 scaled_pid=$!
 pids+=("$scaled_pid")
-window=""
-for _ in $(seq 150); do
-  window=$(xdotool search --onlyvisible --class qorvandu.exe 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.2
-done
-if [ -z "$window" ]; then
-  echo "run: the window at 150 % did not appear" >&2
-  exit 1
-fi
+wait_for_window "the window at 150 %"
 sleep 2
 shot scaled-150
 window_place
