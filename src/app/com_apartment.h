@@ -16,10 +16,3 @@ class ComApartment {
  private:
   bool started_;
 };
-
-// Releases a COM interface when its owner goes.
-struct ComRelease {
-  void operator()(IUnknown* object) const noexcept {
-    if (object) object->Release();
-  }
-};

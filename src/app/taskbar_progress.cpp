@@ -2,30 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <optional>
 
 #include "app/com_apartment.h"
 #include "app/controls.h"
+#include "text/com_ref.h"
 
 namespace {
 
 // Member order: the list is released before the apartment ends.
 struct SystemTaskbar {
   ComApartment apartment;
-  std::unique_ptr<ITaskbarList3, ComRelease> list;
+  ComRef<ITaskbarList3> list;
 };
 std::optional<SystemTaskbar> systemTaskbar;
 
 ITaskbarList3* taskbarList() {
   if (!systemTaskbar) {
     systemTaskbar.emplace();
-    ITaskbarList3* list = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER,
-                                   IID_ITaskbarList3, reinterpret_cast<void**>(&list)))) {
-      systemTaskbar->list.reset(list);
-      if (FAILED(list->HrInit())) systemTaskbar->list.reset();
-    }
+    ComRef<ITaskbarList3>& list = systemTaskbar->list;
+    if (FAILED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList3,
+                                reinterpret_cast<void**>(list.put()))) ||
+        FAILED(list->HrInit()))
+      list.reset();
   }
   return systemTaskbar->list.get();
 }
