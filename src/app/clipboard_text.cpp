@@ -25,18 +25,20 @@ class OpenedClipboard {
 
 }  // namespace
 
-std::wstring clipboardText(HWND owner) {
-  const OpenedClipboard clipboard(owner);
-  if (!clipboard) return {};
-  const HANDLE data = GetClipboardData(CF_UNICODETEXT);
-  const auto* text = data ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
+std::wstring wideTextOfBlock(HGLOBAL block) {
+  const auto* text = block ? static_cast<const wchar_t*>(GlobalLock(block)) : nullptr;
   if (!text) return {};
-  const std::size_t units = GlobalSize(data) / sizeof(wchar_t);
+  const std::size_t units = GlobalSize(block) / sizeof(wchar_t);
   std::size_t length = 0;
   while (length < units && text[length]) ++length;
   std::wstring copy(text, length);
-  GlobalUnlock(data);
+  GlobalUnlock(block);
   return copy;
+}
+
+std::wstring clipboardText(HWND owner) {
+  const OpenedClipboard clipboard(owner);
+  return clipboard ? wideTextOfBlock(GetClipboardData(CF_UNICODETEXT)) : std::wstring();
 }
 
 bool putClipboardText(HWND owner, const std::wstring& text) {

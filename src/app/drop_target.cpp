@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "app/clipboard_text.h"
 #include "app/outside_addresses.h"
 
 namespace {
@@ -45,16 +46,9 @@ class LockedGlobal {
   void* bytes_;
 };
 
-// The text of a block, up to its first null (a block may be larger than its text).
 std::wstring wideTextOf(IDataObject* data, CLIPFORMAT format) {
   const DataMedium medium(data, format);
-  const LockedGlobal block(medium.global());
-  if (!block.bytes()) return {};
-  const auto* text = static_cast<const wchar_t*>(block.bytes());
-  const std::size_t units = block.size() / sizeof(wchar_t);
-  std::size_t length = 0;
-  while (length < units && text[length]) ++length;
-  return std::wstring(text, length);
+  return wideTextOfBlock(medium.global());
 }
 
 // ANSI formats are in the system's code page, whatever the program's texts are.
