@@ -37,6 +37,15 @@ void answer(const ProgramProcess& program, int left, int button = IDYES) {
 
 // Leaves `queue` in the program's links file, as a run that ended before them leaves it; returns
 // the file's path.
+// Every video of the site is videoSize bytes long and comes at 160 KB/s: a run is still under way
+// when the test acts on it.
+void sendVideosSlowly(DemoSite& site) {
+  SiteKnobs knobs;
+  knobs.mediaBytesPerSecond = 160 * 1024;
+  knobs.mediaSizeOverride = videoSize;
+  site.setKnobs(knobs);
+}
+
 std::string leaveInLinksFile(const ProgramProcess& program, const std::vector<MvRecord>& queue) {
   const std::string linksFile = program.folder.file("下载链接.txt");
   EXPECT_TRUE(WritePrivateProfileStringA("qorvandu", "下载文件地址路径", linksFile.c_str(),
@@ -48,10 +57,7 @@ std::string leaveInLinksFile(const ProgramProcess& program, const std::vector<Mv
 TEST(LastQueue, ABatchKilledDuringItsFirstVideoIsAskedAboutAndFinishedAtTheNextStart) {
   DemoSite site;
   ASSERT_TRUE(site.start());
-  SiteKnobs knobs;
-  knobs.mediaBytesPerSecond = 160 * 1024;
-  knobs.mediaSizeOverride = videoSize;
-  site.setKnobs(knobs);
+  sendVideosSlowly(site);
   struct Video {
     const char* title;
     int id;
@@ -150,10 +156,7 @@ TEST(LastQueue, NoEmptiesTheLinksFileAndFetchesNothing) {
 TEST(LastQueue, ClosingTheWindowWhilePausedEndsTheProgram) {
   DemoSite site;
   ASSERT_TRUE(site.start());
-  SiteKnobs knobs;
-  knobs.mediaBytesPerSecond = 160 * 1024;
-  knobs.mediaSizeOverride = videoSize;
-  site.setKnobs(knobs);
+  sendVideosSlowly(site);
   ProgramProcess program;
   ASSERT_NE(program.window, nullptr);
   const MvRecord left{.videoId = std::to_string(ids::plain),
