@@ -74,6 +74,10 @@ bool onCreate(HWND window) {
   // The screen the window opened on may have another scale than the one it was made for.
   setSkinDpi(windowDpi(window));
   fitWindowToDpi(window);
+  // The theme is made ready on another thread while the controls are made.
+  RECT client{};
+  GetClientRect(window, &client);
+  prepareMainWindowTheme(client.right, client.bottom);
   if (!createMainControls(window)) return false;
   for (HWND container : {选择夹1, 分组框1, 分组框2, 分组框3, 分组框4, 分组框5, 分组框6}) {
     if (!forwardNotifications(container)) return false;

@@ -8,6 +8,9 @@
 #include "skin/core/pictures.h"
 #include "skin/core/skin_record.h"
 #include "skin/core/skin_state.h"
+#include "skin/core/theme_ahead.h"
+#include "skin/core/theme_layer.h"
+#include "skin/frame/frame_render.h"
 #include "skin/frame/frame_setup.h"
 #include "skin/frame/skin_theme.h"
 
@@ -15,6 +18,8 @@ namespace {
 
 // The page bar's buttons at 96 dpi.
 constexpr int kPageButtonWidth = 85, kPageButtonHeight = 70;
+// The theme picture fills the whole window.
+constexpr int kThemeMode = kImageStretched;
 
 }  // namespace
 
@@ -36,8 +41,24 @@ void skinMainWindowGroupsAndLabels() {
                                 .wordWrap = true});
 }
 
+void prepareMainWindowTheme(int width, int height) {
+  const ByteSet theme = skinPicture(SkinPicture::Theme);
+  startThemeAhead(ThemeAhead{
+      .pictureBytes = theme,
+      .mode = kThemeMode,
+      .layerKind = kThemeLayerOutlinedFrame,
+      .width = width,
+      .height = height,
+      .paint = paintOutlinedFrameLayer,
+      .average = keptThemeAverageColour(theme),
+      .pictures = {skinPicture(SkinPicture::MinimizeGlyph), skinPicture(SkinPicture::CloseGlyph),
+                   skinPicture(SkinPicture::PageSingleIcon),
+                   skinPicture(SkinPicture::PageBatchIcon),
+                   skinPicture(SkinPicture::PageAboutIcon)}});
+}
+
 void applyMainWindowSkin() {
-  setSkinTheme({.pictureBytes = skinPicture(SkinPicture::Theme), .mode = kImageStretched});
+  setSkinTheme({.pictureBytes = skinPicture(SkinPicture::Theme), .mode = kThemeMode});
   // A wash alpha of 0 also switches transparent control backgrounds on.
   setSkinOptions({.skinChildControls = true, .washAlpha = 0, .trackBarStyle = 0});
   // Caption height 0 gives the smallest caption band (25 pixels).

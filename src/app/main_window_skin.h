@@ -2,6 +2,10 @@
 // panels, set up once when the window has been created.
 #pragma once
 
+// Starts preparing the theme for a main window of width × height (in pixels at the skin's DPI)
+// while the window and its controls are made; its first render takes it in. GUI thread.
+void prepareMainWindowTheme(int width, int height);
+
 // Turns the plain main window into the skinned one. GUI thread, from the window-created handler.
 void applyMainWindowSkin();
 

@@ -17,6 +17,7 @@ enum class ThreadRole {
   messageBoxFade,
   download,
   fileFlush,
+  themeAhead,
   animation  // last: the roles are counted up to it
 };
 

@@ -5,13 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "app/controls.h"
 #include "app_fixture.h"
 #include "graphics/gdip_image.h"
 #include "skin/core/pictures.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
+#include "skin/core/theme_ahead.h"
+#include "skin/core/theme_layer.h"
 #include "skin/frame/frame_geometry.h"
+#include "skin/frame/frame_render.h"
 #include "support/wait.h"
 
 namespace {
@@ -30,6 +36,17 @@ int channelDistance(COLORREF a, COLORREF b) {
   const int dr = abs(GetRValue(a) - GetRValue(b)), dg = abs(GetGValue(a) - GetGValue(b)),
             db = abs(GetBValue(a) - GetBValue(b));
   return std::max(dr, std::max(dg, db));
+}
+
+// Every pixel of the frame's back buffer.
+std::vector<std::uint32_t> backBufferPixels(const SkinWindowRecord& record) {
+  DIBSECTION section{};
+  if (GetObjectA(record.backBuffer.bitmap(), sizeof section, &section) != sizeof section ||
+      !section.dsBm.bmBits)
+    return {};
+  GdiFlush();
+  const auto* bits = static_cast<const std::uint32_t*>(section.dsBm.bmBits);
+  return {bits, bits + static_cast<std::size_t>(section.dsBm.bmWidth) * section.dsBm.bmHeight};
 }
 
 }  // namespace
@@ -100,4 +117,15 @@ TEST_F(MainWindowSkinTest, TheCloseButtonClosesTheWindowAndEndsTheMessageLoop) {
     DispatchMessageA(&message);
   }
   EXPECT_TRUE(quit);
+}
+
+// The theme was decoded and its layer painted on another thread while the window was made; the
+// first render took them in and shows what a render of its own shows.
+TEST_F(MainWindowSkinTest, TheThemePreparedAheadShowsWhatARenderOfItsOwnShows) {
+  EXPECT_FALSE(themeAheadPending()) << "taken by the render for the first showing";
+  const auto prepared = backBufferPixels(frame());
+  ASSERT_EQ(prepared.size(), 461u * 574u);
+  forgetThemeLayers();
+  renderFrame(frameIndexOf(window), nullptr, false);
+  EXPECT_EQ(backBufferPixels(frame()), prepared);
 }

@@ -89,12 +89,10 @@ int picturesAtSizeKept() { return static_cast<int>(store().bySize.size()); }
 
 void forgetPicturesAtSize() { store().bySize.clear(); }
 
-const GdipBitmap* decodedPicture(std::string_view bytes) {
-  if (bytes.empty()) return nullptr;
+namespace {
+
+const GdipBitmap* keepDecoded(std::string_view bytes, std::unique_ptr<GdipBitmap> picture) {
   auto& kept = store().byBytes;
-  if (const auto found = kept.find(bytes); found != kept.end()) return found->second.get();
-  auto picture = std::make_unique<GdipBitmap>();
-  picture->loadFromBytes(bytes);
   if (kept.size() >= kMostPictures) {
     // The resized copies are keyed by the pictures they were made from.
     store().bySize.clear();
@@ -102,6 +100,22 @@ const GdipBitmap* decodedPicture(std::string_view bytes) {
   }
   // A failed decode is kept too (as null): the bytes are not tried again on every render.
   return kept.emplace(std::string(bytes), keep(std::move(picture))).first->second.get();
+}
+
+}  // namespace
+
+const GdipBitmap* decodedPicture(std::string_view bytes) {
+  if (bytes.empty()) return nullptr;
+  auto& kept = store().byBytes;
+  if (const auto found = kept.find(bytes); found != kept.end()) return found->second.get();
+  auto picture = std::make_unique<GdipBitmap>();
+  picture->loadFromBytes(bytes);
+  return keepDecoded(bytes, std::move(picture));
+}
+
+void keepDecodedPicture(std::string_view bytes, std::unique_ptr<GdipBitmap> picture) {
+  if (bytes.empty() || !picture || store().byBytes.contains(bytes)) return;
+  (void)keepDecoded(bytes, std::move(picture));
 }
 
 const GdipBitmap* decodedPicture(SkinPicture picture) {

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string_view>
 
 #include "graphics/gdip_image.h"
@@ -16,6 +17,9 @@
 // the same bytes from anywhere share one picture.
 [[nodiscard]] const GdipBitmap* decodedPicture(std::string_view bytes);
 [[nodiscard]] const GdipBitmap* decodedPicture(SkinPicture picture);
+// Keeps a decode of the bytes made elsewhere (the theme's preparation thread), unless the bytes
+// have one kept already.
+void keepDecodedPicture(std::string_view bytes, std::unique_ptr<GdipBitmap> picture);
 
 // The check mark tinted with `tint`: white pixels stay out, darker ones become more opaque. Kept
 // per tint.

@@ -1,8 +1,11 @@
 #include "skin/core/dpi_scale.h"
 
+#include <atomic>
+
 namespace {
 
-int currentDpi = kBaseDpi;
+// Set on the GUI thread; the theme's preparation thread reads it too (skin/core/theme_ahead.h).
+std::atomic<int> currentDpi{kBaseDpi};
 
 using DpiForWindow = UINT(WINAPI*)(HWND);
 
@@ -37,12 +40,13 @@ int windowDpi(HWND window) {
   return screenDpi();
 }
 
-int skinDpi() { return currentDpi; }
+int skinDpi() { return currentDpi.load(std::memory_order_relaxed); }
 
-void setSkinDpi(int dpi) { currentDpi = dpi > 0 ? dpi : kBaseDpi; }
+void setSkinDpi(int dpi) { currentDpi.store(dpi > 0 ? dpi : kBaseDpi, std::memory_order_relaxed); }
 
-int scaled(int value) { return scaledTo(value, currentDpi); }
+int scaled(int value) { return scaledTo(value, skinDpi()); }
 
 float scaledReal(float value) {
-  return currentDpi == kBaseDpi ? value : value * static_cast<float>(currentDpi) / kBaseDpi;
+  const int dpi = skinDpi();
+  return dpi == kBaseDpi ? value : value * static_cast<float>(dpi) / kBaseDpi;
 }

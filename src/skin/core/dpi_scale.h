@@ -1,6 +1,6 @@
 // The skin's and the layout's lengths are written in pixels at 96 dpi; scaled() turns them into
 // pixels of the screen the window is on, so text, outlines and pictures are drawn at the screen's
-// own resolution. The scale belongs to the GUI thread.
+// own resolution. The scale is set on the GUI thread; the theme's preparation thread reads it too.
 #pragma once
 
 #include <windows.h>

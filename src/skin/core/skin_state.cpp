@@ -2,17 +2,17 @@
 
 #include <functional>
 #include <optional>
-#include <random>
 #include <utility>
 
 #include "graphics/gdip_image.h"
 #include "skin/core/decoded_pictures.h"
+#include "skin/core/picture_average.h"
+#include "skin/core/theme_ahead.h"
 
 SkinState skin;
 
 namespace {
-constexpr int kAverageSamples = 2000;
-COLORREF sampledAverageColour(std::string_view pictureBytes, std::string_view pictureFile);
+COLORREF averageOfPicture(std::string_view pictureBytes, std::string_view pictureFile);
 }  // namespace
 
 ULONG_PTR startGdiplus(UINT32 version) {
@@ -33,7 +33,9 @@ void stopGdiplus(ULONG_PTR token, bool useGiven) {
     skin.gdiplusToken = 0;
   }
   if (!token) return;
-  // Kept pictures are GDI+ objects: they go while GDI+ still runs.
+  // Kept pictures are GDI+ objects: they go while GDI+ still runs, and so does the preparation
+  // that is making one.
+  dropThemeAhead();
   forgetDecodedPictures();
   Gdiplus::GdiplusShutdown(token);
 }
@@ -52,42 +54,49 @@ void skinModuleStart() {
   skin.listOption = true;
 }
 
-COLORREF themeAverageColour(std::string_view pictureBytes, std::string_view pictureFile) {
-  // Once per picture: setting the same theme again (every message box's set-up does) neither
-  // decodes nor samples it again. GUI thread only, like every theme set-up.
-  static std::optional<std::pair<std::size_t, COLORREF>> last;
-  const std::size_t key = pictureFile.empty() ? std::hash<std::string_view>{}(pictureBytes)
-                                              : std::hash<std::string_view>{}(pictureFile) ^ 1;
-  if (last && last->first == key) return last->second;
-  const COLORREF average = sampledAverageColour(pictureBytes, pictureFile);
-  last.emplace(key, average);
-  return average;
+ThemeLayerFor themeInUse() {
+  return ThemeLayerFor{
+      .colour = skin.themeColour, .mode = skin.imageMode, .picture = skin.themePicture};
 }
 
 namespace {
 
-COLORREF sampledAverageColour(std::string_view pictureBytes, std::string_view pictureFile) {
-  GdipBitmap fromFile;
-  if (!pictureFile.empty()) fromFile.loadFromFile(pictureFile);
-  // Picture bytes are sampled from the kept decode that the first render then draws: the theme
-  // is decoded once at start-up, not twice.
-  const GdipBitmap* decoded = pictureFile.empty() ? decodedPicture(pictureBytes) : &fromFile;
-  const int width = decoded ? static_cast<int>(decoded->width()) : 0;
-  const int height = decoded ? static_cast<int>(decoded->height()) : 0;
-  unsigned long red = 0, green = 0, blue = 0;
-  if (width > 0 && height > 0) {
-    const GdipBitmap& picture = *decoded;
-    // Seeded once per call: reseeding from the clock before every draw would sample one pixel.
-    std::mt19937 generator(GetTickCount());
-    std::uniform_int_distribution<int> xs(0, width - 1), ys(0, height - 1);
-    for (int i = 0; i < kAverageSamples; ++i) {
-      const ARGB pixel = picture.getPixel(xs(generator), ys(generator));
-      red += (pixel >> 16) & 0xFF;
-      green += (pixel >> 8) & 0xFF;
-      blue += pixel & 0xFF;
-    }
+// Once per picture: setting the same theme again (every message box's set-up does) neither
+// decodes nor samples it again. GUI thread only, like every theme set-up.
+std::optional<std::pair<std::size_t, COLORREF>> lastAverage;
+
+std::size_t averageKey(std::string_view pictureBytes, std::string_view pictureFile) {
+  return pictureFile.empty() ? std::hash<std::string_view>{}(pictureBytes)
+                             : std::hash<std::string_view>{}(pictureFile) ^ 1;
+}
+
+}  // namespace
+
+COLORREF themeAverageColour(std::string_view pictureBytes, std::string_view pictureFile) {
+  const std::size_t key = averageKey(pictureBytes, pictureFile);
+  if (lastAverage && lastAverage->first == key) return lastAverage->second;
+  const COLORREF average = averageOfPicture(pictureBytes, pictureFile);
+  lastAverage.emplace(key, average);
+  return average;
+}
+
+std::optional<COLORREF> keptThemeAverageColour(std::string_view pictureBytes) {
+  if (lastAverage && lastAverage->first == averageKey(pictureBytes, {})) return lastAverage->second;
+  return std::nullopt;
+}
+
+namespace {
+
+COLORREF averageOfPicture(std::string_view pictureBytes, std::string_view pictureFile) {
+  if (pictureFile.empty()) {
+    // Sampled ahead while the window was made, or from the kept decode that the first render
+    // then draws: the theme is decoded once at start-up, not twice.
+    if (const auto ahead = takeThemeAheadAverage(pictureBytes)) return *ahead;
+    return sampledAverageColour(decodedPicture(pictureBytes));
   }
-  return RGB(red / kAverageSamples, green / kAverageSamples, blue / kAverageSamples);
+  GdipBitmap fromFile;
+  fromFile.loadFromFile(pictureFile);
+  return sampledAverageColour(&fromFile);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "skin/core/picture_placement.h"
+#include "skin/core/theme_layer.h"
 #include "text/types.h"
 
 inline constexpr COLORREF kDefaultAccentColour = 0xDDCA22;
@@ -46,10 +47,16 @@ ULONG_PTR startGdiplus(UINT32 version = 1);
 // Shuts GDI+ down with the given token, or with the kept one (cleared) when useGiven is false.
 void stopGdiplus(ULONG_PTR token, bool useGiven);
 
+// The theme the skinned windows show now, as its layers are kept.
+[[nodiscard]] ThemeLayerFor themeInUse();
+
 // Average colour of 2000 random pixels of the picture (bytes, or a file when a path is given);
 // black when it cannot be decoded.
 [[nodiscard]] COLORREF themeAverageColour(std::string_view pictureBytes,
                                           std::string_view pictureFile = {});
+
+// The average colour themeAverageColour keeps for the picture bytes, when it has sampled them.
+[[nodiscard]] std::optional<COLORREF> keptThemeAverageColour(std::string_view pictureBytes);
 
 struct SkinOptions {
   bool skinChildControls = true;

@@ -6,7 +6,6 @@
 
 #include "skin/core/gdi_handles.h"
 #include "skin/core/memory_dc.h"
-#include "skin/core/skin_state.h"
 
 namespace {
 
@@ -29,28 +28,38 @@ std::map<LayerKey, BufferDc>& layers() {
   return kept;
 }
 
+LayerKey keyFor(COLORREF colour, int mode, std::string_view picture, int kind, int width,
+                int height) {
+  return LayerKey{colour, mode, std::hash<std::string_view>{}(picture), kind, width, height};
+}
+
+std::map<LayerKey, BufferDc>::iterator keepLayer(const LayerKey& key, BufferDc layer) {
+  auto& kept = layers();
+  if (kept.size() >= kMostLayers) kept.clear();
+  return kept.emplace(key, std::move(layer)).first;
+}
+
 }  // namespace
 
-bool copyThemeLayer(HDC dc, int kind, int width, int height,
+bool copyThemeLayer(HDC dc, const ThemeLayerFor& theme, int kind, int width, int height,
                     const std::function<void(HDC layer)>& paint) {
   if (!dc || width <= 0 || height <= 0) return false;
-  const LayerKey key{skin.themeColour,
-                     skin.imageMode,
-                     std::hash<std::string_view>{}(skin.themePicture),
-                     kind,
-                     width,
-                     height};
-  auto& kept = layers();
-  auto found = kept.find(key);
-  if (found == kept.end()) {
+  const LayerKey key = keyFor(theme.colour, theme.mode, theme.picture, kind, width, height);
+  auto found = layers().find(key);
+  if (found == layers().end()) {
     BufferDc layer;
     layer.select(createDib32(width, height));
     if (!layer.bitmap()) return false;
     paint(layer.dc());
-    if (kept.size() >= kMostLayers) kept.clear();
-    found = kept.emplace(key, std::move(layer)).first;
+    found = keepLayer(key, std::move(layer));
   }
   return BitBlt(dc, 0, 0, width, height, found->second.dc(), 0, 0, SRCCOPY) != FALSE;
+}
+
+void keepThemeLayer(const ThemeLayerFor& theme, int kind, int width, int height, BufferDc layer) {
+  if (!layer.bitmap() || width <= 0 || height <= 0) return;
+  const LayerKey key = keyFor(theme.colour, theme.mode, theme.picture, kind, width, height);
+  if (!layers().contains(key)) keepLayer(key, std::move(layer));
 }
 
 void forgetThemeLayers() { layers().clear(); }

@@ -26,6 +26,7 @@
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/skin_text.h"
+#include "skin/core/theme_ahead.h"
 #include "skin/core/theme_layer.h"
 #include "skin/core/window_geometry.h"
 #include "skin/core/window_props.h"
@@ -47,12 +48,11 @@ SIZE clientSize(HWND window) {
 
 REAL toReal(int value) { return static_cast<REAL>(value); }
 
-void paintBackground(GdipGraphics& graphics, int width, int height) {
-  graphics.clear(argbFromColour(skin.themeColour, 255));
-  const GdipBitmap* decoded = decodedPicture(skin.themePicture);
-  if (!decoded) return;
+void paintBackground(GdipGraphics& graphics, int width, int height, const ThemeLook& theme) {
+  graphics.clear(argbFromColour(theme.colour, 255));
+  if (!theme.picture) return;
   placePicture(
-      graphics, *decoded, skin.imageMode, RECT{0, 0, width, height},
+      graphics, *theme.picture, theme.mode, RECT{0, 0, width, height},
       PlacementRules{
           .rightAlignWiderPicture = true, .centreOnWholePixels = true, .tileAlongTopOnly = true});
 }
@@ -223,6 +223,17 @@ void drawTitleKept(SkinWindowRecord& record, HDC back, int width, int height, in
 
 }  // namespace
 
+void paintFrameLayer(HDC layer, int width, int height, const ThemeLook& theme) {
+  DcSurface surface(layer);
+  paintBackground(surface.graphics(), width, height, theme);
+}
+
+void paintOutlinedFrameLayer(HDC layer, int width, int height, const ThemeLook& theme) {
+  DcSurface surface(layer);
+  paintBackground(surface.graphics(), width, height, theme);
+  drawOutlines(surface.graphics(), width, height);
+}
+
 void paintCaptionButton(int windowIndex, int b, const CaptionButtonPaint& paint) {
   const auto [given, inRender, pressed, alpha] = paint;
   GdipGraphics* graphics = given;
@@ -316,12 +327,15 @@ void renderFrame(int windowIndex, HDC dc, bool copyToScreen) {
 
   const bool outlined = record->skinnedCaption;
   const auto paintLayer = [width, height, outlined](HDC layer) {
-    DcSurface surface(layer);
-    paintBackground(surface.graphics(), width, height);
-    if (outlined) drawOutlines(surface.graphics(), width, height);
+    const ThemeLook theme{.colour = skin.themeColour,
+                          .picture = decodedPicture(skin.themePicture),
+                          .mode = skin.imageMode};
+    (outlined ? paintOutlinedFrameLayer : paintFrameLayer)(layer, width, height, theme);
   };
-  if (!copyThemeLayer(back, outlined ? kThemeLayerOutlinedFrame : kThemeLayerFrame, width, height,
-                      paintLayer))
+  // A layer prepared while the window was made is taken in before one is painted here.
+  takeThemeAhead();
+  if (!copyThemeLayer(back, themeInUse(), outlined ? kThemeLayerOutlinedFrame : kThemeLayerFrame,
+                      width, height, paintLayer))
     paintLayer(back);
   if (record->skinnedCaption) {
     // The GDI steps (the caption snapshot, the icon) come while no surface is on the pixels.

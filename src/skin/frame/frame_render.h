@@ -9,7 +9,15 @@
 #include <optional>
 #include <string_view>
 
+#include "skin/core/theme_ahead.h"
+
 class GdipGraphics;
+
+// A frame's theme layer (kThemeLayerFrame): the theme colour and picture; the outlined one
+// (kThemeLayerOutlinedFrame) adds a skinned caption's outlines. Safe on the theme's preparation
+// thread: they read nothing but their arguments and the skin's DPI.
+void paintFrameLayer(HDC layer, int width, int height, const ThemeLook& theme);
+void paintOutlinedFrameLayer(HDC layer, int width, int height, const ThemeLook& theme);
 
 // Renders the whole frame into its back buffer and composite; with copyToScreen also resets the
 // rounded window region, copies the result to the window (children clipped out, on `dc` when

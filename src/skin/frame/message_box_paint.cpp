@@ -139,7 +139,8 @@ void renderMessageBox(int windowIndex) {
     DcSurface surface(layer);
     paintBackground(surface.graphics(), width, height);
   };
-  if (!copyThemeLayer(back, kThemeLayerMessageBox, width, height, paintLayer)) paintLayer(back);
+  if (!copyThemeLayer(back, themeInUse(), kThemeLayerMessageBox, width, height, paintLayer))
+    paintLayer(back);
   {
     DcSurface surface(back);
     surface.graphics().setSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
