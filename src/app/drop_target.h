@@ -18,6 +18,11 @@
 // A new drop target (one reference, the caller's) that queues what is dropped for `window`.
 [[nodiscard]] ComRef<IDropTarget> newAddressDropTarget(HWND window);
 
+// Posted to the main window once it is made: drops are taken from its first message on. Starting
+// OLE is not needed for the first paint, and it cost the start-up about 5 ms before the window
+// could be shown.
+inline constexpr UINT kAcceptDropsMessage = WM_APP + 3;
+
 // Starts OLE on the window's (the calling) thread and registers the window as a drop target; false
 // when either cannot be done (the window then takes no drops, nothing else changes).
 bool acceptDroppedAddresses(HWND window);

@@ -63,7 +63,7 @@ void onMainWindowCreated() {
   loadDownloadRecord();
   restorePendingDownloads();
   // A window that cannot take drops still takes addresses typed, pasted or handed over.
-  acceptDroppedAddresses(MainWindow);
+  PostMessageA(MainWindow, kAcceptDropsMessage, 0, 0);
 }
 
 void onMainWindowDestroying() {

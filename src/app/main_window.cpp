@@ -5,6 +5,7 @@
 #include "app/clipboard_address.h"
 #include "app/controls.h"
 #include "app/download_queue.h"
+#include "app/drop_target.h"
 #include "app/events.h"
 #include "app/globals.h"
 #include "app/gui_call.h"
@@ -120,6 +121,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return 0;
     case kGuiCallMessage:
       runSentCall(lParam);
+      return 0;
+    case kAcceptDropsMessage:
+      acceptDroppedAddresses(window);
       return 0;
     case kLastQueueQuestionMessage:
       askAboutLastQueue();
