@@ -1,8 +1,11 @@
 // The panel table and the methods of SkinPanel.
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "graphics/gdip_image.h"
 #include "skin/controls/control_dispatch.h"
+#include "skin/core/decoded_pictures.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_props.h"
@@ -34,12 +37,31 @@ bool redrawRecord(PanelRecord& panel) {
   return true;
 }
 
-// Natural size of a picture; false when it does not decode.
+// The logical screen of a GIF's header, the size GDI+ gives the picture; nothing for another kind
+// of picture. The animation's player decodes the picture on its own thread: the GUI thread need
+// not decode every frame too just for the size.
+std::optional<SIZE> gifScreenSize(std::string_view bytes) {
+  if (bytes.size() < 10 || (!bytes.starts_with("GIF87a") && !bytes.starts_with("GIF89a")))
+    return std::nullopt;
+  const auto at = [bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const SIZE size{at(6) | at(7) << 8, at(8) | at(9) << 8};
+  if (size.cx <= 0 || size.cy <= 0) return std::nullopt;
+  return size;
+}
+
+// Natural size of a picture; false when it does not decode. Still pictures are decoded once and
+// kept: the panel's paint draws the same decode.
 bool pictureSize(std::string_view bytes, int& width, int& height) {
-  GdipImage image;
-  if (bytes.empty() || !image.loadFromBytes(bytes)) return false;
-  width = static_cast<int>(image.width());
-  height = static_cast<int>(image.height());
+  if (bytes.empty()) return false;
+  if (const auto screen = gifScreenSize(bytes)) {
+    width = screen->cx;
+    height = screen->cy;
+    return true;
+  }
+  const GdipBitmap* image = decodedPicture(bytes);
+  if (!image) return false;
+  width = static_cast<int>(image->width());
+  height = static_cast<int>(image->height());
   return true;
 }
 
