@@ -307,7 +307,9 @@ void renderFrame(int windowIndex, HDC dc, bool copyToScreen) {
   const HWND window = record->window;
   SIZE size = clientSize(window);
   if (record->skinnedCaption && copyToScreen) {
-    SetWindowRgn(window, nullptr, TRUE);
+    // Dropping a region the window does not have yet (its first showing) would cost a frame
+    // change and a redraw for nothing.
+    if (RECT box{}; GetWindowRgnBox(window, &box) != ERROR) SetWindowRgn(window, nullptr, TRUE);
     // A repaint must never take the activation from another window.
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
