@@ -9,6 +9,30 @@ WNDPROC registerControl(HWND control, WNDPROC procedure, int index, int windowIn
   return previous;
 }
 
+namespace {
+
+const ChildListing* openListing = nullptr;  // the innermost listing alive (GUI thread)
+
+}  // namespace
+
+ChildListing::ChildListing(HWND parent) : parent_(parent), outer_(openListing) {
+  for (HWND child = FindWindowExA(parent, nullptr, nullptr, nullptr); child;
+       child = FindWindowExA(parent, child, nullptr, nullptr)) {
+    Child listed{child, {}};
+    if (GetClassNameA(child, listed.className, sizeof listed.className) > 0)
+      children_.push_back(listed);
+  }
+  openListing = this;
+}
+
+ChildListing::~ChildListing() { openListing = outer_; }
+
+const ChildListing* ChildListing::of(HWND parent) {
+  for (const ChildListing* listing = openListing; listing; listing = listing->outer_)
+    if (listing->parent_ == parent) return listing;
+  return nullptr;
+}
+
 bool hoverEntered(SkinWindowRecord& owner, HWND window, int index, int hotKind) {
   TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
   TrackMouseEvent(&track);

@@ -57,9 +57,40 @@ int setUpControl(int windowIndex, HWND control, std::vector<Record> SkinWindowRe
   return index;
 }
 
+// The direct children of a window with their classes, listed once. While a listing of a window
+// lives, forEachChildOfClass reads it instead of asking the system once per class: skinning one
+// container asked about twenty times. Windows made meanwhile are not in it (the skins make only
+// their scroll covers, which no later pass looks for). GUI thread only.
+class ChildListing {
+ public:
+  struct Child {
+    HWND window;
+    char className[64];
+  };
+  explicit ChildListing(HWND parent);
+  ~ChildListing();
+  ChildListing(const ChildListing&) = delete;
+  ChildListing& operator=(const ChildListing&) = delete;
+
+  // The listing of `parent` that lives now, or null.
+  [[nodiscard]] static const ChildListing* of(HWND parent);
+  [[nodiscard]] const std::vector<Child>& children() const { return children_; }
+
+ private:
+  HWND parent_;
+  std::vector<Child> children_;
+  const ChildListing* outer_;  // a listing of another window, open while this one is
+};
+
 // Visits the direct children of `parent` of the class, in order.
 template <typename Visit>
 void forEachChildOfClass(HWND parent, const char* className, Visit visit) {
+  if (const ChildListing* listing = ChildListing::of(parent)) {
+    for (const ChildListing::Child& child : listing->children()) {
+      if (lstrcmpiA(child.className, className) == 0 && IsWindow(child.window)) visit(child.window);
+    }
+    return;
+  }
   for (HWND child = FindWindowExA(parent, nullptr, className, nullptr); child;
        child = FindWindowExA(parent, child, className, nullptr)) {
     visit(child);

@@ -24,6 +24,7 @@ void skinEditsAndCombos(int windowIndex, HWND parent) {
 }  // namespace
 
 void skinChildControls(int windowIndex, HWND parent) {
+  const ChildListing listing(parent);
   skinPushButtons(windowIndex, parent);
   skinCheckAndRadioButtons(windowIndex, parent);
   skinEditsAndCombos(windowIndex, parent);
