@@ -1,7 +1,7 @@
 // The main window as the system sees it: a full repaint with the frame on the shown, active window,
 // asked from the window's own thread and from a second process, skinned beside plain; and the real
 // programs, skinned and plain, launched in turns: the time from launch to the main window shown,
-// found from outside, and the repaint asked from outside.
+// found from outside, to the program waiting for input, and the repaint asked from outside.
 #include <windows.h>
 
 #include <algorithm>
@@ -181,6 +181,7 @@ struct Launched {
   double createdMs = 0;  // launch to the main window made (not yet shown)
   double shownMs = 0;    // launch to the main window visible
   double paintedMs = 0;  // launch to the main window visible and its thread answering
+  double idleMs = 0;     // launch to the program waiting for input, its first paint done
 };
 
 HWND mainWindowOf(DWORD processId) {
@@ -223,6 +224,10 @@ Launched launch(const std::string& program) {
   DWORD_PTR answer = 0;
   SendMessageTimeoutA(launched.window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer);
   launched.paintedMs = nowMs() - start;
+  // A thread answers sent messages inside its paints too; it waits for input only once the
+  // start-up, the first paint included, is done.
+  WaitForInputIdle(launched.process.get(), 30000);
+  launched.idleMs = nowMs() - start;
   return launched;
 }
 
@@ -236,7 +241,7 @@ void close(Launched& launched) {
 }
 
 struct ProgramRound {
-  double createdMs = 0, shownMs = 0, paintedMs = 0;
+  double createdMs = 0, shownMs = 0, paintedMs = 0, idleMs = 0;
   OutsideRepaint outside;
 };
 
@@ -246,6 +251,7 @@ ProgramRound programRound(const std::string& program) {
   round.createdMs = launched.createdMs;
   round.shownMs = launched.shownMs;
   round.paintedMs = launched.paintedMs;
+  round.idleMs = launched.idleMs;
   if (launched.window) {
     // What the launch itself left to do is not counted with the repaints.
     Sleep(300);
@@ -307,6 +313,7 @@ void programs(const char* skinnedProgram, const char* plainProgram) {
   const auto created = [](const ProgramRound& r) { return r.createdMs; };
   const auto shown = [](const ProgramRound& r) { return r.shownMs; };
   const auto painted = [](const ProgramRound& r) { return r.paintedMs; };
+  const auto idle = [](const ProgramRound& r) { return r.idleMs; };
   const auto outside = [](const ProgramRound& r) { return r.outside.ms; };
   bool foreground = true;
   for (const auto* rounds : {&plain, &skinned})
@@ -319,12 +326,16 @@ void programs(const char* skinnedProgram, const char* plainProgram) {
   printFigure("programs: launch to the main window shown, skinned", figure(skinned, shown));
   printFigure("programs: launch to shown and answering, plain", figure(plain, painted));
   printFigure("programs: launch to shown and answering, skinned", figure(skinned, painted));
+  printFigure("programs: launch to waiting for input, plain", figure(plain, idle));
+  printFigure("programs: launch to waiting for input, skinned", figure(skinned, idle));
   printFigure("programs: repaint with the frame from outside, plain", figure(plain, outside));
   printFigure("programs: repaint with the frame from outside, skinned", figure(skinned, outside));
   printRatio("programs: ratio start-up to shown (goal: at most 1.05)",
              figure(skinned, shown) / figure(plain, shown));
   printRatio("programs: ratio start-up to shown and answering",
              figure(skinned, painted) / figure(plain, painted));
+  printRatio("programs: ratio start-up to waiting for input",
+             figure(skinned, idle) / figure(plain, idle));
   printRatio("programs: ratio repaint from outside (goal: at most 1.0)",
              figure(skinned, outside) / figure(plain, outside));
 }
