@@ -124,7 +124,8 @@ std::optional<COLORREF> takeThemeAheadAverage(std::string_view pictureBytes) {
   if (!pending.block || pending.block->ahead.pictureBytes != pictureBytes) return std::nullopt;
   AheadBlock& block = *pending.block;
   std::unique_lock lock(block.mutex);
-  if (!waitFor(lock, block, [&block] { return block.averaged || block.finished; }, takeWait())) {
+  const auto averaged = [&block] { return block.averaged || block.finished; };
+  if (!waitFor(lock, block, averaged, takeWait())) {
     pending.gaveUp = true;
     return std::nullopt;
   }
@@ -139,7 +140,8 @@ void takeThemeAhead() {
     std::unique_lock lock(block.mutex);
     // Not finished in time: the render paints the theme itself, and the preparation is dropped
     // at the next start or when GDI+ ends.
-    if (!waitFor(lock, block, [&block] { return block.finished; }, takeWait())) {
+    const auto finished = [&block] { return block.finished; };
+    if (!waitFor(lock, block, finished, takeWait())) {
       pending.gaveUp = true;
       return;
     }

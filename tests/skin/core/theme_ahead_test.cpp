@@ -51,10 +51,10 @@ std::vector<std::uint32_t> copiedLayer(const ThemeLayerFor& theme, bool& painted
   paintedHere = false;
   const bool copied = copyThemeLayer(target.dc(), theme, kKind, kWidth, kHeight, [&](HDC layer) {
     paintedHere = true;
-    paintTestLayer(layer, kWidth, kHeight,
-                   ThemeLook{.colour = theme.colour,
-                             .picture = decodedPicture(theme.picture),
-                             .mode = theme.mode});
+    paintTestLayer(
+        layer, kWidth, kHeight,
+        ThemeLook{
+            .colour = theme.colour, .picture = decodedPicture(theme.picture), .mode = theme.mode});
   });
   EXPECT_TRUE(copied);
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
