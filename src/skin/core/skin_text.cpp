@@ -1,10 +1,15 @@
 #include "skin/core/skin_text.h"
 
+#include <compare>
+#include <map>
+#include <string>
+
 #include "graphics/gdip_brushes.h"
 #include "graphics/gdip_font.h"
 #include "graphics/gdip_image.h"
 #include "graphics/gdip_string_format.h"
 #include "skin/core/colours.h"
+#include "skin/core/dpi_scale.h"
 #include "skin/core/gdi_handles.h"
 
 namespace {
@@ -49,10 +54,37 @@ void drawTextAt(GdipGraphics& graphics, std::wstring_view text, const TextTools&
 
 }  // namespace
 
+namespace {
+
+// A GDI font as GDI+ reads it, by what the font is and the scale it is read at: the controls of a
+// window mostly share one font, and each reading looked the family up among the system's fonts.
+// GUI thread only, where controls are skinned.
+struct ReadFont {
+  std::string logFont;  // the LOGFONTA's bytes
+  int dpi;
+  auto operator<=>(const ReadFont&) const = default;
+};
+
+constexpr std::size_t kMostReadFonts = 32;
+
+std::map<ReadFont, FontDescription>& readFonts() {
+  static std::map<ReadFont, FontDescription> kept;
+  return kept;
+}
+
+}  // namespace
+
 FontDescription readControlFont(HWND window) {
   FontDescription description;
   const auto font = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
   if (!font) return description;
+  LOGFONTA logFont{};
+  const bool described = GetObjectA(font, sizeof logFont, &logFont) == sizeof logFont;
+  const ReadFont key{std::string(reinterpret_cast<const char*>(&logFont), sizeof logFont),
+                     skinDpi()};
+  if (described) {
+    if (const auto found = readFonts().find(key); found != readFonts().end()) return found->second;
+  }
   WindowDc dc(window);
   GdipFont gdipFont;
   if (!gdipFont.createFromDc(dc.get(), font)) return description;
@@ -61,6 +93,10 @@ FontDescription readControlFont(HWND window) {
   const int size = static_cast<int>(gdipFont.size());
   description.size = size != 0 ? size : 12;
   description.style = gdipFont.style();
+  if (described) {
+    if (readFonts().size() >= kMostReadFonts) readFonts().clear();
+    readFonts().emplace(key, description);
+  }
   return description;
 }
 

@@ -231,6 +231,36 @@ TEST_F(PrimitivesTest, ReadControlFontDefaultsAndAGdiFont) {
   DeleteObject(bold);
 }
 
+// Fonts are read again and again as controls are skinned: a font made anew, perhaps under the
+// handle of one deleted, reads as what it is.
+TEST_F(PrimitivesTest, ReadControlFontReadsEachFontAsItIs) {
+  const HWND bare =
+      CreateWindowExA(0, "Static", "x", WS_POPUP, 0, 0, 50, 20, nullptr, nullptr, nullptr, nullptr);
+  const auto readFont = [bare](int height, int weight) {
+    const HFONT font = CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, GB2312_CHARSET, 0,
+                                   0, 0, 0, "宋体");
+    SendMessageA(bare, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    const FontDescription read = readControlFont(bare);
+    EXPECT_EQ(readControlFont(bare).size, read.size) << "read again";
+    SendMessageA(bare, WM_SETFONT, 0, FALSE);
+    DeleteObject(font);
+    return read;
+  };
+  const FontDescription bold16 = readFont(-16, FW_BOLD);
+  const FontDescription plain20 = readFont(-20, FW_NORMAL);
+  const FontDescription bold16Again = readFont(-16, FW_BOLD);
+  const FontDescription plain16 = readFont(-16, FW_NORMAL);
+  EXPECT_EQ(bold16.size, 16);
+  EXPECT_NE(bold16.style & Gdiplus::FontStyleBold, 0);
+  EXPECT_GT(plain20.size, bold16.size);
+  EXPECT_EQ(plain20.style & Gdiplus::FontStyleBold, 0);
+  EXPECT_EQ(bold16Again.size, bold16.size);
+  EXPECT_EQ(bold16Again.style, bold16.style);
+  EXPECT_EQ(plain16.size, 16);
+  EXPECT_EQ(plain16.style & Gdiplus::FontStyleBold, 0);
+  DestroyWindow(bare);
+}
+
 TEST_F(PrimitivesTest, PicturesArePlacedAsTheThemeAndThePanelsLayThem) {
   // A picture red on its left half and blue on its right, laid into a 31 x 20 area.
   const auto picture = [](int width, int height) {
