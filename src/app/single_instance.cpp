@@ -61,12 +61,16 @@ std::wstring programFolderOfThisProcess() {
     }
     path.resize(path.size() * 2);
   }
-  // A short (8.3) form and the long form of one folder are the same tool.
-  if (const DWORD needed = GetLongPathNameW(path.c_str(), nullptr, 0); needed > 0) {
-    std::wstring longPath(needed, L'\0');
-    const DWORD length = GetLongPathNameW(path.c_str(), longPath.data(), needed);
-    if (length > 0 && length < needed) path = longPath.substr(0, length);
+  // A short (8.3) form and the long form of one folder are the same tool. Asked once with room
+  // to spare: each asking walks the folders of the path, at every start.
+  std::wstring longPath(path.size() + MAX_PATH, L'\0');
+  DWORD length =
+      GetLongPathNameW(path.c_str(), longPath.data(), static_cast<DWORD>(longPath.size()));
+  if (length >= longPath.size()) {
+    longPath.resize(length);
+    length = GetLongPathNameW(path.c_str(), longPath.data(), static_cast<DWORD>(longPath.size()));
   }
+  if (length > 0 && length < longPath.size()) path = longPath.substr(0, length);
   const std::size_t slash = path.find_last_of(L"\\/");
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
