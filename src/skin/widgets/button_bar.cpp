@@ -17,15 +17,9 @@ RECT truncatedRect(const RectF& r) {
   return RECT{left, top, static_cast<LONG>(r.X + r.Width), static_cast<LONG>(r.Y + r.Height)};
 }
 
-// Tool ids are button indices: after any change of the buttons every tool is made again. The
-// tooltip window is made with the first tip: made for every bar, it cost the start-up a top-level
-// window before the main window could be shown.
+// Tool ids are button indices: after any change of the buttons every tool is made again.
 void retool(ButtonBarRecord& bar) {
-  if (!bar.tooltip.window()) {
-    bool tips = false;
-    for (int i = 1; i <= bar.count(); ++i) tips = tips || !bar.button(i).tooltipText.empty();
-    if (!tips || !bar.tooltip.create(bar.host, false)) return;
-  }
+  if (!bar.tooltip.window()) return;
   for (int id = 1; id <= bar.toolIds; ++id) bar.tooltip.deleteTool(static_cast<UINT_PTR>(id));
   bar.toolIds = bar.count();
   for (int i = 1; i <= bar.count(); ++i) {
@@ -117,6 +111,7 @@ int ButtonBar::attach(HWND host, int buttonWidth, int buttonHeight, const BarOpt
   writeProp(host, prop::kOwnerIndex, ownerFrameIndexOf(host));
   registerWidgetHost(host, markWidgetsForRepaint);
   bar.host = host;
+  bar.tooltip.create(host, false);
   RECT client{};
   GetClientRect(host, &client);
   bar.clientLeft = client.left;

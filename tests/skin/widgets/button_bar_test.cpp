@@ -48,8 +48,7 @@ TEST_F(BarTest, AttachTakesOverTheHostAndNumbersTheBars) {
   EXPECT_EQ(readIndexProp(host, prop::kOwnerIndex), frame.index());
   EXPECT_NE(readProp(host, prop::kPreviousProc), 0);
   EXPECT_EQ(GetWindowLongPtrA(host, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(buttonBarProc));
-  // The tooltip window comes with the first tip.
-  EXPECT_EQ(record().tooltip.window(), nullptr);
+  EXPECT_NE(record().tooltip.window(), nullptr);
   EXPECT_EQ(record().fontSize, 12);
   EXPECT_EQ(record().clientWidth, 280);
   EXPECT_EQ(record().clientHeight, 72);
@@ -93,7 +92,6 @@ TEST_F(BarTest, RemovingRenumbersTooltipsSeparatorsAndTheSelection) {
   bar.addButton(BarButtonOptions{.caption = "三", .tooltipText = "第三", .checked = true});
   bar.addSeparator(1);
   bar.addSeparator(2);
-  EXPECT_NE(record().tooltip.window(), nullptr);
   EXPECT_EQ(toolOf(record(), 1).text, "第一");
   EXPECT_FALSE(toolOf(record(), 2).exists);
   EXPECT_EQ(toolOf(record(), 3).text, "第三");
