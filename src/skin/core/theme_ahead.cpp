@@ -1,6 +1,7 @@
 #include "skin/core/theme_ahead.h"
 
-#include <condition_variable>
+#include <condition_variable>  // and std::chrono's durations: <chrono> itself does not build
+                               // with the program's execution character set
 #include <memory>
 #include <mutex>
 
@@ -89,13 +90,6 @@ struct Pending {
 };
 Pending pending;
 
-// Waits until `ready` holds under the block's lock, at most `longest`; true when it holds.
-template <typename Ready>
-bool waitFor(std::unique_lock<std::mutex>& lock, AheadBlock& block, Ready ready,
-             std::chrono::milliseconds longest) {
-  return block.changed.wait_for(lock, longest, ready);
-}
-
 // How long a take may wait: once one has waited in vain, later ones only look.
 std::chrono::milliseconds takeWait() {
   return pending.gaveUp ? std::chrono::milliseconds(0) : kLongestTake;
@@ -125,7 +119,7 @@ std::optional<COLORREF> takeThemeAheadAverage(std::string_view pictureBytes) {
   AheadBlock& block = *pending.block;
   std::unique_lock lock(block.mutex);
   const auto averaged = [&block] { return block.averaged || block.finished; };
-  if (!waitFor(lock, block, averaged, takeWait())) {
+  if (!block.changed.wait_for(lock, takeWait(), averaged)) {
     pending.gaveUp = true;
     return std::nullopt;
   }
@@ -141,7 +135,7 @@ void takeThemeAhead() {
     // Not finished in time: the render paints the theme itself, and the preparation is dropped
     // at the next start or when GDI+ ends.
     const auto finished = [&block] { return block.finished; };
-    if (!waitFor(lock, block, finished, takeWait())) {
+    if (!block.changed.wait_for(lock, takeWait(), finished)) {
       pending.gaveUp = true;
       return;
     }
