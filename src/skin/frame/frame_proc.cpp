@@ -207,6 +207,9 @@ LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         paintTitle(index, nullptr, false, reinterpret_cast<const char*>(lParam));
       break;
     case WM_PAINT:
+      // A render still to do is done whatever the update region.
+      if (!record->needsRender && alreadyPainted(window, wParam))
+        return answerAlreadyPainted(window);
       onPaint(window, index);  // validates the window
       paintControlsNow(window);
       return 0;
