@@ -181,6 +181,8 @@ bool HttpServer::State::Connection::pause(int ms) {
 bool HttpServer::State::Connection::peerClosed() {
   if (closed_) return true;
   if (!readable(socket_, 0)) return false;
+  // A stop shuts the socket down, which makes it readable; a recv after that blocks under Wine.
+  if (stopping()) return true;
   char byte;
   return recv(socket_, &byte, 1, MSG_PEEK) <= 0;  // readable with nothing to read: end of stream
 }
@@ -223,6 +225,7 @@ bool HttpServer::State::receiveMore(SOCKET s, std::string& buffer) {
   char chunk[16 * 1024];
   while (!stopping) {
     if (!readable(s, kSliceMs)) continue;
+    if (stopping) return false;  // readable because the stop shut the socket down
     const int n = recv(s, chunk, sizeof chunk, 0);
     if (n <= 0) return false;
     buffer.append(chunk, static_cast<size_t>(n));

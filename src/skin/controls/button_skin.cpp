@@ -120,6 +120,7 @@ LRESULT CALLBACK buttonSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM
       record.text = lParam ? reinterpret_cast<const char*>(lParam) : "";
       break;
     case WM_PAINT:
+      if (alreadyPainted(window, wParam)) return answerAlreadyPainted(window);
       if (isCheckOrRadio(kind)) {
         const PaintScope paint(window);
         kind == kCheckBox ? paintCheckBox(window, 0) : paintRadioButton(window, 0);

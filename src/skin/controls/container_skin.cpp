@@ -134,6 +134,7 @@ LRESULT CALLBACK containerSkinProc(HWND window, UINT message, WPARAM wParam, LPA
       layoutDockedWindows(windowIndex, ref.index);
       break;
     case WM_PAINT:
+      if (alreadyPainted(window, wParam)) return answerAlreadyPainted(window);
       if (record.draw) return paintDrawnContainer(window, windowIndex, ref.index);
       break;
     case WM_ERASEBKGND:

@@ -2,6 +2,7 @@
 
 #include "skin/controls/basic_control_proc.h"
 #include "skin/controls/scroll_cover.h"
+#include "skin/core/paint_scope.h"
 #include "skin/core/shared_answers.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"
@@ -123,6 +124,7 @@ LRESULT CALLBACK editSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       repaintScrollCovers(window);
       return passOnThen(window, message, wParam, lParam, [&] { repaintScrollCovers(window); });
     case WM_PAINT:
+      if (alreadyPainted(window, wParam)) return answerAlreadyPainted(window);
       paintEditFrame(window);
       break;
     case WM_ERASEBKGND:

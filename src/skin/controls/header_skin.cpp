@@ -54,6 +54,7 @@ LRESULT CALLBACK headerSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM
       paintHeader(window);
       break;
     case WM_PAINT: {
+      if (alreadyPainted(window, wParam)) return answerAlreadyPainted(window);
       const PaintScope paint(window);
       paintHeader(window, paint.dc());
       return 0;

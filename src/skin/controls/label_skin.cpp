@@ -126,6 +126,7 @@ LRESULT CALLBACK labelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       paintLabel(window, lParam ? reinterpret_cast<const char*>(lParam) : "");
       return passOnUndrawn(window, message, wParam, lParam);
     case WM_PAINT: {
+      if (alreadyPainted(window, wParam)) return answerAlreadyPainted(window);
       const PaintScope paint(window);
       // The erase inside BeginPaint may have raised the flag: read it afterwards.
       const auto now = controlRef(window, &SkinWindowRecord::labels);

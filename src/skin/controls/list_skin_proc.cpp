@@ -6,6 +6,7 @@
 #include "skin/controls/list_skin.h"
 #include "skin/controls/scroll_cover.h"
 #include "skin/core/kept_image.h"
+#include "skin/core/paint_scope.h"
 #include "skin/core/shared_answers.h"
 #include "skin/core/skin_state.h"
 #include "skin/core/window_geometry.h"
@@ -122,6 +123,7 @@ LRESULT CALLBACK listSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       record.dirty = true;
       break;
     case WM_PAINT:
+      if (alreadyPainted(window, wParam)) return answerAlreadyPainted(window);
       return paintListControl(window, wParam, lParam);
     case WM_ERASEBKGND:
       if (!skin.transparentBackgrounds) break;

@@ -182,6 +182,7 @@ LRESULT CALLBACK staticSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return result;
     }
     case WM_PAINT:
+      if (alreadyPainted(window, wParam)) return answerAlreadyPainted(window);
       if (staticShowsNothing(window)) {
         paintBlank(window);
       } else {

@@ -21,3 +21,16 @@ class PaintScope {
   PAINTSTRUCT paint_{};
   HDC dc_ = nullptr;
 };
+
+// A repaint asked from another thread walks the windows while this thread's queue paints them too,
+// so its WM_PAINT can reach a window already painted: then there is nothing to draw.
+[[nodiscard]] inline bool alreadyPainted(HWND window, WPARAM dc) {
+  if (dc || !InSendMessage()) return false;
+  return !GetUpdateRect(window, nullptr, FALSE);
+}
+
+// Answers such a paint: BeginPaint still clears an internal paint and sends a pending WM_NCPAINT.
+inline LRESULT answerAlreadyPainted(HWND window) {
+  const PaintScope paint(window);
+  return 0;
+}

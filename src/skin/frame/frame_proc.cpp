@@ -69,6 +69,16 @@ void onPaint(HWND window, int index) {
   }
 }
 
+// The controls are painted right after the frame: a repaint asked from another process would
+// otherwise send each of them its WM_PAINT from there, one round trip between processes apiece.
+void paintControlsNow(HWND window) {
+  thread_local bool painting = false;
+  if (painting) return;
+  painting = true;
+  RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  painting = false;
+}
+
 void onEraseBackground(SkinWindowRecord& record, HDC dc) {
   SetBkMode(dc, TRANSPARENT);
   // While a render is pending, the previous picture is shown once instead of a blank flash.
@@ -197,7 +207,11 @@ LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         paintTitle(index, nullptr, false, reinterpret_cast<const char*>(lParam));
       break;
     case WM_PAINT:
+      // A render still to do is done whatever the update region.
+      if (!record->needsRender && alreadyPainted(window, wParam))
+        return answerAlreadyPainted(window);
       onPaint(window, index);  // validates the window
+      paintControlsNow(window);
       return 0;
     case WM_CLOSE:
       onCloseRequested(*record);

@@ -181,6 +181,7 @@ LRESULT CALLBACK buttonBarProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       bar->needsFullRedraw = true;
       break;
     case WM_PAINT:
+      if (alreadyPainted(window, wParam)) return answerAlreadyPainted(window);
       paintBar(*bar);  // validates the host
       return 0;
     case WM_NCDESTROY:

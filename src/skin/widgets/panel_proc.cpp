@@ -57,6 +57,7 @@ LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       panel->needsFullPaint = true;
       break;
     case WM_PAINT:
+      if (alreadyPainted(window, wParam)) return answerAlreadyPainted(window);
       onPaint(*panel);  // validates the host
       return 0;
     case WM_NCDESTROY:
