@@ -1,6 +1,6 @@
 // The loopback HTTP/1.1 server: an accept thread, one thread per connection, keep-alive, and a
-// request log. Sockets are waited on with select() in short slices so that stop() ends every thread
-// promptly; stop() also shuts the live sockets down so that a handler blocked in send() returns.
+// request log. Connections are non-blocking and waited on with select() in short slices so that
+// stop() ends every thread promptly; stop() also shuts the live sockets down.
 
 // winsock2.h must come before windows.h, which would otherwise bring in the old Winsock API.
 // clang-format off
@@ -56,6 +56,20 @@ bool readable(SOCKET s, int ms) {
   timeval tv{ms / 1000, (ms % 1000) * 1000};
   return select(0, &set, nullptr, nullptr, &tv) != 0;
 }
+
+// True when the socket can take more bytes (or has failed) within `ms`.
+bool writable(SOCKET s, int ms) {
+  fd_set set, failed;
+  FD_ZERO(&set);
+  FD_SET(s, &set);
+  FD_ZERO(&failed);
+  FD_SET(s, &failed);
+  timeval tv{ms / 1000, (ms % 1000) * 1000};
+  return select(0, nullptr, &set, &failed, &tv) != 0;
+}
+
+// The last call on a non-blocking socket would have had to wait.
+bool wouldWait() { return WSAGetLastError() == WSAEWOULDBLOCK; }
 
 }  // namespace
 
@@ -155,6 +169,11 @@ bool HttpServer::State::Connection::send(std::string_view bytes) {
     if (closed_ || stopping()) return false;
     const int chunk = static_cast<int>(std::min<size_t>(bytes.size(), 64 * 1024));
     const int sent = ::send(socket_, bytes.data(), chunk, 0);
+    if (sent < 0 && wouldWait()) {
+      // A full window: waited for in slices, so that a stop or a peer that went ends it.
+      writable(socket_, kSliceMs);
+      continue;
+    }
     if (sent <= 0) {
       closed_ = true;
       return false;
@@ -184,7 +203,9 @@ bool HttpServer::State::Connection::peerClosed() {
   // A stop shuts the socket down, which makes it readable; a recv after that blocks under Wine.
   if (stopping()) return true;
   char byte;
-  return recv(socket_, &byte, 1, MSG_PEEK) <= 0;  // readable with nothing to read: end of stream
+  const int n = recv(socket_, &byte, 1, MSG_PEEK);
+  // Readable with nothing to read: end of stream; a non-blocking read that would wait: still open.
+  return n == 0 || (n < 0 && !wouldWait());
 }
 
 void HttpServer::State::acceptLoop() {
@@ -195,6 +216,10 @@ void HttpServer::State::acceptLoop() {
     BOOL noDelay = TRUE;
     setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay),
                sizeof noDelay);
+    // No call on a connection blocks: under Wine a recv or send blocked in one thread was not
+    // always ended by the stop's shutdown from another, and stop() then waited for good.
+    u_long nonBlocking = 1;
+    ioctlsocket(s, FIONBIO, &nonBlocking);
     std::lock_guard<std::mutex> lock(mutex);
     reapFinished();
     if (stopping) {
@@ -227,6 +252,7 @@ bool HttpServer::State::receiveMore(SOCKET s, std::string& buffer) {
     if (!readable(s, kSliceMs)) continue;
     if (stopping) return false;  // readable because the stop shut the socket down
     const int n = recv(s, chunk, sizeof chunk, 0);
+    if (n < 0 && wouldWait()) continue;
     if (n <= 0) return false;
     buffer.append(chunk, static_cast<size_t>(n));
     return true;
@@ -344,7 +370,7 @@ void HttpServer::stop() {
   {
     std::lock_guard<std::mutex> lock(st.mutex);
     st.stopping = true;
-    for (SOCKET s : st.liveSockets) ::shutdown(s, SD_BOTH);  // unblocks a send() into a full window
+    for (SOCKET s : st.liveSockets) ::shutdown(s, SD_BOTH);  // the peers see the end at once
   }
   st.wake.notify_all();
   if (st.acceptThread.joinable()) st.acceptThread.join();
