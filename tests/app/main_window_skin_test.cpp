@@ -119,13 +119,14 @@ TEST_F(MainWindowSkinTest, TheCloseButtonClosesTheWindowAndEndsTheMessageLoop) {
   EXPECT_TRUE(quit);
 }
 
-// The theme was decoded and its layer painted on another thread while the window was made; the
-// first render took them in and shows what a render of its own shows.
+// The theme was decoded, its layer painted and the title drawn over it on another thread while the
+// window was made; the first render took them in and shows what a render of its own shows.
 TEST_F(MainWindowSkinTest, TheThemePreparedAheadShowsWhatARenderOfItsOwnShows) {
   EXPECT_FALSE(themeAheadPending()) << "taken by the render for the first showing";
   const auto prepared = backBufferPixels(frame());
   ASSERT_EQ(prepared.size(), 461u * 574u);
   forgetThemeLayers();
+  frame().keptTitle = KeptImage{};
   renderFrame(frameIndexOf(window), nullptr, false);
   EXPECT_EQ(backBufferPixels(frame()), prepared);
 }

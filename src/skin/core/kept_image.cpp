@@ -45,6 +45,18 @@ bool KeptImage::restore(HDC image, int width, int height, std::string_view key) 
   return BitBlt(image, 0, 0, width, height, result_.dc(), 0, 0, SRCCOPY) != FALSE;
 }
 
+void KeptImage::adopt(BufferDc background, BufferDc result, int width, int height,
+                      std::string_view key) {
+  complete_ = backgroundKept_ = false;
+  if (!background.bitmap() || !result.bitmap()) return;
+  background_ = std::move(background);
+  result_ = std::move(result);
+  width_ = width;
+  height_ = height;
+  key_.assign(key);
+  backgroundKept_ = complete_ = true;
+}
+
 void KeptImage::keepBackground(HDC image, int width, int height, std::string_view key) {
   complete_ = backgroundKept_ = false;
   if (width != width_ || height != height_ || !background_.bitmap() || !result_.bitmap()) {

@@ -21,6 +21,9 @@ class KeptImage {
   void keepBackground(HDC image, int width, int height, std::string_view key);
   // After drawing: keeps the finished image (only after keepBackground with the same size).
   void keepResult(HDC image);
+  // Keeps a background and the image finished over it that were drawn elsewhere (32-bit DIBs of
+  // width x height), under the key.
+  void adopt(BufferDc background, BufferDc result, int width, int height, std::string_view key);
 
  private:
   BufferDc background_;

@@ -28,7 +28,12 @@ struct AheadBlock {
   std::condition_variable changed;
   bool averaged = false;  // (mutex)
   bool finished = false;  // (mutex)
-  COLORREF average = 0;   // (mutex)
+  // Set by a take or a drop: a title not offered by then is not waited for (mutex).
+  bool closed = false;
+  COLORREF average = 0;                // (mutex)
+  std::optional<TitleAhead> title;     // offered by the GUI thread, taken by the thread (mutex)
+  bool titleTaken = false;             // (mutex)
+  std::optional<TitleBandAhead> band;  // handed over once finished (mutex)
   // Handed over once finished, when the thread uses them no more (mutex).
   std::unique_ptr<GdipBitmap> picture;
   BufferDc layer;
@@ -42,6 +47,32 @@ std::unique_ptr<GdipBitmap> decodeToKeep(std::string_view bytes) {
   if (!picture->loadFromBytes(bytes)) return nullptr;
   picture->leaveCount();
   return picture;
+}
+
+// The title band over the layer's top rows; nothing when the title does not fit the layer.
+std::optional<TitleBandAhead> drawTitleBand(HDC layer, int layerWidth, int layerHeight,
+                                            const TitleAhead& title) {
+  if (!title.paint || title.width != layerWidth || title.bandHeight <= 0 ||
+      title.bandHeight > layerHeight)
+    return std::nullopt;
+  TitleBandAhead band{.key = title.key, .width = title.width, .height = title.bandHeight};
+  band.background.select(createDib32(band.width, band.height));
+  band.result.select(createDib32(band.width, band.height));
+  if (!band.background.bitmap() || !band.result.bitmap()) return std::nullopt;
+  BitBlt(band.background.dc(), 0, 0, band.width, band.height, layer, 0, 0, SRCCOPY);
+  BitBlt(band.result.dc(), 0, 0, band.width, band.height, layer, 0, 0, SRCCOPY);
+  title.paint(band.result.dc(), band.width, band.height);
+  GdiFlush();
+  return band;
+}
+
+// The title offered for the window, waited for until a take or a drop closes the offers.
+std::optional<TitleAhead> offeredTitle(AheadBlock& block) {
+  std::unique_lock lock(block.mutex);
+  block.changed.wait_for(lock, kLongestTake,
+                         [&block] { return block.title.has_value() || block.closed; });
+  block.titleTaken = true;
+  return std::move(block.title);
 }
 
 void prepare(AheadBlock& block) {
@@ -64,9 +95,15 @@ void prepare(AheadBlock& block) {
   }
   std::vector<std::pair<ByteSet, std::unique_ptr<GdipBitmap>>> pictures;
   for (const ByteSet& bytes : ahead.pictures) pictures.emplace_back(bytes, decodeToKeep(bytes));
+  std::optional<TitleBandAhead> band;
+  if (layer.bitmap()) {
+    if (const std::optional<TitleAhead> title = offeredTitle(block))
+      band = drawTitleBand(layer.dc(), ahead.width, ahead.height, *title);
+  }
   {
     const std::lock_guard lock(block.mutex);
     block.picture = std::move(picture);
+    block.band = std::move(band);
     block.pictures = std::move(pictures);
     if (layer.bitmap()) block.layer = std::move(layer);
     block.finished = true;
@@ -82,6 +119,15 @@ void prepareFailed(AheadBlock& block) {
   block.changed.notify_all();
 }
 
+// No more titles are offered: a thread waiting for one goes on.
+void closeOffers(AheadBlock& block) {
+  {
+    const std::lock_guard lock(block.mutex);
+    block.closed = true;
+  }
+  block.changed.notify_all();
+}
+
 // The preparation under way (GUI thread only).
 struct Pending {
   std::shared_ptr<AheadBlock> block;
@@ -89,6 +135,8 @@ struct Pending {
   bool gaveUp = false;
 };
 Pending pending;
+// The title band the last preparation drew, until the render looks for it (GUI thread only).
+std::optional<TitleBandAhead> preparedTitle;
 
 // How long a take may wait: once one has waited in vain, later ones only look.
 std::chrono::milliseconds takeWait() {
@@ -130,6 +178,7 @@ std::optional<COLORREF> takeThemeAheadAverage(std::string_view pictureBytes) {
 void takeThemeAhead() {
   if (!pending.block) return;
   AheadBlock& block = *pending.block;
+  closeOffers(block);
   {
     std::unique_lock lock(block.mutex);
     // Not finished in time: the render paints the theme itself, and the preparation is dropped
@@ -150,13 +199,35 @@ void takeThemeAhead() {
   if (block.layer.bitmap() && block.dpi == skinDpi()) {
     keepThemeLayer(ThemeLayerFor{.colour = block.average, .mode = ahead.mode, .picture = bytes},
                    ahead.layerKind, ahead.width, ahead.height, std::move(block.layer));
+    preparedTitle = std::move(block.band);
   }
   endPending();
 }
 
-void dropThemeAhead() {
+void offerTitleAhead(TitleAhead title) {
   if (!pending.block) return;
   AheadBlock& block = *pending.block;
+  {
+    const std::lock_guard lock(block.mutex);
+    if (block.titleTaken || block.closed) return;
+    block.title = std::move(title);
+  }
+  block.changed.notify_all();
+}
+
+std::optional<TitleBandAhead> takeTitleAhead(std::string_view key, int width, int height) {
+  std::optional<TitleBandAhead> band = std::move(preparedTitle);
+  preparedTitle.reset();
+  if (!band || band->key != key || band->width != width || band->height != height)
+    return std::nullopt;
+  return band;
+}
+
+void dropThemeAhead() {
+  preparedTitle.reset();
+  if (!pending.block) return;
+  AheadBlock& block = *pending.block;
+  closeOffers(block);
   {
     std::unique_lock lock(block.mutex);
     block.changed.wait(lock, [&block] { return block.finished; });

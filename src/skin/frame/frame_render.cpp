@@ -156,28 +156,52 @@ void paintPressedButton(const SkinWindowRecord& record, const CaptionButton& but
   showArea(record, x, y, w, h);
 }
 
+// Everything a title shows, copied out of its record: the preparation thread draws it too.
+struct TitleLook {
+  Text title;
+  Text font;
+  int fontSize = 12;
+  bool bold = true;
+  COLORREF colour = 0;
+  LONG glowColour = -1;
+  bool glow = false;
+  int boxWidth = 0;
+  HICON icon = nullptr;
+};
+
+TitleLook titleLookOf(const SkinWindowRecord& record, int boxWidth, const Text& title) {
+  return TitleLook{.title = title,
+                   .font = record.titleFont,
+                   .fontSize = record.titleFontSize,
+                   .bold = record.titleBold,
+                   .colour = record.titleColour,
+                   .glowColour = record.titleGlowColour,
+                   .glow = record.titleGlow,
+                   .boxWidth = boxWidth,
+                   .icon = skin.programIcon};
+}
+
 // The title text in its box (the icon is drawn apart, with GDI).
-void drawTitleText(const SkinWindowRecord& record, GdipGraphics& graphics, int boxWidth,
-                   const Text& title) {
-  const RectF box = makeRectF(toReal(scaled(kTitleX)), toReal(scaled(kTitleY)), toReal(boxWidth),
-                              toReal(scaled(kTitleHeight)));
-  const FontDescription font{record.titleFont, scaled(record.titleFontSize),
-                             record.titleBold ? Gdiplus::FontStyleBold : 0};
-  if (boxWidth > 0) {
-    if (record.titleGlowColour == -1) {
+void drawTitleText(const TitleLook& look, GdipGraphics& graphics) {
+  const RectF box = makeRectF(toReal(scaled(kTitleX)), toReal(scaled(kTitleY)),
+                              toReal(look.boxWidth), toReal(scaled(kTitleHeight)));
+  const FontDescription font{look.font, scaled(look.fontSize),
+                             look.bold ? Gdiplus::FontStyleBold : 0};
+  if (look.boxWidth > 0) {
+    if (look.glowColour == -1) {
       GdipFont face;
       face.create(font.face, toReal(font.size), font.style, Gdiplus::UnitWorld);
       GdipStringFormat format;
       format.create();
       GdipSolidBrush brush;
-      brush.create(argbFromColour(record.titleColour, 255));
-      graphics.drawString(title, face, brush, box, format);
-    } else if (record.titleGlow) {
-      drawGlowText(graphics, title, box, record.titleColour,
-                   static_cast<COLORREF>(record.titleGlowColour), 4, TextLayout{font});
+      brush.create(argbFromColour(look.colour, 255));
+      graphics.drawString(look.title, face, brush, box, format);
+    } else if (look.glow) {
+      drawGlowText(graphics, look.title, box, look.colour, static_cast<COLORREF>(look.glowColour),
+                   4, TextLayout{font});
     } else {
-      drawHaloText(graphics, title, box, record.titleColour,
-                   static_cast<COLORREF>(record.titleGlowColour), 1, TextLayout{font});
+      drawHaloText(graphics, look.title, box, look.colour, static_cast<COLORREF>(look.glowColour),
+                   1, TextLayout{font});
     }
   }
 }
@@ -185,16 +209,35 @@ void drawTitleText(const SkinWindowRecord& record, GdipGraphics& graphics, int b
 // The rows the icon and title can touch: the title box, its glow and text offsets, a margin.
 int titleBandHeight() { return scaled(kTitleY + kTitleHeight + 16); }
 
-void drawProgramIcon(HDC dc) {
+void drawProgramIcon(HDC dc, HICON icon) {
   const int size = scaled(kIconSize);
-  DrawIconEx(dc, scaled(kIconX), scaled(kIconY), skin.programIcon, size, size, 0, nullptr,
-             DI_NORMAL);
+  DrawIconEx(dc, scaled(kIconX), scaled(kIconY), icon, size, size, 0, nullptr, DI_NORMAL);
+}
+
+// Icon and title over the caption band.
+void drawTitleBand(HDC band, const TitleLook& look) {
+  if (look.icon) drawProgramIcon(band, look.icon);
+  DcSurface surface(band);
+  drawTitleText(look, surface.graphics());
+}
+
+std::string keptTitleKey(const TitleLook& look) {
+  return look.title + '\n' + look.font + '\n' + std::to_string(look.fontSize) + ' ' +
+         std::to_string(look.bold) + ' ' + std::to_string(look.colour) + ' ' +
+         std::to_string(look.glowColour) + ' ' + std::to_string(look.glow) + ' ' +
+         std::to_string(look.boxWidth) + ' ' +
+         std::to_string(reinterpret_cast<std::uintptr_t>(look.icon));
+}
+
+int titleBoxWidth(const SkinWindowRecord& record, int clientWidth) {
+  return clientWidth - record.stripWidth - scaled(16);
 }
 
 // Icon and title as a render draws them, through the window's kept title image: the caption
 // band (theme, size, outlines) unchanged and the same title, font, colours and icon take the last
 // result instead of laying out and blurring the text again. The band is a copy of the back
-// buffer's top rows, so everything is drawn at the same places as on the back buffer.
+// buffer's top rows, so everything is drawn at the same places as on the back buffer. The first
+// render finds the band the theme's preparation drew over the same layer.
 void drawTitleKept(SkinWindowRecord& record, HDC back, int width, int height, int boxWidth,
                    const Text& title) {
   const int bandHeight = std::min(titleBandHeight(), height);
@@ -202,20 +245,14 @@ void drawTitleKept(SkinWindowRecord& record, HDC back, int width, int height, in
   band.select(createDib32(width, bandHeight));
   if (!band.bitmap()) return;
   BitBlt(band.dc(), 0, 0, width, bandHeight, back, 0, 0, SRCCOPY);
-  const std::string key =
-      title + '\n' + record.titleFont + '\n' + std::to_string(record.titleFontSize) + ' ' +
-      std::to_string(record.titleBold) + ' ' + std::to_string(record.titleColour) + ' ' +
-      std::to_string(record.titleGlowColour) + ' ' + std::to_string(record.titleGlow) + ' ' +
-      std::to_string(boxWidth) + ' ' +
-      std::to_string(reinterpret_cast<std::uintptr_t>(skin.programIcon));
+  const TitleLook look = titleLookOf(record, boxWidth, title);
+  const std::string key = keptTitleKey(look);
   KeptImage& kept = record.keptTitle;
+  if (std::optional<TitleBandAhead> ahead = takeTitleAhead(key, width, bandHeight))
+    kept.adopt(std::move(ahead->background), std::move(ahead->result), width, bandHeight, key);
   if (!kept.restore(band.dc(), width, bandHeight, key)) {
     kept.keepBackground(band.dc(), width, bandHeight, key);
-    if (skin.programIcon) drawProgramIcon(band.dc());
-    {
-      DcSurface surface(band.dc());
-      drawTitleText(record, surface.graphics(), boxWidth, title);
-    }
+    drawTitleBand(band.dc(), look);
     kept.keepResult(band.dc());
   }
   BitBlt(back, 0, 0, width, bandHeight, band.dc(), 0, 0, SRCCOPY);
@@ -273,7 +310,7 @@ void paintTitle(int windowIndex, GdipGraphics* graphics, bool inRender,
   SkinWindowRecord* record = skinRecordAt(windowIndex);
   if (!record || !record->backBuffer.dc() || !record->captionBuffer.dc()) return;
   const SIZE size = clientSize(record->window);
-  const int boxWidth = size.cx - record->stripWidth - scaled(16);
+  const int boxWidth = titleBoxWidth(*record, size.cx);
   const HDC back = record->backBuffer.dc();
   const Text title = text ? Text(*text) : windowText(record->window);
   if (inRender && !graphics) {
@@ -285,13 +322,13 @@ void paintTitle(int windowIndex, GdipGraphics* graphics, bool inRender,
     const int eraseHeight = std::min(scaled(kTitleHeight), record->captionHeight - scaled(kIconY));
     restoreFromCaption(*record, scaled(kIconX), scaled(kIconY), boxWidth, eraseHeight);
   }
-  if (skin.programIcon) drawProgramIcon(back);
+  if (skin.programIcon) drawProgramIcon(back, skin.programIcon);
   std::optional<DcSurface> own;
   if (!inRender || !graphics) {
     own.emplace(back);
     graphics = &own->graphics();
   }
-  drawTitleText(*record, *graphics, boxWidth, title);
+  drawTitleText(titleLookOf(*record, boxWidth, title), *graphics);
   if (!inRender) {
     own.reset();
     const WindowDc screen = clippedWindowDc(record->window);
@@ -299,6 +336,18 @@ void paintTitle(int windowIndex, GdipGraphics* graphics, bool inRender,
       BitBlt(screen.get(), scaled(kIconX), scaled(kIconY) - 1, boxWidth, scaled(kTitleHeight), back,
              scaled(kIconX), scaled(kIconY) - 1, SRCCOPY);
   }
+}
+
+void prepareTitleAhead(int windowIndex) {
+  const SkinWindowRecord* record = skinRecordAt(windowIndex);
+  if (!record || !record->skinnedCaption || !record->showTitle || record->backBuffer.dc()) return;
+  const SIZE size = clientSize(record->window);
+  const TitleLook look =
+      titleLookOf(*record, titleBoxWidth(*record, size.cx), windowText(record->window));
+  offerTitleAhead(TitleAhead{.key = keptTitleKey(look),
+                             .width = size.cx,
+                             .bandHeight = std::min(titleBandHeight(), static_cast<int>(size.cy)),
+                             .paint = [look](HDC band, int, int) { drawTitleBand(band, look); }});
 }
 
 void renderFrame(int windowIndex, HDC dc, bool copyToScreen) {

@@ -24,6 +24,10 @@ void paintOutlinedFrameLayer(HDC layer, int width, int height, const ThemeLook& 
 // one is given) and has the skinned children repaint.
 void renderFrame(int windowIndex, HDC dc, bool copyToScreen);
 
+// Before a window's first render: hands the theme's preparation under way the icon and title as
+// the window shows them now, to be drawn over its layer there.
+void prepareTitleAhead(int windowIndex);
+
 // Draws the icon and the title (the window text unless `text` is given). Outside a render it
 // draws on its own graphics, erases the old title from the caption snapshot first and copies the
 // area to the window; it does nothing before the first render.

@@ -113,5 +113,6 @@ bool setTitleStyle(HWND window, const TitleStyle& style) {
   if (style.bold) record->titleBold = *style.bold;
   if (style.glow) record->titleGlow = *style.glow;
   paintTitle(index, nullptr, false);
+  prepareTitleAhead(index);
   return true;
 }

@@ -161,6 +161,96 @@ TEST_F(ThemeAheadTest, WithoutTheThreadOrAtAnotherScaleTheLayerIsPaintedHere) {
   EXPECT_TRUE(paintedHere) << "a layer painted at 96 dpi was kept for 144";
 }
 
+// A title offered to the preparation is drawn there over the top rows of its layer, and the first
+// render that looks for it under its key and size takes it, once.
+TEST_F(ThemeAheadTest, AnOfferedTitleIsDrawnOverTheLayerOnThePreparationsThread) {
+  constexpr int kBand = 20;
+  const RECT mark{3, 4, 13, 9};
+  startThemeAhead(ahead(RGB(1, 2, 3)));
+  DWORD paintedOn = 0;
+  offerTitleAhead(TitleAhead{.key = "title",
+                             .width = kWidth,
+                             .bandHeight = kBand,
+                             .paint = [&paintedOn, mark](HDC band, int, int) {
+                               paintedOn = GetCurrentThreadId();
+                               const HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+                               FillRect(band, &mark, blue);
+                               DeleteObject(blue);
+                             }});
+  takeThemeAhead();
+  std::optional<TitleBandAhead> band = takeTitleAhead("title", kWidth, kBand);
+  ASSERT_TRUE(band);
+  EXPECT_NE(paintedOn, 0u);
+  EXPECT_NE(paintedOn, GetCurrentThreadId());
+  EXPECT_FALSE(takeTitleAhead("title", kWidth, kBand)) << "taken once";
+
+  bool paintedHere = true;
+  const auto layer = copiedLayer(
+      {.colour = RGB(1, 2, 3), .mode = kPictureStretched, .picture = theme}, paintedHere);
+  ASSERT_FALSE(paintedHere);
+  // The DIBs are bottom-up: row y from the top is row height - 1 - y in memory.
+  const auto pixelAt = [](const std::vector<std::uint32_t>& pixels, int height, int x, int y) {
+    return pixels[static_cast<std::size_t>(height - 1 - y) * kWidth + x];
+  };
+  const auto pixelsOf = [](const BufferDc& dc) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kBand);
+    DIBSECTION section{};
+    GetObjectA(dc.bitmap(), sizeof section, &section);
+    GdiFlush();
+    std::memcpy(pixels.data(), section.dsBm.bmBits, pixels.size() * sizeof(std::uint32_t));
+    return pixels;
+  };
+  const auto background = pixelsOf(band->background), result = pixelsOf(band->result);
+  for (int y = 0; y < kBand; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint32_t under = pixelAt(background, kBand, x, y);
+      ASSERT_EQ(under, pixelAt(layer, kHeight, x, y))
+          << "not the layer's top rows at " << x << "," << y;
+      const POINT point{x, y};
+      if (PtInRect(&mark, point)) {
+        ASSERT_EQ(pixelAt(result, kBand, x, y) & 0xFFFFFF, 0x0000FFu) << x << "," << y;
+      } else {
+        ASSERT_EQ(pixelAt(result, kBand, x, y), under) << x << "," << y;
+      }
+    }
+  }
+}
+
+// A band is only taken for the title, width and height it was drawn for; a title the layer
+// cannot hold, or one offered when there is no preparation or after the take, makes none.
+TEST_F(ThemeAheadTest, ATitleBandIsOnlyTakenForWhatItWasDrawnFor) {
+  const auto title = [](int width, int bandHeight) {
+    return TitleAhead{
+        .key = "title", .width = width, .bandHeight = bandHeight, .paint = [](HDC, int, int) {}};
+  };
+  struct Case {
+    const char* what;
+    TitleAhead offered;
+    const char* key;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"another title", title(kWidth, 20), "other", kWidth, 20},
+      {"another width", title(kWidth, 20), "title", kWidth - 1, 20},
+      {"another height", title(kWidth, 20), "title", kWidth, 21},
+      {"a title wider than the layer", title(kWidth + 1, 20), "title", kWidth + 1, 20},
+      {"a band taller than the layer", title(kWidth, kHeight + 1), "title", kWidth, kHeight + 1},
+  };
+  for (const Case& c : cases) {
+    startThemeAhead(ahead(RGB(1, 2, 3)));
+    offerTitleAhead(c.offered);
+    takeThemeAhead();
+    EXPECT_FALSE(takeTitleAhead(c.key, c.width, c.height)) << c.what;
+  }
+
+  offerTitleAhead(title(kWidth, 20));
+  EXPECT_FALSE(takeTitleAhead("title", kWidth, 20)) << "offered with no preparation";
+  startThemeAhead(ahead(RGB(1, 2, 3)));
+  takeThemeAhead();
+  offerTitleAhead(title(kWidth, 20));
+  EXPECT_FALSE(takeTitleAhead("title", kWidth, 20)) << "offered after the take";
+}
+
 // A preparation nobody takes is waited for and dropped, by the next start or before GDI+ ends.
 TEST_F(ThemeAheadTest, AnUntakenPreparationIsDropped) {
   startThemeAhead(ahead(RGB(1, 2, 3)));
