@@ -1,5 +1,7 @@
 #include "skin/controls/control_common.h"
 
+#include "skin/core/child_windows.h"
+
 WNDPROC registerControl(HWND control, WNDPROC procedure, int index, int windowIndex, bool toolbar) {
   const WNDPROC previous = subclassWindow(control, procedure);
   writeProp(control, toolbar ? prop::kToolbarIndex : prop::kIndex, index);
@@ -16,8 +18,7 @@ const ChildListing* openListing = nullptr;  // the innermost listing alive (GUI 
 }  // namespace
 
 ChildListing::ChildListing(HWND parent) : parent_(parent), outer_(openListing) {
-  for (HWND child = FindWindowExA(parent, nullptr, nullptr, nullptr); child;
-       child = FindWindowExA(parent, child, nullptr, nullptr)) {
+  for (const HWND child : childWindowsOf(parent)) {
     Child listed{child, {}};
     if (GetClassNameA(child, listed.className, sizeof listed.className) > 0)
       children_.push_back(listed);

@@ -7,6 +7,7 @@
 #include "graphics/gdip_brushes.h"
 #include "graphics/gdip_graphics.h"
 #include "graphics/gdip_path.h"
+#include "skin/core/child_windows.h"
 #include "skin/core/colours.h"
 #include "skin/core/gdi_handles.h"
 #include "skin/core/shapes.h"
@@ -101,8 +102,7 @@ int presentOwnerIndex(HWND window, bool toolbar) {
 
 template <typename Visit>
 void forEachVisibleOpaqueChild(HWND window, Visit visit) {
-  for (HWND child = FindWindowExA(window, nullptr, nullptr, nullptr); child;
-       child = FindWindowExA(window, child, nullptr, nullptr)) {
+  for (const HWND child : childWindowsOf(window)) {
     if (IsWindowVisible(child) && !isTransparentWindow(child)) visit(child);
   }
 }
@@ -267,8 +267,7 @@ void markParentContainerChanged(HWND window) {
 }
 
 void invalidateTransparentChildren(HWND window) {
-  for (HWND child = FindWindowExA(window, nullptr, nullptr, nullptr); child;
-       child = FindWindowExA(window, child, nullptr, nullptr)) {
+  for (const HWND child : childWindowsOf(window)) {
     if (isTransparentWindow(child)) InvalidateRect(child, nullptr, FALSE);
   }
 }

@@ -2,6 +2,7 @@
 
 #include "skin/controls/parent_protocol.h"
 #include "skin/core/backgrounds.h"
+#include "skin/core/child_windows.h"
 #include "skin/core/decoded_pictures.h"
 #include "skin/core/docked_layout.h"
 #include "skin/core/fresh_backgrounds.h"
@@ -46,6 +47,7 @@ void onSize(SkinWindowRecord& record, int index) {
 
 void onPaint(HWND window, int index) {
   {
+    const ChildWindowsPass pass;
     PaintScope paint(window);
     SkinWindowRecord* record = frameRecord(window, index);
     if (!record) return;
@@ -75,6 +77,7 @@ void paintControlsNow(HWND window) {
   thread_local bool painting = false;
   if (painting) return;
   painting = true;
+  const ChildWindowsPass pass;
   RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   painting = false;
 }

@@ -15,6 +15,7 @@
 #include "graphics/gdip_pen.h"
 #include "graphics/gdip_string_format.h"
 #include "skin/core/backgrounds.h"
+#include "skin/core/child_windows.h"
 #include "skin/core/colours.h"
 #include "skin/core/decoded_pictures.h"
 #include "skin/core/dpi_scale.h"
@@ -432,8 +433,7 @@ void invalidateSkinnedChildren(int windowIndex) {
   for (const ListSkin& list : record->lists) {
     if (!onWindow(list.window)) continue;
     InvalidateRect(list.window, nullptr, TRUE);
-    for (HWND child = FindWindowExA(list.window, nullptr, nullptr, nullptr); child;
-         child = FindWindowExA(list.window, child, nullptr, nullptr)) {
+    for (const HWND child : childWindowsOf(list.window)) {
       if (IsWindowVisible(child)) InvalidateRect(child, nullptr, TRUE);
     }
   }

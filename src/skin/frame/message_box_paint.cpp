@@ -5,6 +5,7 @@
 #include "graphics/gdip_image.h"
 #include "graphics/gdip_path.h"
 #include "graphics/gdip_pen.h"
+#include "skin/core/child_windows.h"
 #include "skin/core/backgrounds.h"
 #include "skin/core/colours.h"
 #include "skin/core/decoded_pictures.h"
@@ -107,8 +108,7 @@ void copyToWindow(const SkinWindowRecord& record, const RECT& part) {
   if (!dc) return;
   RECT frame{};
   GetWindowRect(record.window, &frame);
-  for (HWND child = FindWindowExA(record.window, nullptr, nullptr, nullptr); child;
-       child = FindWindowExA(record.window, child, nullptr, nullptr)) {
+  for (const HWND child : childWindowsOf(record.window)) {
     if (!IsWindowVisible(child)) continue;
     RECT place{};
     GetWindowRect(child, &place);

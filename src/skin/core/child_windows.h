@@ -1,0 +1,29 @@
+// The direct child windows of a window, in their order. Each step of a walk over them asks the
+// system (under Wine a round trip to its server, as long as a property write), and one paint of a
+// window and its controls walked the same windows two or three times: while a ChildWindowsPass is
+// open on the thread, each window's children are listed once and every later walk of the pass
+// reads that listing. Nothing in such a pass makes or destroys windows; a window destroyed anyway
+// stays listed (callers ask it IsWindowVisible and the like, which answer for a window that is
+// gone), and one made meanwhile is left out until the next pass.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+[[nodiscard]] std::vector<HWND> childWindowsOf(HWND parent);
+
+class ChildWindowsPass {
+ public:
+  ChildWindowsPass();
+  ~ChildWindowsPass();
+  ChildWindowsPass(const ChildWindowsPass&) = delete;
+  ChildWindowsPass& operator=(const ChildWindowsPass&) = delete;
+
+  struct Listings;
+
+ private:
+  // Only the outermost pass of a thread keeps listings; passes opened inside it read them.
+  std::unique_ptr<Listings> listings_;
+};
