@@ -10,12 +10,14 @@
 int main(int argc, char** argv) {
   ensureSkinModule();
   if (!runModuleInitialisers()) return 1;
-  // "outside" runs only the section of the main window as the system sees it.
-  if (argc > 1 && std::strcmp(argv[1], "outside") == 0) return benchAsTheSystemAsks() ? 0 : 2;
+  // "outside" runs only the sections of the main window as the system sees it.
+  if (argc > 1 && std::strcmp(argv[1], "outside") == 0)
+    return benchSystemCalls() && benchAsTheSystemAsks() ? 0 : 2;
   bool balanced = true;
-  for (auto section : {benchFullWindowRepaint, benchFrameRender, benchWidgets,
-                       benchLabelsButtonsAndGroupBoxes, benchBatchListRepaint, benchMessageBoxPaint,
-                       benchComboAndToolbarPaint, benchPropertyReads, benchAsTheSystemAsks})
+  for (auto section :
+       {benchFullWindowRepaint, benchFrameRender, benchWidgets, benchLabelsButtonsAndGroupBoxes,
+        benchBatchListRepaint, benchMessageBoxPaint, benchComboAndToolbarPaint, benchPropertyReads,
+        benchSystemCalls, benchAsTheSystemAsks})
     balanced = section() && balanced;
   return balanced ? 0 : 2;
 }

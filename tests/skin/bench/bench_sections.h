@@ -20,6 +20,9 @@ bool benchMessageBoxPaint();
 bool benchComboAndToolbarPaint();
 // One window property read from the window server and from the skin's mirror.
 bool benchPropertyReads();
+// What the skin's set-up asks of the system, per call: a property write, a subclassing, a child
+// listing step, a child window and a tooltip window made.
+bool benchSystemCalls();
 // A full repaint with the frame of the shown, active main window, skinned and plain, from inside
 // and from a second process; with the programs named, their start-up and repaint from outside.
 bool benchAsTheSystemAsks();
