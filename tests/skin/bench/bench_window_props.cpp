@@ -6,14 +6,13 @@
 
 #include "bench_common.h"
 #include "bench_sections.h"
+#include "skin/support/skin_test_support.h"
 #include "skin/core/window_props.h"
 
 bool benchPropertyReads() {
   constexpr const char* kClass = "QvPropsBench";
   constexpr int kReads = 2000;
-  registerTestWindowClass(kClass);
-  const HWND window = CreateWindowExA(0, kClass, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                      GetModuleHandleA(nullptr), nullptr);
+  const HWND window = makeTestPopup(kClass, 10, 10);
   if (!window) return false;
   writeProp(window, prop::kIndex, 3);
   // Summed and kept, so the reads are made.

@@ -13,11 +13,7 @@ namespace {
 
 constexpr const char* kClass = "QvChildWindowsTest";
 
-HWND makeParent() {
-  registerTestWindowClass(kClass);
-  return CreateWindowExA(0, kClass, "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
-                         GetModuleHandleA(nullptr), nullptr);
-}
+HWND makeParent() { return makeTestPopup(kClass, 100, 100); }
 
 HWND makeChild(HWND parent) {
   return CreateWindowExA(0, "BUTTON", "", WS_CHILD, 0, 0, 10, 10, parent, nullptr,

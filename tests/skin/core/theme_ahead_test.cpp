@@ -44,6 +44,16 @@ void paintTestLayer(HDC layer, int width, int height, const ThemeLook& look) {
   DeleteObject(brush);
 }
 
+// The pixels of a 32-bit DIB of kWidth × height, in memory order (bottom-up).
+std::vector<std::uint32_t> dibPixels(HBITMAP bitmap, int height) {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * height);
+  DIBSECTION section{};
+  GetObjectA(bitmap, sizeof section, &section);
+  GdiFlush();
+  std::memcpy(pixels.data(), section.dsBm.bmBits, pixels.size() * sizeof(std::uint32_t));
+  return pixels;
+}
+
 // The pixels of a layer copied out of the kept ones (or painted by `paint` when none is kept).
 std::vector<std::uint32_t> copiedLayer(const ThemeLayerFor& theme, bool& paintedHere) {
   BufferDc target;
@@ -57,12 +67,7 @@ std::vector<std::uint32_t> copiedLayer(const ThemeLayerFor& theme, bool& painted
             .colour = theme.colour, .picture = decodedPicture(theme.picture), .mode = theme.mode});
   });
   EXPECT_TRUE(copied);
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
-  DIBSECTION section{};
-  GetObjectA(target.bitmap(), sizeof section, &section);
-  GdiFlush();
-  std::memcpy(pixels.data(), section.dsBm.bmBits, pixels.size() * sizeof(std::uint32_t));
-  return pixels;
+  return dibPixels(target.bitmap(), kHeight);
 }
 
 class ThemeAheadTest : public testing::Test {
@@ -192,15 +197,8 @@ TEST_F(ThemeAheadTest, AnOfferedTitleIsDrawnOverTheLayerOnThePreparationsThread)
   const auto pixelAt = [](const std::vector<std::uint32_t>& pixels, int height, int x, int y) {
     return pixels[static_cast<std::size_t>(height - 1 - y) * kWidth + x];
   };
-  const auto pixelsOf = [](const BufferDc& dc) {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kBand);
-    DIBSECTION section{};
-    GetObjectA(dc.bitmap(), sizeof section, &section);
-    GdiFlush();
-    std::memcpy(pixels.data(), section.dsBm.bmBits, pixels.size() * sizeof(std::uint32_t));
-    return pixels;
-  };
-  const auto background = pixelsOf(band->background), result = pixelsOf(band->result);
+  const auto background = dibPixels(band->background.bitmap(), kBand);
+  const auto result = dibPixels(band->result.bitmap(), kBand);
   for (int y = 0; y < kBand; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       const std::uint32_t under = pixelAt(background, kBand, x, y);

@@ -14,11 +14,7 @@ namespace {
 
 constexpr const char* kClass = "QvPropsTest";
 
-HWND makeWindow() {
-  registerTestWindowClass(kClass);
-  return CreateWindowExA(0, kClass, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                         GetModuleHandleA(nullptr), nullptr);
-}
+HWND makeWindow() { return makeTestPopup(kClass, 10, 10); }
 
 LONG_PTR realProp(HWND window, const char* name) {
   return reinterpret_cast<LONG_PTR>(GetPropA(window, name));

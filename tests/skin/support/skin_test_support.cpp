@@ -80,6 +80,12 @@ void registerTestWindowClass(const char* className, WNDPROC procedure) {
   RegisterClassExA(&windowClass);
 }
 
+HWND makeTestPopup(const char* className, int width, int height) {
+  registerTestWindowClass(className);
+  return CreateWindowExA(0, className, "", WS_POPUP, 0, 0, width, height, nullptr, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
 void answerParentProtocol(HWND window) {
   const LONG_PTR previous =
       SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(parentProtocolProc));

@@ -15,6 +15,8 @@ void ensureSkinModule();
 // Registers a top-level window class for tests: double clicks, the arrow cursor and the button-face
 // background.
 void registerTestWindowClass(const char* className, WNDPROC procedure = DefWindowProcA);
+// A hidden popup window of that class (registered first), width × height at (0, 0).
+[[nodiscard]] HWND makeTestPopup(const char* className, int width, int height);
 
 // The colour the test back buffer holds at (x, y): distinct per pixel, opaque.
 [[nodiscard]] COLORREF patternColour(int x, int y);
