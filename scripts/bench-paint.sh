@@ -5,8 +5,9 @@
 # painting the skin does; last, the main window as the system sees it: a repaint with the frame on
 # the active window from inside and from a second process, and the real program launched beside
 # the program before its skin (commit 4d2c13a, built under build/plain-4d2c13a unless
-# QV_PLAIN_PROGRAM names its qorvandu.exe). "bench-paint.sh outside" runs only that last section;
-# QV_BENCH_ROUNDS gives it more alternated rounds than 5 on a busy machine.
+# QV_PLAIN_PROGRAM names its qorvandu.exe), after what the calls of a skin's set-up cost the
+# system. "bench-paint.sh outside" runs only those last two sections; QV_BENCH_ROUNDS gives the
+# launches more alternated rounds than 5 on a busy machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(realpath -m "${QV_BUILD_ROOT:-build}")"
