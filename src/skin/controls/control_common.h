@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "skin/core/child_windows.h"
 #include "skin/core/skin_record.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/window_props.h"
@@ -57,37 +58,17 @@ int setUpControl(int windowIndex, HWND control, std::vector<Record> SkinWindowRe
   return index;
 }
 
-// The direct children of a window with their classes, listed once. While a listing of a window
-// lives, forEachChildOfClass reads it instead of asking the system once per class: skinning one
-// container asked about twenty times. Windows made meanwhile are not in it (the skins make only
-// their scroll covers, which no later pass looks for). GUI thread only.
-class ChildListing {
- public:
-  struct Child {
-    HWND window;
-    char className[64];
-  };
-  explicit ChildListing(HWND parent);
-  ~ChildListing();
-  ChildListing(const ChildListing&) = delete;
-  ChildListing& operator=(const ChildListing&) = delete;
-
-  // The listing of `parent` that lives now, or null.
-  [[nodiscard]] static const ChildListing* of(HWND parent);
-  [[nodiscard]] const std::vector<Child>& children() const { return children_; }
-
- private:
-  HWND parent_;
-  std::vector<Child> children_;
-  const ChildListing* outer_;  // a listing of another window, open while this one is
-};
-
-// Visits the direct children of `parent` of the class, in order.
+// Visits the direct children of `parent` of the class, in order. Inside a ChildWindowsPass (the
+// skinning of a container opens one) every class asked for is picked from the pass's one listing
+// of the children: skinning one container asked the system about twenty times. Class names are
+// answered in the process.
 template <typename Visit>
 void forEachChildOfClass(HWND parent, const char* className, Visit visit) {
-  if (const ChildListing* listing = ChildListing::of(parent)) {
-    for (const ChildListing::Child& child : listing->children()) {
-      if (lstrcmpiA(child.className, className) == 0 && IsWindow(child.window)) visit(child.window);
+  if (childWindowsPassOpen()) {
+    char name[64];
+    for (const HWND child : childWindowsOf(parent)) {
+      if (GetClassNameA(child, name, sizeof name) > 0 && lstrcmpiA(name, className) == 0)
+        visit(child);
     }
     return;
   }

@@ -10,6 +10,7 @@
 #include "skin/controls/edit_skin.h"
 #include "skin/controls/list_skin.h"
 #include "skin/controls/toolbar_skin.h"
+#include "skin/core/child_windows.h"
 #include "skin/core/skin_registry.h"
 #include "skin/core/skin_state.h"
 
@@ -24,7 +25,7 @@ void skinEditsAndCombos(int windowIndex, HWND parent) {
 }  // namespace
 
 void skinChildControls(int windowIndex, HWND parent) {
-  const ChildListing listing(parent);
+  const ChildWindowsPass pass;
   skinPushButtons(windowIndex, parent);
   skinCheckAndRadioButtons(windowIndex, parent);
   skinEditsAndCombos(windowIndex, parent);

@@ -29,6 +29,8 @@ std::vector<HWND> childWindowsOf(HWND parent) {
   return listed->second;
 }
 
+bool childWindowsPassOpen() { return openListings != nullptr; }
+
 ChildWindowsPass::ChildWindowsPass() {
   if (openListings) return;
   listings_ = std::make_unique<Listings>();

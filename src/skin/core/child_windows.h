@@ -1,10 +1,11 @@
 // The direct child windows of a window, in their order. Each step of a walk over them asks the
 // system (under Wine a round trip to its server, as long as a property write), and one paint of a
-// window and its controls walked the same windows two or three times: while a ChildWindowsPass is
-// open on the thread, each window's children are listed once and every later walk of the pass
-// reads that listing. Nothing in such a pass makes or destroys windows; a window destroyed anyway
-// stays listed (callers ask it IsWindowVisible and the like, which answer for a window that is
-// gone), and one made meanwhile is left out until the next pass.
+// window and its controls, or the skinning of a container, walked the same windows again and
+// again: while a ChildWindowsPass is open on the thread, each window's children are listed once
+// and every later walk of the pass reads that listing. A window destroyed meanwhile stays listed
+// (callers ask it IsWindowVisible, GetClassNameA and the like, which answer for a window that is
+// gone); one made meanwhile is left out until the next pass: a paint makes none, and the skinning
+// makes only scroll covers, which no walk of its pass looks for.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +14,9 @@
 #include <vector>
 
 [[nodiscard]] std::vector<HWND> childWindowsOf(HWND parent);
+
+// A pass is open on this thread.
+[[nodiscard]] bool childWindowsPassOpen();
 
 class ChildWindowsPass {
  public:
